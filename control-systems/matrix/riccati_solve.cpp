@@ -13,7 +13,7 @@
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/riccati_doubling.h"
-#include "matrix/riccati_exact_ties.h"
+#include "matrix/riccati_exact_solution.h"
 #include "matrix/riccati_map.h"
 #include "matrix/riccati_newton.h"
 #include "matrix/riccati_proof.h"
@@ -43,6 +43,13 @@ BallGroup entries_of(const ArbMatrix& M) {
   for (slong i = 0; i < M.rows(); ++i)
     for (slong j = 0; j < M.cols(); ++j) arb_set(group.balls[i * M.cols() + j], M.at(i, j));
   return group;
+}
+
+// The groups a pass shows: P, K and the update gain.
+std::vector<BallGroup> entry_groups(const RiccatiEnclosure& proven) {
+  std::vector<BallGroup> groups;
+  for (const ArbMatrix* part : {&proven.P, &proven.K, &proven.update}) groups.push_back(entries_of(*part));
+  return groups;
 }
 
 Matrix rows_of(const std::vector<double>& entries, std::size_t n) {
@@ -130,16 +137,16 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
   // The last centre the proof held: the next precision's Newton steps go on from it; without one
   // the doubling starts afresh at that precision.
   std::optional<ArbMatrix> P;
-  // K where the last proof found the solution exactly; its closed loop's poles are then found on
-  // the exact gain, whose ties the balls could never decide.
+  // K where the last pass found the solution exactly; its closed loop's poles are then found on
+  // the exact gain, whose zeros, ties and multiple poles the balls could never decide.
   std::optional<std::vector<rt::Rational>> exact_gain;
-  // Whether the last pass decided P and the gains, whatever it left of the poles.
-  bool solution_decided = false;
+  // Whether the last pass proved its enclosure, whatever its balls decided.
+  bool proven_last = false;
   OB_TRY(const std::optional<ShownRiccati> shown,
          decided_by_passes<ShownRiccati>(
              kFirstBits,
              [&](slong prec) -> rt::Result<PassOutcome<ShownRiccati>> {
-               solution_decided = false;
+               proven_last = false;
                if (!P) {
                  OB_TRY(P, doubling_riccati_solution(balls, prec));
                }
@@ -154,26 +161,35 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                  P.reset();
                  return PassOutcome<ShownRiccati>();
                }
-               exact_gain = settle_exact_ties(o, form, proven->P, proven->K, proven->update);
                P = point->at.P;
-               std::vector<BallGroup> groups;
-               for (const ArbMatrix* part : {&proven->P, &proven->K, &proven->update})
-                 groups.push_back(entries_of(*part));
-               PassOutcome<std::vector<std::vector<double>>> parts = groups_outcome(groups);
-               solution_decided = parts.shown.has_value();
-               // The poles of every gain in K's proven balls (closed_loop_poles.h).
+               proven_last = true;
+               PassOutcome<std::vector<std::vector<double>>> parts = groups_outcome(entry_groups(*proven));
+               // Balls that do not decide may hold an exact 0 or an exact tie, which no ball decides:
+               // the solution is then read exactly, where it is rational.
+               exact_gain.reset();
+               bool exact_tried = false;
+               const auto read_exactly = [&] {
+                 exact_tried = true;
+                 exact_gain = settle_exact_solution(o, balls, *proven, prec);
+                 if (exact_gain) parts = groups_outcome(entry_groups(*proven));
+                 return exact_gain.has_value();
+               };
+               if (!parts.shown) read_exactly();
+               // The poles of every gain in K's proven balls (closed_loop_poles.h), or of the exact gain.
                PassOutcome<std::vector<ShownRoot>> poles{std::vector<ShownRoot>(), 0.0};
                if (family && !exact_gain) {
                  OB_TRY(poles, shown_ball_roots(family->coefficients(proven->K, prec), prec));
+                 if (!poles.shown && !exact_tried && read_exactly()) poles = {std::vector<ShownRoot>(), 0.0};
                }
                return combined(std::move(parts), std::move(poles));
              },
              kMostRiccatiBits + 2 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) {
-    // P and its gains decided at the last precision the budget allows, and a pole not: refused as
-    // a value the work of one request cannot certify.
-    if (solution_decided) return beyond_request_work();
+    // The solution proven at the last precision the budget allows and an entry or a pole not
+    // decided (an exact 0 or tie of an irrational solution among them): refused as a value the
+    // work of one request cannot certify.
+    if (proven_last) return beyond_request_work();
     return std::optional(ProvenRiccati{});
   }
   const std::vector<std::vector<double>>& parts = shown->parts;

@@ -6,9 +6,10 @@
 // balls. The answer is what those balls show (numerics/shown_balls), entry by entry: 0.0 only for
 // an entry proven exactly 0 or below the doubles. Where the closed loop's poles are shown, they
 // are decided on the same balls (closed_loop_poles.h). Where a ball does not decide its entry or
-// a pole, the path is taken again at the precision the finisher asks for (from the last proven P,
-// or afresh where there was none), up to 512 bits and twice the operands' span, and what is still
-// not decided is refused.
+// a pole, the solution is first read exactly from the balls (riccati_exact_solution.h: an exact 0
+// or tie no ball decides); where it is not found so, the path is taken again at the precision the
+// finisher asks for (from the last proven P, or afresh where there was none), up to 512 bits and
+// twice the operands' span, and what is still not decided is refused.
 
 #include <optional>
 #include <string_view>
@@ -29,17 +30,17 @@ rt::Status require_controllable(const rt::PyValue& A, const rt::PyValue& B);
 rt::PyError riccati_unsolved(std::string_view reason = {});
 
 // The proven answer on doubles: every part present when every ball decides its shown entry, none
-// when no precision up to the last decided them all. Nothing when an operand is not finite or
+// when the last precision does not prove the solution. Nothing when an operand is not finite or
 // the doubling gave no start. The work meter's refusal when the solve's steps outrun it
-// (riccati_work.h), and beyond_request_work() when P and its gains are decided but a pole asked
-// for is not at the last precision.
+// (riccati_work.h), and beyond_request_work() when the last precision proves the solution but
+// leaves an entry or a pole asked for undecided.
 struct ProvenRiccati {
   std::optional<Matrix> P;
   std::optional<Vector> K, update_gain;
   // The closed loop's poles as shown, decided for every gain in the proven balls (with the poles
   // asked for, and no exact gain).
   std::optional<std::vector<ShownRoot>> poles;
-  // K exactly, where the solution was found exactly (riccati_exact_ties.h): its closed loop's
+  // K exactly, where the solution was found exactly (riccati_exact_solution.h): its closed loop's
   // poles are then those of that gain.
   std::optional<std::vector<rt::Rational>> exact_gain;
 };
@@ -48,8 +49,9 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
 
 // (P, K) of the equation's `form`, with the update gain. Refusals: riccati_unsolved() when the
 // doubling meets an exactly singular system or leaves the finite range at once, and
-// riccati_unsolved("the solution is not proven to the digits shown") when P is not, and the work
-// meter's refusal past its limit or the request's budget.
+// riccati_unsolved("the solution is not proven to the digits shown") when no precision proves it,
+// beyond_request_work() when the solution is proven and its digits are not decided within the
+// request's work, and the work meter's refusal past its limit or the request's budget.
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form, LoopPoles loop);
 

@@ -1,10 +1,11 @@
-#include "matrix/riccati_exact_ties.h"
+#include "matrix/riccati_exact_solution.h"
 
 #include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "matrix/riccati_stable_gain.h"
 #include "numerics/shown_digits.h"
 
 namespace ob::control {
@@ -12,13 +13,6 @@ namespace {
 
 using Column = std::vector<rt::Rational>;
 using Rows = std::vector<Column>;
-
-bool straddles_a_tie(const ArbMatrix& M) {
-  for (slong i = 0; i < M.rows(); ++i)
-    for (slong j = 0; j < M.cols(); ++j)
-      if (straddled_tie(M.at(i, j))) return true;
-  return false;
-}
 
 // The rational of least denominator in the ball x (finite).
 rt::Rational simplest_in(arb_srcptr x) {
@@ -98,31 +92,59 @@ std::optional<ExactSolution> exact_solution(const RiccatiOperands& o, RiccatiFor
   return out;
 }
 
-void settle(arb_ptr ball, const rt::Rational& exact) {
+// The ball of `exact` at the working precision: exact where it is a number of the precision (0
+// exactly for 0), else as narrow as the precision allows.
+void set_exact(arb_ptr ball, const rt::Rational& exact, slong prec) {
+  Fmpq q;
+  fmpq_set_mpq(q.get(), exact.get_mpq_t());
+  arb_set_fmpq(ball, q.get(), prec);
+}
+
+// A shown entry's ball at `exact`, or, where that still straddles the tie `exact` is, the double of
+// the tie's even neighbour, which shows what the tie shows.
+void settle(arb_ptr ball, const rt::Rational& exact, slong prec) {
+  set_exact(ball, exact, prec);
   const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball);
   if (tie && tie->first == exact) arb_set_d(ball, tie->second);
 }
 
+// The candidate read from P's balls: the simplest rational in each; nothing for a ball that is
+// not finite.
+std::optional<Rows> simplest_candidate(const ArbMatrix& P) {
+  const slong n = P.rows();
+  Rows candidate(static_cast<std::size_t>(n), Column(static_cast<std::size_t>(n)));
+  for (slong i = 0; i < n; ++i)
+    for (slong j = i; j < n; ++j) {
+      if (!arb_is_finite(P.at(i, j))) return std::nullopt;
+      const auto row = static_cast<std::size_t>(i), column = static_cast<std::size_t>(j);
+      candidate[row][column] = simplest_in(P.at(i, j));
+      candidate[column][row] = candidate[row][column];
+    }
+  return candidate;
+}
+
+// Whether the exact gain stabilises the loop: Routh's test on balls around it, which holds for
+// every gain in them, the exact one among them.
+bool stabilises(const RiccatiBalls& balls, const Column& K, slong prec) {
+  ArbMatrix gain(balls.n, 1);
+  for (slong i = 0; i < balls.n; ++i) set_exact(gain.at(i, 0), K[static_cast<std::size_t>(i)], prec);
+  return gains_stabilise(balls, gain, prec);
+}
+
 }  // namespace
 
-std::optional<Column> settle_exact_ties(const RiccatiOperands& o, RiccatiForm form, ArbMatrix& P,
-                                        ArbMatrix& K, ArbMatrix& update) {
-  if (!straddles_a_tie(P) && !straddles_a_tie(K) && !straddles_a_tie(update)) return std::nullopt;
-  const std::size_t n = o.n;
-  Rows candidate(n, Column(n));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = i; j < n; ++j) {
-      if (!arb_is_finite(P.at(static_cast<slong>(i), static_cast<slong>(j)))) return std::nullopt;
-      candidate[i][j] = simplest_in(P.at(static_cast<slong>(i), static_cast<slong>(j)));
-      candidate[j][i] = candidate[i][j];
-    }
-  const std::optional<ExactSolution> exact = exact_solution(o, form, std::move(candidate));
-  if (!exact) return std::nullopt;
-  for (std::size_t i = 0; i < n; ++i) {
+std::optional<Column> settle_exact_solution(const RiccatiOperands& o, const RiccatiBalls& balls,
+                                            RiccatiEnclosure& enclosure, slong prec) {
+  std::optional<Rows> candidate = simplest_candidate(enclosure.P);
+  if (!candidate) return std::nullopt;
+  const std::optional<ExactSolution> exact = exact_solution(o, balls.form, std::move(*candidate));
+  if (!exact || !stabilises(balls, exact->K, prec)) return std::nullopt;
+  for (std::size_t i = 0; i < o.n; ++i) {
     const auto row = static_cast<slong>(i);
-    for (std::size_t j = 0; j < n; ++j) settle(P.at(row, static_cast<slong>(j)), exact->P[i][j]);
-    settle(K.at(row, 0), exact->K[i]);
-    settle(update.at(row, 0), exact->update[i]);
+    for (std::size_t j = 0; j < o.n; ++j)
+      settle(enclosure.P.at(row, static_cast<slong>(j)), exact->P[i][j], prec);
+    settle(enclosure.K.at(row, 0), exact->K[i], prec);
+    settle(enclosure.update.at(row, 0), exact->update[i], prec);
   }
   return exact->K;
 }
