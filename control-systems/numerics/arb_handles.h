@@ -15,14 +15,19 @@
 #include <flint/fmpz_poly_factor.h>
 #include <flint/fmpz_vec.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace ob::control {
 
 // One value of a FLINT or Arb type T with its init and clear functions, and its set function
-// where copies are wanted.
-template <class T, void (*Init)(T*), void (*Clear)(T*), void (*Set)(T*, const T*) = nullptr>
+// (T*, const T*) where copies are wanted. Whether there is one is told by its type, not by
+// comparing a library function's address, which g++ does not take as a constant under the
+// sanitizers.
+template <class T, void (*Init)(T*), void (*Clear)(T*), auto Set = nullptr>
 class ArbValue {
+  static constexpr bool kCopyable = !std::is_null_pointer_v<decltype(Set)>;
+
  public:
   ArbValue() { Init(value_); }
   ~ArbValue() { Clear(value_); }
@@ -34,11 +39,11 @@ class ArbValue {
     std::swap(value_[0], other.value_[0]);
     return *this;
   }
-  ArbValue(const ArbValue& other) requires(Set != nullptr) {
+  ArbValue(const ArbValue& other) requires kCopyable {
     Init(value_);
     Set(value_, other.value_);
   }
-  ArbValue& operator=(const ArbValue& other) requires(Set != nullptr) {
+  ArbValue& operator=(const ArbValue& other) requires kCopyable {
     Set(value_, other.value_);
     return *this;
   }
