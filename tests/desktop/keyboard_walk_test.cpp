@@ -267,9 +267,9 @@ TEST_F(KeyboardPage, EnterInABoxComputesAndTabGoesOnFromIt) {
   EXPECT_EQ(field("A").value, "2");
   EXPECT_EQ(field("B").value, "7");
   press(HeadlessGui::kEnterKey);
-  EXPECT_TRUE(page().card_focus.entered_box);
+  EXPECT_TRUE(page().card_focus.left_box);
   gui.click_on_nothing(*app);
-  EXPECT_FALSE(page().card_focus.entered_box);
+  EXPECT_FALSE(page().card_focus.left_box);
 }
 
 // An optional drop-down lists its default first: the letters and arrows reach it as an entry.
