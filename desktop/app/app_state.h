@@ -82,7 +82,7 @@ struct App {
   std::optional<std::string> focus_input;  // the input that takes keyboard focus on the next frame
   std::optional<std::pair<std::string, std::string>> reveal_capability;  // (model id, key)
   std::string search_text;                                               // the side panel's search box
-  std::size_t selected_hit = 0;           // the highlighted row of the search results
+  std::size_t selected_hit = 0;  // the highlighted row of the search results
   // The capability page (model id, key) whose opening the highlight last followed; none for the
   // Home and Overview pages.
   std::optional<std::pair<std::string, std::string>> highlighted_page;
@@ -115,7 +115,7 @@ struct App {
   // Escape pressed while a text box was edited, taken out of the GUI's input for this frame: the box
   // keeps what was typed (the search box is emptied, as Escape there does).
   bool escape_in_box = false;
-  unsigned compute_threads = 0;              // started and not yet reported
+  unsigned compute_threads = 0;  // started and not yet reported
 
   std::shared_ptr<RepaintSignal> repaint;
   WorkerStarter start_worker;

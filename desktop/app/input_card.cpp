@@ -105,9 +105,9 @@ void input_editor(InputField& field, const std::optional<std::string>& focus, bo
   }
   if (unit_width == 0.0f) return;
   ImGui::SameLine();
-  add_text_box(
-      text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), escape, kBlankSeparator),
-      order, compute);
+  add_text_box(text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), escape,
+                        kBlankSeparator),
+               order, compute);
   hover_text("Unit (any unit of the same kind, e.g. " + field.kind_unit + ")");
 }
 

@@ -29,6 +29,11 @@
 // ring must stay in view with the answer it computed, a drop-down's list opened by Space must
 // be on screen, the box a question's page focuses must be on screen to type into, and an answer
 // taller than the view computed by Enter in a box must come into view below that box.
+// Q, the Lyapunov page's right-hand box, clicked and then resized through one- and two-column
+// layouts must keep the focus, in view, and read back (Ctrl+A, Ctrl+C) with every key typed after
+// each resize; key pairs such as Shift+Tab Tab sent in one burst with one time, as the X server
+// stamps keys sent together, must each act; Escape in a box must leave it with what was typed; and
+// the side panel's highlight must move to the page a question opens, or off the search results.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -518,8 +523,8 @@ std::optional<std::string> clipboard_text(const std::string& display_name) {
   if (display == nullptr) return std::nullopt;
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
   const Atom property = XInternAtom(display, "OB_WINDOW_TEST_TEXT", False);
-  XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False), XInternAtom(display, "UTF8_STRING", False),
-                    property, window, CurrentTime);
+  XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False),
+                    XInternAtom(display, "UTF8_STRING", False), property, window, CurrentTime);
   XFlush(display);
   std::optional<std::string> text;
   wait_until(5000, [&] {
@@ -531,8 +536,8 @@ std::optional<std::string> clipboard_text(const std::string& display_name) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     if (event.xselection.property != None &&
-        XGetWindowProperty(display, window, property, 0, 1 << 16, True, AnyPropertyType, &type, &format, &count,
-                           &after, &data) == Success &&
+        XGetWindowProperty(display, window, property, 0, 1 << 16, True, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
         data != nullptr) {
       text = std::string(reinterpret_cast<const char*>(data), count);
     }
@@ -1822,8 +1827,8 @@ bool focus_kept_through_resizes(const VirtualServer& server, const std::string& 
   struct Size {
     int width, height;
   };
-  constexpr Size kSizes[] = {{760, 520},  {1320, 860}, {1000, 760}, {1200, 860}, {900, 700},
-                             {760, 860},  {1000, 520}, {1320, 600}, {1320, 860}};
+  constexpr Size kSizes[] = {{760, 520}, {1320, 860}, {1000, 760}, {1200, 860}, {900, 700},
+                             {760, 860}, {1000, 520}, {1320, 600}, {1320, 860}};
   const Window window = server.find_window("ombrix-control-systems");
   Clipboard clipboard(server.name());
   const int button = compute_button_row(server, theme);
@@ -1838,7 +1843,8 @@ bool focus_kept_through_resizes(const VirtualServer& server, const std::string& 
     if (!laid_out_at(server, window, theme, size.width, size.height)) return false;
     const Shot before = still_screen(server);
     const std::string typed = "W" + std::to_string(i);
-    const std::vector<Point> ink = typed_in_view(server, window, theme, before, typed, size.width, size.height);
+    const std::vector<Point> ink =
+        typed_in_view(server, window, theme, before, typed, size.width, size.height);
     expected += typed;
     const RowSpan rows = ink_rows(ink);
     std::printf("%dx%d: \"%s\" typed in Q shows in %zu pixels, rows %d to %d\n", size.width, size.height,
@@ -1854,7 +1860,8 @@ bool focus_kept_through_resizes(const VirtualServer& server, const std::string& 
     }
   }
   const std::string read_back = edited_text(server, window, clipboard);
-  std::printf("Q read back after the resizes: \"%s\" (expected \"%s\")\n", read_back.c_str(), expected.c_str());
+  std::printf("Q read back after the resizes: \"%s\" (expected \"%s\")\n", read_back.c_str(),
+              expected.c_str());
   if (read_back != expected) std::printf("FAIL: typing after a resize did not land where Q's caret was\n");
   return ok && read_back == expected;
 }
@@ -1883,8 +1890,9 @@ bool key_pairs_in_one_burst(const VirtualServer& server, const std::string& impo
   Clipboard clipboard(server.name());
   const int button = compute_button_row(server, theme);
   const int second_row = button - kBoxAboveButton;
-  const std::array<std::pair<int, int>, 3> places = {
-      {{kFirstBoxX, second_row - kRowPitch}, {kSecondBoxX, second_row - kRowPitch}, {kFirstBoxX, second_row}}};
+  const std::array<std::pair<int, int>, 3> places = {{{kFirstBoxX, second_row - kRowPitch},
+                                                      {kSecondBoxX, second_row - kRowPitch},
+                                                      {kFirstBoxX, second_row}}};
   std::array<std::string, 3> texts;
   for (std::size_t box = 0; box < places.size(); ++box) {
     server.click(places[box].first, places[box].second);
@@ -1950,8 +1958,8 @@ bool escape_keeps_the_edit(const VirtualServer& server, const std::string& impor
     server.click(edit.x, box_y);
     const std::string read_back = edited_text(server, window, clipboard);
     std::printf("\"%s\" and Escape%s: then %s; the box reads back \"%s\"\n", edit.typed,
-                edit.burst ? " in one burst" : "", after_escape == kNothingCopied ? "no box edited" : "a box edited",
-                read_back.c_str());
+                edit.burst ? " in one burst" : "",
+                after_escape == kNothingCopied ? "no box edited" : "a box edited", read_back.c_str());
     if (after_escape != kNothingCopied || read_back != edit.typed) {
       std::printf("FAIL: Escape did not leave the box with \"%s\" kept\n", edit.typed);
       ok = false;
