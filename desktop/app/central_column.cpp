@@ -149,9 +149,17 @@ float new_page_scroll(std::optional<PlaceSpan> focus) {
   return std::max(window->Scroll.y + below_view, 0.0f);
 }
 
-// After the view changed size, the place that holds the keyboard focus is brought back into view
-// wherever the new layout put it, as little scrolled as shows its ring; for a few frames, while the
-// layout settles. A new page's own scroll, set after this, comes first.
+// The place that keys act on: a text box being edited, or a drop-down or Compute with its ring; not
+// a box left by Enter or Escape, from which only Tab goes on.
+std::optional<PlaceSpan> keys_act_on(const App& app, std::optional<PlaceSpan> focus) {
+  const CapabilityPage* page = std::get_if<CapabilityPage>(&app.page);
+  const bool held = page != nullptr && page->card_focus.held != CardFocus::Held::None;
+  return held || ImGui::IsAnyItemActive() ? focus : std::nullopt;
+}
+
+// After the view changed size, the place that keys act on is brought back into view wherever the
+// new layout put it, as little scrolled as shows its ring; for a few frames, while the layout
+// settles. A new page's own scroll, set after this, comes first.
 void keep_focus_in_view_on_resize(App& app, std::optional<PlaceSpan> focus) {
   constexpr int kSettleFrames = 3;
   const ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -198,7 +206,7 @@ void central_page(App& app, const Palette& palette) {
   ImGui::EndGroup();
   // After the contents, so that it overrides the scrolling a focused input asks for (from where
   // the page on show before stood).
-  keep_focus_in_view_on_resize(app, focus);
+  keep_focus_in_view_on_resize(app, keys_act_on(app, focus));
   if (app.new_page_frames > 0) {
     --app.new_page_frames;
     ImGui::SetScrollY(new_page_scroll(focus));

@@ -35,7 +35,7 @@ bool not_later(Time time, Time than) {
 
 Bool press_from_wire(Display* display, XEvent* event, xEvent* wire) {
   const Bool kept = convert_press(display, event, wire);
-  if (!kept || event->type != KeyPress) return kept;
+  if (!kept || event->type != KeyPress || event->xkey.keycode >= taps.size()) return kept;
   KeyTaps& key = taps[event->xkey.keycode];
   // A press after the key's release is a tap of its own: stamped a millisecond after the one
   // before, it is no longer taken for an input method's copy of it.
@@ -48,7 +48,8 @@ Bool press_from_wire(Display* display, XEvent* event, xEvent* wire) {
 
 Bool release_from_wire(Display* display, XEvent* event, xEvent* wire) {
   const Bool kept = convert_release(display, event, wire);
-  if (kept && event->type == KeyRelease) taps[event->xkey.keycode].released = true;
+  if (kept && event->type == KeyRelease && event->xkey.keycode < taps.size())
+    taps[event->xkey.keycode].released = true;
   return kept;
 }
 
