@@ -82,7 +82,10 @@ struct App {
   std::optional<std::string> focus_input;  // the input that takes keyboard focus on the next frame
   std::optional<std::pair<std::string, std::string>> reveal_capability;  // (model id, key)
   std::string search_text;                                               // the side panel's search box
-  std::size_t selected_hit = 0;           // the highlighted row of the search results
+  std::size_t selected_hit = 0;  // the highlighted row of the search results
+  // The capability page (model id, key) whose opening the highlight last followed; none for the
+  // Home and Overview pages.
+  std::optional<std::pair<std::string, std::string>> highlighted_page;
   bool focus_search = false;              // Ctrl+K: the search box takes the keyboard focus
   bool focus_ask = false;                 // Ctrl+L: the ask box takes the keyboard focus
   std::string ask_text;                   // the ask box, or the --ask question
@@ -101,9 +104,18 @@ struct App {
   // as shows the input that takes the focus: the toolkit would scroll to it from where the page
   // before stood.
   int new_page_frames = 0;
+  // The central page's view as the last frame had it, and the frames left in which the place that
+  // holds the keyboard focus is brought into view after the view changed size: a resize lays the
+  // page out again (a right-hand box moves below its row when the form becomes one column).
+  float page_view_width = 0.0f;
+  float page_view_height = 0.0f;
+  int resized_frames = 0;
   float side_panel_width = kSidePanelWidth;  // as the user dragged it, for the rest of the run
   unsigned command_enter_presses = 0;        // Ctrl+Enter presses taken out of the GUI's input
-  unsigned compute_threads = 0;              // started and not yet reported
+  // Escape pressed while a text box was edited, taken out of the GUI's input for this frame: the box
+  // keeps what was typed (the search box is emptied, as Escape there does).
+  bool escape_in_box = false;
+  unsigned compute_threads = 0;  // started and not yet reported
 
   std::shared_ptr<RepaintSignal> repaint;
   WorkerStarter start_worker;

@@ -81,7 +81,7 @@ std::optional<PlaceSpan> capability_column(App& app, CapabilityPage& page, const
   InputCardRequests requests;
   {
     Frame frame(card_frame(palette));
-    input_card(page.form, page.key, page.busy, focus, page.card_focus, palette, requests);
+    input_card(page.form, page.key, page.busy, focus, app.escape_in_box, page.card_focus, palette, requests);
   }
   add_space(10.0f);
   if (page.result) {
@@ -149,6 +149,34 @@ float new_page_scroll(std::optional<PlaceSpan> focus) {
   return std::max(window->Scroll.y + below_view, 0.0f);
 }
 
+// The place that keys act on: a text box being edited, or a drop-down or Compute with its ring; not
+// a box left by Enter or Escape, from which only Tab goes on.
+std::optional<PlaceSpan> keys_act_on(const App& app, std::optional<PlaceSpan> focus) {
+  const CapabilityPage* page = std::get_if<CapabilityPage>(&app.page);
+  const bool held = page != nullptr && page->card_focus.held != CardFocus::Held::None;
+  return held || ImGui::IsAnyItemActive() ? focus : std::nullopt;
+}
+
+// After the view changed size, the place that keys act on is brought back into view wherever the
+// new layout put it, as little scrolled as shows its ring; for a few frames, while the layout
+// settles. A new page's own scroll, set after this, comes first.
+void keep_focus_in_view_on_resize(App& app, std::optional<PlaceSpan> focus) {
+  constexpr int kSettleFrames = 3;
+  const ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 view = window->Size;  // not its inner part, which a scroll bar coming or going narrows
+  const bool first = app.page_view_width == 0.0f;
+  if (!first && (view.x != app.page_view_width || view.y != app.page_view_height))
+    app.resized_frames = kSettleFrames;
+  app.page_view_width = view.x;
+  app.page_view_height = view.y;
+  if (app.resized_frames == 0) return;
+  --app.resized_frames;
+  if (!focus) return;
+  const ImRect ring(window->InnerRect.Min.x, focus->top - kFocusRingReach, window->InnerRect.Max.x,
+                    focus->bottom + kFocusRingReach);
+  ImGui::ScrollToRect(ImGui::GetCurrentWindow(), ring, ImGuiScrollFlags_KeepVisibleEdgeY);
+}
+
 }  // namespace
 
 ColumnLayout column_layout(float available) {
@@ -178,6 +206,7 @@ void central_page(App& app, const Palette& palette) {
   ImGui::EndGroup();
   // After the contents, so that it overrides the scrolling a focused input asks for (from where
   // the page on show before stood).
+  keep_focus_in_view_on_resize(app, keys_act_on(app, focus));
   if (app.new_page_frames > 0) {
     --app.new_page_frames;
     ImGui::SetScrollY(new_page_scroll(focus));

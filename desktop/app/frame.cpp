@@ -85,7 +85,7 @@ void about_window(App& app, const Palette& palette) {
                               style.FramePadding.x * 2.0f + style.ItemInnerSpacing.x * 2.0f;
     ImGui::SetNextWindowPos(viewport->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(ImVec2(std::max(420.0f, title_width), 0.0f));
-    if (key_pressed(ImGuiKey_Escape)) open = false;
+    if (key_pressed(ImGuiKey_Escape) || app.escape_in_box) open = false;
     const bool shown = ImGui::Begin(title.c_str(), &open,
                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
@@ -144,10 +144,18 @@ void frame_update(App& app) {
   }
   ImGui::End();
   about_window(app, palette);
+  app.escape_in_box = false;
   want_typed_glyphs(app);
 }
 
 bool take_key_press(App& app, int key, bool command) {
+  // The GUI would put back the text the box had when it took the focus: what was typed would be
+  // lost without a word. The frame leaves the box with its text as typed (after taking the
+  // characters typed before Escape).
+  if (key == ImGui::GetKeyIndex(ImGuiKey_Escape) && !command && text_box_in_use()) {
+    app.escape_in_box = true;
+    return true;
+  }
   if (!command) return false;
   if (key == kKeyK) {
     app.focus_search = true;

@@ -36,10 +36,13 @@ ImVec2 text_box_padding(float across, float down) {
   return ImVec2(across, std::max(down, needed));
 }
 
-// A text box that reports Enter: true when it lost the focus in this frame with Enter pressed.
-// A paste into it takes `paste_separators` for its tabs and line breaks.
-bool text_box(const char* id, std::string& text, const char* hint, float width, bool take_focus,
-              const PasteSeparators& paste_separators) {
+// How a text box gave up the typing focus in this frame, if it did by a key.
+enum class BoxLeft { No, ByEnter, ByEscape };
+
+// A text box that reports Enter and Escape (`escape`: pressed while a box is edited). A paste into
+// it takes `paste_separators` for its tabs and line breaks.
+BoxLeft text_box(const char* id, std::string& text, const char* hint, float width, bool take_focus,
+                 bool escape, const PasteSeparators& paste_separators) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, text_box_padding(6.0f, 4.0f));
   ImGui::SetNextItemWidth(width);
   if (take_focus) ImGui::SetKeyboardFocusHere();
@@ -51,7 +54,15 @@ bool text_box(const char* id, std::string& text, const char* hint, float width, 
   }
   select_all_when_focused_by_keys(take_focus);
   ImGui::PopStyleVar();
-  return ImGui::IsItemDeactivated() && enter_pressed();
+  if (leave_on_escape(escape)) return BoxLeft::ByEscape;
+  return ImGui::IsItemDeactivated() && enter_pressed() ? BoxLeft::ByEnter : BoxLeft::No;
+}
+
+// The box just drawn: the card's place stays with it when a key made it give up the typing focus,
+// and its Enter computes.
+void add_text_box(BoxLeft left, TabOrder& order, bool& compute) {
+  order.add_box(left != BoxLeft::No);
+  compute = compute || left == BoxLeft::ByEnter;
 }
 
 // A choice's drop-down: "— default —" first for an optional input, then the choices.
@@ -72,7 +83,7 @@ void input_label(const InputField& field, const Palette& palette) {
   wrapped_label(meaning, font(FontFamily::Proportional, kSmallEm), palette.muted);
 }
 
-void input_editor(InputField& field, const std::optional<std::string>& focus, TabOrder& order,
+void input_editor(InputField& field, const std::optional<std::string>& focus, bool escape, TabOrder& order,
                   const Palette& palette, bool& compute) {
   const float unit_width = has_physical_unit(field) ? 96.0f : 0.0f;
   const float editor_width = std::max(ImGui::GetContentRegionAvail().x - unit_width - 8.0f, 60.0f);
@@ -89,16 +100,14 @@ void input_editor(InputField& field, const std::optional<std::string>& focus, Ta
     const PasteSeparators& separators = field.type == "matrix"   ? kMatrixSeparator
                                         : field.type == "vector" ? kListSeparator
                                                                  : kBlankSeparator;
-    const bool entered = text_box("##value", field.value, hint, editor_width, take_focus, separators);
-    order.add_box(entered);
-    compute = compute || entered;
+    add_text_box(text_box("##value", field.value, hint, editor_width, take_focus, escape, separators), order,
+                 compute);
   }
   if (unit_width == 0.0f) return;
   ImGui::SameLine();
-  const bool entered =
-      text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), kBlankSeparator);
-  order.add_box(entered);
-  compute = compute || entered;
+  add_text_box(text_box("##unit", field.unit, nullptr, unit_width - 12.0f, order.box_takes_focus(), escape,
+                        kBlankSeparator),
+               order, compute);
   hover_text("Unit (any unit of the same kind, e.g. " + field.kind_unit + ")");
 }
 
@@ -179,8 +188,8 @@ int input_columns(float available_width) {
 }
 
 void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
-                const std::optional<std::string>& focus, CardFocus& keyboard, const Palette& palette,
-                InputCardRequests& requests) {
+                const std::optional<std::string>& focus, bool escape, CardFocus& keyboard,
+                const Palette& palette, InputCardRequests& requests) {
   label("Compute", font(FontFamily::Bold, 17.0f));
   wrapped_label(form.chooses_target
                     ? "Choose the quantity to find, fill in the others (any unit of the right kind), then "
@@ -197,6 +206,9 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
     if (!form.target || form.fields[i].symbol != *form.target) shown.push_back(i);
   }
   const int columns = input_columns(ImGui::GetContentRegionAvail().x);
+  // An input's widgets are named apart from the row that holds them: a resize that moves a box to
+  // another row (two columns to one) leaves it its name, and with it the typing focus and caret.
+  const ImGuiID inputs_id = ImGui::GetID("##inputs");
   TabOrder order(keyboard);
   for (std::size_t first = 0; first < shown.size(); first += columns) {
     ImGui::PushID(static_cast<int>(first));
@@ -204,10 +216,12 @@ void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
       for (std::size_t i = first; i < std::min(first + columns, shown.size()); ++i) {
         next_cell();
         InputField& field = form.fields[shown[i]];
+        ImGui::PushOverrideID(inputs_id);
         ImGui::PushID(static_cast<int>(shown[i]));
         ImGui::PushID(field.symbol.c_str());
         input_label(field, palette);
-        input_editor(field, focus, order, palette, requests.compute);
+        input_editor(field, focus, escape, order, palette, requests.compute);
+        ImGui::PopID();
         ImGui::PopID();
         ImGui::PopID();
       }

@@ -25,10 +25,11 @@ struct InputCardRequests {
 int input_columns(float available_width);
 
 // `focus`: the symbol of the input whose text box takes the keyboard focus in this frame.
+// `escape`: Escape was pressed in the text box being edited (`leave_on_escape`).
 // `keyboard`: where Tab has put the focus in the card (a text box, a drop-down or Compute); a
 // click or an edit takes it from a drop-down or Compute.
 void input_card(CapabilityForm& form, const std::string& page_key, bool busy,
-                const std::optional<std::string>& focus, CardFocus& keyboard, const Palette& palette,
-                InputCardRequests& requests);
+                const std::optional<std::string>& focus, bool escape, CardFocus& keyboard,
+                const Palette& palette, InputCardRequests& requests);
 
 }  // namespace ob::desktop

@@ -38,7 +38,23 @@ bool search_field(App& app) {
                                                 ImGuiInputTextFlags_CallbackEdit, note_edit, &typed);
   select_all_when_focused_by_keys(asked);
   ImGui::PopStyleVar();
+  if (leave_on_escape(app.escape_in_box)) app.search_text.clear();
   return changed || typed;
+}
+
+// The highlight shows the page on show: when another page opens (from a hit, a question, the model
+// browser or a link), it moves to that page's row, or off the list when the page is no hit. Until
+// the next page opens, an edit of the query puts it on the first hit and the arrow keys move it.
+void follow_page_shown(App& app, const std::vector<SearchHit>& hits) {
+  std::optional<CapabilityRef> shown;
+  if (const CapabilityPage* page = app.capability_page())
+    shown = CapabilityRef{std::string(page->model_entry->id), page->key};
+  if (shown == app.highlighted_page) return;
+  app.highlighted_page = shown;
+  const auto row = std::find_if(hits.begin(), hits.end(), [&](const SearchHit& hit) {
+    return shown && hit.model_id == shown->first && hit.key == shown->second;
+  });
+  app.selected_hit = static_cast<std::size_t>(row - hits.begin());
 }
 
 // Arrow keys and Escape while the box has the focus: at most one row per key and frame.
@@ -114,6 +130,7 @@ void search_panel(App& app, const Palette& palette) {
   const bool focused = ImGui::IsItemActive() || ImGui::IsItemDeactivated();
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   const std::vector<SearchHit> hits = search(app.search_text, kSearchListLimit);
+  follow_page_shown(app, hits);
   if (focused) selection_keys(app, hits.size());
   if (entered && app.selected_hit < hits.size())
     open_capability(app, hits[app.selected_hit].model_id, hits[app.selected_hit].key,

@@ -22,13 +22,13 @@ TabOrder::TabOrder(CardFocus& focus)
       reveal_(std::exchange(focus.reveal, false)) {
   if (ImGui::IsAnyItemActive() || ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
     focus_.held = CardFocus::Held::None;
-    focus_.entered_box.reset();
+    focus_.left_box.reset();
   }
   focus_.list.open = false;
 }
 
-void TabOrder::add_box(bool entered) {
-  if (entered) focus_.entered_box = places_.size();
+void TabOrder::add_box(bool left_by_key) {
+  if (left_by_key) focus_.left_box = places_.size();
   places_.push_back({true, ImGui::IsItemActive(), last_item_span()});
 }
 
@@ -49,7 +49,7 @@ std::optional<std::size_t> TabOrder::focused_place() const {
     case CardFocus::Held::Compute: return places_.size();
     case CardFocus::Held::None: break;
   }
-  return focus_.entered_box;
+  return focus_.left_box;
 }
 
 std::optional<PlaceSpan> TabOrder::focus_span() const {
@@ -66,7 +66,7 @@ void TabOrder::take_tab() {
   // or the ask box).
   if (!at && !ImGui::IsWindowFocused()) return;
   ImGui::NavMoveRequestCancel();  // the GUI's own Tab, which would skip the drop-downs and Compute
-  focus_.entered_box.reset();
+  focus_.left_box.reset();
   const std::size_t count = places_.size() + 1;
   const std::size_t step = io.KeyShift ? count - 1 : 1;
   const std::size_t next = at ? (*at + step) % count : (io.KeyShift ? count - 1 : 0);

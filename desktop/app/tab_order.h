@@ -19,10 +19,10 @@ struct CardFocus {
   Held held = Held::None;               // the drop-down or Compute that holds the focus
   std::size_t held_place = 0;           // its place in the Tab order
   std::optional<std::size_t> next_box;  // the place of the text box that takes the focus next frame
-  // The text box whose Enter computed: a box gives up the GUI's focus on Enter, yet the card's
-  // place stays there (Tab goes on from it, and the answer brought into view keeps it on screen)
-  // until a click, a box in use or Tab moves it.
-  std::optional<std::size_t> entered_box;
+  // The text box left by Enter (which computed) or Escape: the box gives up the GUI's focus, yet
+  // the card's place stays there (Tab goes on from it, and the answer brought into view keeps it
+  // on screen) until a click, a box in use or Tab moves it.
+  std::optional<std::size_t> left_box;
   bool reveal = false;  // Tab has just given the focus to the drop-down or Compute
   ListState list;       // the drop-down list open last frame, if any
 
@@ -44,8 +44,8 @@ class TabOrder {
 
   // Before a text box is drawn: Tab gave it the focus.
   bool box_takes_focus() const { return requested_box_ == places_.size(); }
-  // After the text box is drawn; `entered`: Enter in it has just asked for a computation.
-  void add_box(bool entered);
+  // After the text box is drawn; `left_by_key`: Enter or Escape in it has just ended its editing.
+  void add_box(bool left_by_key);
   // Before a drop-down is drawn: it holds the focus.
   bool choice_held() const { return held(CardFocus::Held::Choice); }
   // The drop-down or Compute that holds the focus has just taken it: it is brought into view, as

@@ -65,6 +65,7 @@ void ask_box(App& app, float row_top) {
   const std::string hint = elided(kAskHint, body, box_width - 2.0f * kPaddingAcross);
   ImGui::InputTextWithHint("##ask", hint.c_str(), &app.ask_text);
   select_all_when_focused_by_keys(asked);
+  leave_on_escape(app.escape_in_box);
   const bool entered = ImGui::IsItemDeactivated() && enter_pressed();
   ImGui::PopStyleVar();
   ImGui::PopFont();

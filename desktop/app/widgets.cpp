@@ -33,6 +33,17 @@ void select_all_when_focused_by_keys(bool asked) {
   if (ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetItemID())) state->SelectAll();
 }
 
+bool text_box_in_use() {
+  const ImGuiContext& gui = *ImGui::GetCurrentContext();
+  return gui.ActiveId != 0 && gui.InputTextState.ID == gui.ActiveId;
+}
+
+bool leave_on_escape(bool escape) {
+  if (!escape || !ImGui::IsItemActive()) return false;
+  ImGui::ClearActiveID();
+  return true;
+}
+
 void focus_ring(ImVec2 min, ImVec2 max, ImU32 colour, bool reveal) {
   constexpr float kThickness = 2.0f;
   constexpr float kGap = kFocusRingReach - kThickness;

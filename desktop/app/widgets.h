@@ -28,6 +28,14 @@ bool key_pressed(ImGuiKey key);
 // activates nothing when the box asking is the one being edited (Ctrl+K twice in a row).
 void select_all_when_focused_by_keys(bool asked);
 
+// A text box is being edited (as of the GUI's last frame).
+bool text_box_in_use();
+
+// Call after a text box; `escape`: Escape was pressed while a text box was edited, taken out of the
+// GUI's input (the GUI would put back the text the box had when it took the focus). When this box
+// is the one edited, it gives up the typing focus with its text as typed; true then.
+bool leave_on_escape(bool escape);
+
 // How far the focus ring reaches out of its widget's rectangle.
 inline constexpr float kFocusRingReach = 5.0f;
 

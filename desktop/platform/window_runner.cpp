@@ -17,6 +17,7 @@
 #include "platform/font_texture.h"
 #include "platform/frame_digest.h"
 #include "platform/input_queue.h"
+#include "platform/key_taps.h"
 
 namespace ob::desktop {
 namespace {
@@ -269,6 +270,7 @@ std::optional<std::string> run_window(const WindowOptions& options, const Client
     }
   }
   if (window == nullptr) return last_glfw_error;
+  keep_same_time_key_taps();
   glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
   set_icon(window, options.icon);
   glfwMakeContextCurrent(window);

@@ -267,9 +267,46 @@ TEST_F(KeyboardPage, EnterInABoxComputesAndTabGoesOnFromIt) {
   EXPECT_EQ(field("A").value, "2");
   EXPECT_EQ(field("B").value, "7");
   press(HeadlessGui::kEnterKey);
-  EXPECT_TRUE(page().card_focus.entered_box);
+  EXPECT_TRUE(page().card_focus.left_box);
   gui.click_on_nothing(*app);
-  EXPECT_FALSE(page().card_focus.entered_box);
+  EXPECT_FALSE(page().card_focus.left_box);
+}
+
+// Escape in a box ends its editing and keeps what was typed, also the characters that reach the
+// GUI in Escape's own frame (the GUI would put back the text the box had when it took the focus);
+// Tab goes on from that box, as after Enter, and nothing is computed.
+TEST_F(KeyboardPage, EscapeInABoxKeepsTheEditAndTabGoesOnFromIt) {
+  open("ctrl_lqr");
+  press(HeadlessGui::kTabKey);
+  type("2");
+  ImGui::GetIO().AddInputCharactersUTF8(".5");
+  EXPECT_TRUE(take_key_press(*app, HeadlessGui::kEscapeKey, /*command=*/false));
+  gui.frame(*app);
+  EXPECT_EQ(field("A").value, "2.5");
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+  EXPECT_TRUE(workers.bodies.empty());
+  gui.frame(*app);
+  press(HeadlessGui::kTabKey);
+  type("7");
+  EXPECT_EQ(field("A").value, "2.5");
+  EXPECT_EQ(field("B").value, "7");
+}
+
+// A resize that makes the form one column moves Q, the right-hand box, below A: it keeps the
+// typing focus and its caret, and what is typed next lands after what was typed before.
+TEST_F(KeyboardPage, ABoxMovedByAResizeKeepsTheFocus) {
+  open("ctrl_lyapunov");
+  press(HeadlessGui::kTabKey);
+  press(HeadlessGui::kTabKey);
+  type("5");
+  ASSERT_EQ(field("Q").value, "5");
+  for (const float width : {760.0f, 1320.0f, 1000.0f}) {
+    ImGui::GetIO().DisplaySize = ImVec2(width, 520.0f);
+    gui.frame(*app);
+    type("6");
+  }
+  EXPECT_EQ(field("Q").value, "5666");
+  EXPECT_EQ(field("A").value, field("A").example_value);
 }
 
 // An optional drop-down lists its default first: the letters and arrows reach it as an entry.

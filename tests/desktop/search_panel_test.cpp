@@ -8,7 +8,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/navigation.h"
 #include "bridge/search_hits.h"
 #include "window_fixtures.h"
 
@@ -118,6 +120,42 @@ TEST_F(SearchPanel, EscapeEmptiesTheBoxAndEnterOnNoMatchOpensNothing) {
   type(" lqr");
   press(kEscapeKey);
   EXPECT_EQ(app->search_text, "");
+}
+
+// Escape as the window's input hands it over (taken out of the GUI's input while a box is edited):
+// the search box is emptied and left.
+TEST_F(SearchPanel, EscapeTakenFromTheGuiEmptiesTheBoxAndLeavesIt) {
+  gui.frame(*app);
+  focus_box();
+  type("lqr");
+  EXPECT_TRUE(take_key_press(*app, kEscapeKey, /*command=*/false));
+  gui.frame(*app);
+  gui.frame(*app);
+  EXPECT_EQ(app->search_text, "");
+  EXPECT_FALSE(ImGui::IsAnyItemActive());
+}
+
+// The highlight is the page shown: a page opened from elsewhere (a question, a link) moves it to
+// that page's row, or off the list when the page is no hit; typing a query puts it back on the
+// first hit.
+TEST_F(SearchPanel, TheHighlightFollowsThePageShown) {
+  const std::vector<SearchHit> hits = search("lyapunov", kSearchListLimit);
+  ASSERT_GE(hits.size(), 2u);
+  gui.frame(*app);
+  focus_box();
+  type("lyapunov");
+  press(HeadlessGui::kEnterKey);
+  ASSERT_NE(app->capability_page(), nullptr);
+  EXPECT_EQ(app->selected_hit, 0u);
+  open_capability(*app, kOwnModelId, "ctrl_peak_time", /*compute_at_once=*/false);
+  gui.frame(*app);
+  EXPECT_EQ(app->selected_hit, hits.size());
+  open_capability(*app, kOwnModelId, hits[1].key, /*compute_at_once=*/false);
+  gui.frame(*app);
+  EXPECT_EQ(app->selected_hit, 1u);
+  focus_box();
+  type("gramian");
+  EXPECT_EQ(app->selected_hit, 0u);
 }
 
 TEST_F(SearchPanel, KeysDoNothingWithoutTheFocus) {

@@ -29,6 +29,11 @@
 // ring must stay in view with the answer it computed, a drop-down's list opened by Space must
 // be on screen, the box a question's page focuses must be on screen to type into, and an answer
 // taller than the view computed by Enter in a box must come into view below that box.
+// Q, the Lyapunov page's right-hand box, clicked and then resized through one- and two-column
+// layouts must keep the focus, in view, and read back (Ctrl+A, Ctrl+C) with every key typed after
+// each resize; key pairs such as Shift+Tab Tab sent in one burst with one time, as the X server
+// stamps keys sent together, must each act; Escape in a box must leave it with what was typed; and
+// the side panel's highlight must move to the page a question opens, or off the search results.
 // The log tells how long start-up took to the first drawn frame. Closing the window must end the program
 // promptly with exit code 0.
 //
@@ -232,7 +237,7 @@ class VirtualServer {
     event.xkey.display = display_;
     event.xkey.window = window;
     event.xkey.root = DefaultRootWindow(display_);
-    event.xkey.time = ++key_time_;
+    event.xkey.time = same_time_ ? key_time_ : ++key_time_;
     event.xkey.same_screen = True;
     event.xkey.state = state;
     event.xkey.keycode = code;
@@ -248,6 +253,17 @@ class VirtualServer {
     typing_ahead_ = true;
     send();
     typing_ahead_ = outer;
+  }
+
+  // The keys `send` sends go out at once and carry one time, as the X server stamps keys that reach
+  // it together (xdotool key --delay 0 shift+Tab Tab): a key tapped twice in it has two presses of
+  // one time.
+  void same_time(const std::function<void()>& send) const {
+    ++key_time_;
+    const bool outer = same_time_;
+    same_time_ = true;
+    type_ahead(send);
+    same_time_ = outer;
   }
 
   void tap(Window window, KeySym symbol, unsigned state = 0) const {
@@ -386,6 +402,7 @@ class VirtualServer {
   Display* display_ = nullptr;
   mutable Time key_time_ = 0;
   mutable bool typing_ahead_ = false;
+  mutable bool same_time_ = false;
 };
 
 // The clipboard, as another program that copied a text holds it: the owner of the CLIPBOARD
@@ -497,6 +514,39 @@ bool wait_until(double timeout_ms, const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+// The text the CLIPBOARD selection's owner hands over, asked for on a display connection of the
+// test's own; nothing when no owner answers within 5 s.
+std::optional<std::string> clipboard_text(const std::string& display_name) {
+  Display* display = XOpenDisplay(display_name.c_str());
+  if (display == nullptr) return std::nullopt;
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(display, "OB_WINDOW_TEST_TEXT", False);
+  XConvertSelection(display, XInternAtom(display, "CLIPBOARD", False),
+                    XInternAtom(display, "UTF8_STRING", False), property, window, CurrentTime);
+  XFlush(display);
+  std::optional<std::string> text;
+  wait_until(5000, [&] {
+    XEvent event;
+    if (!XCheckTypedWindowEvent(display, window, SelectionNotify, &event)) return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (event.xselection.property != None &&
+        XGetWindowProperty(display, window, property, 0, 1 << 16, True, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data != nullptr) {
+      text = std::string(reinterpret_cast<const char*>(data), count);
+    }
+    if (data != nullptr) XFree(data);
+    return true;
+  });
+  XDestroyWindow(display, window);
+  XCloseDisplay(display);
+  return text;
 }
 
 std::optional<Shot> load_png(const std::string& path) {
@@ -1736,6 +1786,219 @@ bool focus_in_view_at_smallest(const VirtualServer& server, const std::string& i
   return question_focus_in_view_at_smallest(server, import, folder, theme) && ok;
 }
 
+// What the clipboard holds when the window copied nothing.
+constexpr const char* kNothingCopied = "(nothing copied)";
+
+// The text of the box being edited, read back: Ctrl+A and Ctrl+C copy it (its whole text stays
+// selected); kNothingCopied when no box is being edited.
+std::string edited_text(const VirtualServer& server, Window window, Clipboard& clipboard) {
+  clipboard.copy(kNothingCopied);
+  server.ctrl_tap(window, XK_a);
+  server.ctrl_tap(window, XK_c);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  return clipboard_text(server.name()).value_or("(no clipboard owner)");
+}
+
+// The window made `width` by `height`, larger or smaller than it stood, and drawn at that size:
+// the server's black background beside or below it, the page's background inside its corner.
+bool laid_out_at(const VirtualServer& server, Window window, const Theme& theme, int width, int height) {
+  XResizeWindow(server.display(), window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFlush(server.display());
+  const auto is = [&](int x, int y, Rgb colour) {
+    const std::optional<Rgb> pixel = server.pixel(x, y);
+    return pixel && pixel->r == colour.r && pixel->g == colour.g && pixel->b == colour.b;
+  };
+  const bool done = wait_until(10000, [&] {
+    return (width == kScreenWidth || is(width + 5, height / 2, Rgb{0, 0, 0})) &&
+           (height == kScreenHeight || is(width / 2, height + 5, Rgb{0, 0, 0})) &&
+           is(kCentralMarginX, height - 15, theme.background);
+  });
+  if (!done) std::printf("FAIL: the window was not made %dx%d\n", width, height);
+  return done;
+}
+
+// On the Lyapunov page at full width, Q (the right-hand box) is clicked and End pressed; then the
+// window is resized to every size of a tiling window manager, a snap or a maximise, to one column
+// and back to two, and after each resize "W" and a digit are typed. Each pair must show in view
+// (the box keeps the focus and is brought into view wherever the new layout puts it), and Q read
+// back at the end must be its text with every pair appended, in order.
+bool focus_kept_through_resizes(const VirtualServer& server, const std::string& import,
+                                const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  struct Size {
+    int width, height;
+  };
+  constexpr Size kSizes[] = {{760, 520}, {1320, 860}, {1000, 760}, {1200, 860}, {900, 700},
+                             {760, 860}, {1000, 520}, {1320, 600}, {1320, 860}};
+  const Window window = server.find_window("ombrix-control-systems");
+  Clipboard clipboard(server.name());
+  const int button = compute_button_row(server, theme);
+  server.click(kSecondBoxX, button - kBoxAboveButton);
+  const std::string original = edited_text(server, window, clipboard);
+  server.tap(window, XK_End);
+  pointer_aside(server);
+  std::string expected = original;
+  bool ok = original != kNothingCopied;
+  for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+    const Size size = kSizes[i];
+    if (!laid_out_at(server, window, theme, size.width, size.height)) return false;
+    const Shot before = still_screen(server);
+    const std::string typed = "W" + std::to_string(i);
+    const std::vector<Point> ink =
+        typed_in_view(server, window, theme, before, typed, size.width, size.height);
+    expected += typed;
+    const RowSpan rows = ink_rows(ink);
+    std::printf("%dx%d: \"%s\" typed in Q shows in %zu pixels, rows %d to %d\n", size.width, size.height,
+                typed.c_str(), ink.size(), rows.first, rows.last);
+    if (!one_line(ink)) {
+      std::printf("FAIL: after the resize to %dx%d, what was typed in Q is not in view\n", size.width,
+                  size.height);
+      ok = false;
+    }
+    if (size.width == 760 && size.height == 520 &&
+        !saved_shot(server, import, folder + "/resize_focus_760x520_" + theme.name + ".png")) {
+      return false;
+    }
+  }
+  const std::string read_back = edited_text(server, window, clipboard);
+  std::printf("Q read back after the resizes: \"%s\" (expected \"%s\")\n", read_back.c_str(),
+              expected.c_str());
+  if (read_back != expected) std::printf("FAIL: typing after a resize did not land where Q's caret was\n");
+  return ok && read_back == expected;
+}
+
+// On the Bode point page (num, den, w, Compute): key pairs sent in one burst and stamped with one
+// time, as xdotool key --delay 0 sends them, each from a box the mouse put the focus in, followed
+// in the same burst by End and a letter. The box the pair ends on, read back, must hold its text
+// with that letter: Shift+Tab Tab and Tab Shift+Tab from w end on w, Tab Tab from num on w,
+// Shift+Tab Shift+Tab from w on num, Shift+Tab Tab from num (round by Compute) on num.
+bool key_pairs_in_one_burst(const VirtualServer& server, const std::string& import, const std::string& folder,
+                            const Theme& theme, const Visit& /*visit*/) {
+  enum Box { kNum, kDen, kW };
+  struct Pair {
+    const char* name;
+    Box from;
+    Key first, second;
+    Box to;
+  };
+  const Pair kPairs[] = {{"Shift+Tab Tab", kW, kBackTab, kTab, kW},
+                         {"Tab Shift+Tab", kW, kTab, kBackTab, kW},
+                         {"Tab Tab", kNum, kTab, kTab, kW},
+                         {"Shift+Tab Shift+Tab", kW, kBackTab, kBackTab, kNum},
+                         {"Shift+Tab Tab", kNum, kBackTab, kTab, kNum}};
+  constexpr int kRowPitch = 64;
+  const Window window = server.find_window("ombrix-control-systems");
+  Clipboard clipboard(server.name());
+  const int button = compute_button_row(server, theme);
+  const int second_row = button - kBoxAboveButton;
+  const std::array<std::pair<int, int>, 3> places = {{{kFirstBoxX, second_row - kRowPitch},
+                                                      {kSecondBoxX, second_row - kRowPitch},
+                                                      {kFirstBoxX, second_row}}};
+  std::array<std::string, 3> texts;
+  for (std::size_t box = 0; box < places.size(); ++box) {
+    server.click(places[box].first, places[box].second);
+    texts[box] = edited_text(server, window, clipboard);
+  }
+  bool ok = true;
+  char letter = 'a';
+  for (const Pair& pair : kPairs) {
+    server.click(places[pair.from].first, places[pair.from].second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    server.same_time([&] {
+      press(server, window, {pair.first, pair.second, Key{XK_End}});
+      server.type(window, std::string(1, letter));
+    });
+    pointer_aside(server);
+    still_screen(server);
+    texts[pair.to] += letter;
+    const std::string read_back = edited_text(server, window, clipboard);
+    std::printf("%s in one burst from box %d: the box edited holds \"%s\" (expected \"%s\")\n", pair.name,
+                pair.from, read_back.c_str(), texts[pair.to].c_str());
+    if (read_back != texts[pair.to]) {
+      std::printf("FAIL: %s sent in one burst lost a key\n", pair.name);
+      ok = false;
+    }
+    ++letter;
+  }
+  const std::string shot = folder + "/key_pairs_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: the boxes after the key pairs\n", shot.c_str());
+  return ok;
+}
+
+// On the Padé page, "3.3" typed over theta and Escape in one burst, and "5" typed over n and Escape
+// at a human pace: Escape ends the editing (the letter typed next reaches no box) and keeps what
+// was typed, read back from each box.
+bool escape_keeps_the_edit(const VirtualServer& server, const std::string& import, const std::string& folder,
+                           const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  Clipboard clipboard(server.name());
+  const int button = compute_button_row(server, theme);
+  const int box_y = button - kBoxAboveButton;
+  struct Edit {
+    int x;
+    const char* typed;
+    bool burst;
+  };
+  const Edit kEdits[] = {{kFirstBoxX, "3.3", true}, {kSecondBoxX, "5", false}};
+  bool ok = true;
+  for (const Edit& edit : kEdits) {
+    server.click(edit.x, box_y);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto keys = [&] {
+      server.ctrl_tap(window, XK_a);
+      server.type(window, edit.typed);
+      server.tap(window, XK_Escape);
+    };
+    if (edit.burst) {
+      server.same_time(keys);
+    } else {
+      keys();
+    }
+    const std::string after_escape = edited_text(server, window, clipboard);
+    server.click(edit.x, box_y);
+    const std::string read_back = edited_text(server, window, clipboard);
+    std::printf("\"%s\" and Escape%s: then %s; the box reads back \"%s\"\n", edit.typed,
+                edit.burst ? " in one burst" : "",
+                after_escape == kNothingCopied ? "no box edited" : "a box edited", read_back.c_str());
+    if (after_escape != kNothingCopied || read_back != edit.typed) {
+      std::printf("FAIL: Escape did not leave the box with \"%s\" kept\n", edit.typed);
+      ok = false;
+    }
+    server.tap(window, XK_Escape);
+  }
+  pointer_aside(server);
+  const std::string shot = folder + "/escape_kept_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  std::printf("screenshot %s: theta and n as typed before Escape\n", shot.c_str());
+  return ok;
+}
+
+// The side panel's highlight is the page shown: "lyapunov" searched and its first hit opened
+// highlights that hit; a question that opens the peak-time page (no hit of "lyapunov") leaves no
+// row highlighted; one that opens the discrete Lyapunov page highlights that page's row, lower down.
+bool panel_highlights_the_page_shown(const VirtualServer& server, const std::string& import,
+                                     const std::string& folder, const Theme& theme, const Visit& /*visit*/) {
+  const Window window = server.find_window("ombrix-control-systems");
+  pointer_aside(server);
+  if (!open_by_search(server, window, theme, "lyapunov")) return false;
+  const int opened = highlight_row(still_screen(server), theme);
+  asked(server, window, "peak time: zeta = 0.6, wn = 5");
+  const int other = highlight_row(still_screen(server), theme);
+  std::string shot = folder + "/panel_other_page_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  asked(server, window, "discrete Lyapunov equation: A = [[0.5, 0], [0, 0.5]], Q = [[3, 0], [0, 3]]");
+  const int hit = highlight_row(still_screen(server), theme);
+  std::printf(
+      "screenshot %s: the highlight at row %d with the first hit open, at %d with the peak-time page, at %d "
+      "with the discrete Lyapunov page\n",
+      shot.c_str(), opened, other, hit);
+  shot = folder + "/panel_hit_page_" + theme.name + ".png";
+  if (!saved_shot(server, import, shot)) return false;
+  const bool ok = opened >= 0 && other < 0 && hit > opened;
+  if (!ok) std::printf("FAIL: the side panel's highlight is not the page shown\n");
+  return ok;
+}
+
 // The screenshot taken into `path` shows the page with its answer card (and its typeset formula).
 bool check_shot(const VirtualServer& server, const std::string& import, const std::string& path,
                 const Theme& theme, const Visit& visit) {
@@ -1886,7 +2149,11 @@ int main(int argc, char** argv) {
       {"ctrl_zn_ultimate", "choices", kScreenWidth, false, false, nullptr, nullptr,
        keys_choose_at_full_width},
       {"ctrl_pade", "choices_760", 760, false, false, nullptr, nullptr, keys_choose_at_760},
-      {"ctrl_pade", "focus_760", 760, false, false, nullptr, nullptr, focus_in_view_at_smallest}};
+      {"ctrl_pade", "focus_760", 760, false, false, nullptr, nullptr, focus_in_view_at_smallest},
+      {"ctrl_lyapunov", "resize", kScreenWidth, false, false, nullptr, nullptr, focus_kept_through_resizes},
+      {"ctrl_bode_point", "key_pairs", kScreenWidth, false, false, nullptr, nullptr, key_pairs_in_one_burst},
+      {"ctrl_pade", "escape", kScreenWidth, false, false, nullptr, nullptr, escape_keeps_the_edit},
+      {"ctrl_pade", "panel", kScreenWidth, false, false, nullptr, nullptr, panel_highlights_the_page_shown}};
   bool ok = true;
   for (const Visit& visit : visits) {
     ok = run_in_theme(server, argv[1], *import, argv[2], kLight, {}, visit) && ok;
