@@ -210,6 +210,14 @@ TEST(EngineerQuestions, HomeworkQuestionsStayOnTheNamedCapabilityWithTheirOwnVal
   expect_table_read_as_decided("homework_questions.tsv", {0.05, 0.10, 0.25, true});
 }
 
+// The worded table decides its readings by the words around the values: the domain a question
+// names chooses between a capability and its discrete twin, or doubts a question in z on a page
+// that works in s only; a count of time constants on a page without one is no time; tags,
+// question numbers and a capability's own title open that capability.
+TEST(EngineerQuestions, WordedQuestionsOpenTheCapabilityTheirWordsName) {
+  expect_table_read_as_decided("worded_questions.tsv", {0.05, 0.10, 0.25, true});
+}
+
 // The audit table writes values in the forms the other tables leave out (units other than the
 // page's, scientific notation, thousands groups, fractions, ranges, poles in words, matrices in
 // several notations, a value under another input's name or named as another quantity, two values
