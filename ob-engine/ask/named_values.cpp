@@ -148,12 +148,21 @@ std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input, std:
   return std::nullopt;
 }
 
-// A number with a fraction mark is a fraction only where the input's page reads one, as the solve
-// entry decides; elsewhere the mark is a unit the input does not take.
+// A percentage written with the name of an input that is a pure number (its meaning names no
+// unit) is its fraction: "zeta = 50 %" is 0.5.
+std::optional<double> percentage_of_pure_number(const Binding& b, const core::InputSpec& input, double number,
+                                                std::string_view mark) {
+  if ((mark != "%" && mark != "percent" && mark != "per cent") || has_dimension(b.pack, input) || core::meaning_unit(input.meaning)) return std::nullopt;
+  return number / 100.0;
+}
+
+// A number with a fraction mark is a fraction where the input's page reads one, as the solve
+// entry decides, and a percentage of a pure number; elsewhere the mark is a unit the input does
+// not take.
 std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec& input, std::size_t v,
                                                const WrittenNumber& number, const NumberEnd& e) {
-  const std::optional<double> value =
-      core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
+  std::optional<double> value = core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
+  if (!value) value = percentage_of_pure_number(b, input, *number.value, e.mark->mark);
   if (!value || input.type == "integer") return unit_written_after(b, input, e.mark->mark);
   b.take(v + 1, e.end);
   return plain_number_value(number, *value);
