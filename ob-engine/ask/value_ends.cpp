@@ -111,8 +111,11 @@ std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tok
   return std::optional<std::optional<core::Unit>>(std::in_place, *unit);
 }
 
-// The input whose meaning starts with the words at `p` (at least two: "time constant",
-// "natural frequency"), and one past them.
+// A plural noun that is no unit ("steps", "periods"): it counts things.
+bool counts_things(const Token& token) {
+  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
+}
+
 // How many words at `p` begin the input's meaning (at least two of them), or 0.
 std::size_t meaning_words_at(const Binding& b, std::size_t p, const core::InputSpec& input) {
   const SharedWords meaning = text_content_words(input.meaning);
@@ -124,20 +127,25 @@ std::size_t meaning_words_at(const Binding& b, std::size_t p, const core::InputS
   return k >= 2 ? k : 0;
 }
 
+// The input whose meaning starts with the words at `p` (at least two: "time constant",
+// "natural frequency"), and one past them.
 std::optional<QuantityAfter> meaning_named_at(const Binding& b, std::size_t p) {
   for (const core::InputSpec& input : b.procedure.inputs)
     if (const std::size_t k = meaning_words_at(b, p, input)) return QuantityAfter{p + k, &input};
   return std::nullopt;
 }
 
-// The words at `p` name a quantity of another capability ("3 time constants" where the page has
-// none) and no value written after them: a count of it, which is no value of this page.
+// The words right after a number name a quantity of another capability in the plural ("3 time
+// constants" where the page has none) and no value written after them: a count of that quantity,
+// which is no value of this page.
 std::optional<QuantityAfter> other_meaning_named_at(const Binding& b, std::size_t p) {
+  if (p == 0 || b.tokens[p - 1].kind != TokenKind::Number) return std::nullopt;
   for (const core::ProcedureSpec& procedure : b.pack.procedures)
     for (const core::InputSpec& input : procedure.inputs)
       if (const std::size_t k = meaning_words_at(b, p, input))
-        if (p + k >= b.tokens.size() || !(b.tokens[p + k].text == "=" || b.tokens[p + k].text == ":" ||
-                                          starts_written_number(b.tokens, p + k)))
+        if (counts_things(b.tokens[p + k - 1]) &&
+            (p + k >= b.tokens.size() || !(b.tokens[p + k].text == "=" || b.tokens[p + k].text == ":" ||
+                                           starts_written_number(b.tokens, p + k))))
           return QuantityAfter{p + k, nullptr};
   return std::nullopt;
 }
@@ -159,11 +167,6 @@ bool names_own_number_input(const Binding& b, std::size_t p) {
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
     return in_family(input, TypeFamily::Number) && names_symbol(input.symbol, b.tokens[p].lower);
   });
-}
-
-// A plural noun that is no unit ("steps", "periods"): it counts things.
-bool counts_things(const Token& token) {
-  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
 }
 
 // The word names a value: one of the capability's inputs by its symbol or a word of its meaning,
