@@ -334,6 +334,13 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
         std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
   }
   if (placing == pages.end()) return std::nullopt;
+  // A name written inside a longer name of another capability ("Gramian of controllability") is
+  // outweighed: a complete reading of that capability at half again the named page's score reads
+  // the words the named page doubts.
+  if (!placing->complete() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+        return r.complete() && r.score > kAnswerFactor * placing->score;
+      }))
+    return std::nullopt;
   for (std::size_t r = 0; r < pages.size(); ++r)
     if (pages[r].complete()) return complete_reading_result(pack, pages, r);
   std::vector<std::string> others;
@@ -485,7 +492,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question)));
+  const std::vector<Token> tokens =
+      keys_as_words(pack, words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())
