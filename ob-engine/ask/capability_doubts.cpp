@@ -72,6 +72,12 @@ std::string unknown_word_doubt(std::string_view word) {
   return fill("the question asks about '{}', which this capability does not mention", {word});
 }
 
+bool is_manner_word(std::string_view word) {
+  constexpr std::array<std::string_view, 6> kMannerWords = {"method", "rule",      "technique",
+                                                            "approach", "procedure", "way"};
+  return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
+}
+
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
@@ -114,8 +120,11 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       std::erase(w, '\'');
       w = words::normalise_word(w);
       if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
-      // A time domain is judged by the domain rule, which moves the question to a twin or doubts it.
-      const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) && !is_domain_word(w);
+      // A time domain is judged by the domain rule, which moves the question to a twin or doubts it;
+      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule") asks for
+      // no other result.
+      const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
+                           !is_domain_word(w) && !is_manner_word(w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
           !is_output_symbol(b, w) && !names_an_input(b, w)) {
         b.doubt(unknown_word_doubt(w));

@@ -75,9 +75,20 @@ std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<co
 
 namespace {
 
-// The key the word writes, without the model's prefix, or nothing.
+bool is_symbol(const core::Pack& pack, std::string_view word) {
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    for (const core::InputSpec& input : procedure.inputs)
+      if (text::equals_ignoring_ascii_case(input.symbol, word)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (text::equals_ignoring_ascii_case(output.symbol, word)) return true;
+  }
+  return false;
+}
+
+// The key the word writes, without the model's prefix, or nothing; a word that is also the
+// symbol of a value ("dc_gain") stays that symbol.
 std::optional<std::string_view> written_key(const core::Pack& pack, std::string_view word) {
-  if (word.find('_') == std::string_view::npos) return std::nullopt;
+  if (word.find('_') == std::string_view::npos || is_symbol(pack, word)) return std::nullopt;
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     const std::string_view key = procedure.key;
     const std::string_view bare = key.substr(key.find('_') + 1);
