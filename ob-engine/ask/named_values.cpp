@@ -426,7 +426,9 @@ void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
     const bool alone =
         fitting.size() == 1 && std::none_of(assignment.rows_left.begin(), assignment.rows_left.end(),
                                             [&](std::size_t other) { return other != row && fits(other, fitting[0]); });
-    if (!has_physical_unit(numbers[row]) || unit_of_a_result(b, numbers[row]) || !alone) {
+    // A number inside a formula ("e^(-2s)") is no value written apart.
+    const bool apart = b.tokens[numbers[row].start].space_before;
+    if (!apart || !has_physical_unit(numbers[row]) || unit_of_a_result(b, numbers[row]) || !alone) {
       ++i;
       continue;
     }
@@ -667,9 +669,13 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
-  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
-  b.bind(input->symbol, std::move(*value));
   b.take(i, v + 1);
+  // The first value stays; the second is named in the doubt.
+  if (b.bound.contains(input->symbol)) {
+    b.doubt(fill("{} is given twice", {input->symbol}));
+    return;
+  }
+  b.bind(input->symbol, std::move(*value));
 }
 
 }  // namespace

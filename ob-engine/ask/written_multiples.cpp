@@ -167,7 +167,11 @@ void bind_multiples(Binding& b) {
       doubt_multiple(b, m);
       continue;
     }
-    if (b.bound.contains(m.input->symbol)) b.doubt(fill("{} is given twice", {m.input->symbol}));
+    // The first value stays, as it does for a number written twice.
+    if (b.bound.contains(m.input->symbol)) {
+      b.doubt(fill("{} is given twice", {m.input->symbol}));
+      continue;
+    }
     b.bind(m.input->symbol, std::move(*value));
   }
 }
