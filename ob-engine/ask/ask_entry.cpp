@@ -367,7 +367,8 @@ void add_named_readings(const search::ReadingIndex& index, const core::Pack& pac
 void read_in_named_domain(const search::ReadingIndex& index, const core::Pack& pack,
                           std::span<const Token> tokens, const NamedDomain& named,
                           std::vector<Reading>& readings) {
-  const TimeDomain other = named.domain == TimeDomain::Discrete ? TimeDomain::Continuous : TimeDomain::Discrete;
+  const TimeDomain other =
+      named.domain == TimeDomain::Discrete ? TimeDomain::Continuous : TimeDomain::Discrete;
   std::vector<Reading> twins;
   for (Reading& reading : readings) {
     const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key);
@@ -384,7 +385,8 @@ void read_in_named_domain(const search::ReadingIndex& index, const core::Pack& p
   }
   std::erase_if(readings, [](const Reading& r) { return r.key.empty(); });
   for (Reading& twin : twins) {
-    const auto same = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == twin.key; });
+    const auto same =
+        std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == twin.key; });
     if (same == readings.end())
       readings.push_back(std::move(twin));
     else
@@ -395,7 +397,8 @@ void read_in_named_domain(const search::ReadingIndex& index, const core::Pack& p
 // The capabilities the question names, each of the other domain replaced by its twin.
 std::vector<std::string> named_in_domain(const core::Pack& pack, const NamedDomain& named,
                                          std::vector<std::string> keys) {
-  const TimeDomain other = named.domain == TimeDomain::Discrete ? TimeDomain::Continuous : TimeDomain::Discrete;
+  const TimeDomain other =
+      named.domain == TimeDomain::Discrete ? TimeDomain::Continuous : TimeDomain::Discrete;
   for (std::string& key : keys) {
     const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, key);
     if (procedure == nullptr || capability_domain(*procedure) != other) continue;

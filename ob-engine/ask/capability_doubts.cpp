@@ -73,7 +73,7 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 6> kMannerWords = {"method", "rule",      "technique",
+  constexpr std::array<std::string_view, 6> kMannerWords = {"method",   "rule",      "technique",
                                                             "approach", "procedure", "way"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
@@ -317,7 +317,8 @@ bool names_given_input(const Binding& b, const std::string& w) {
 // A word that tells the capability from its sibling by its time domain ("discrete") is said by
 // any words that name that domain ("H(z)", "sampled").
 bool names_own_domain(const Binding& b, const std::vector<std::string>& telling) {
-  return std::any_of(telling.begin(), telling.end(), [](const std::string& w) { return is_domain_word(w); }) &&
+  return std::any_of(telling.begin(), telling.end(),
+                     [](const std::string& w) { return is_domain_word(w); }) &&
          named_domain(b.tokens).domain == capability_domain(b.procedure);
 }
 
@@ -376,11 +377,10 @@ void check_sibling_capabilities(Binding& b) {
         doubted = true;
         if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
       }
-    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
-                      writes_keyword_lacked(b, *sibling) ||
-                      writes_own_result(b, *sibling, outside_theirs.second) ||
-                      names_input_sibling_lacks(b, *sibling) || holds_any(outside_theirs.first, telling) ||
-                      names_own_domain(b, telling);
+    const bool said =
+        (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
+        writes_own_result(b, *sibling, outside_theirs.second) || names_input_sibling_lacks(b, *sibling) ||
+        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

@@ -92,7 +92,8 @@ std::optional<std::string_view> written_key(const core::Pack& pack, std::string_
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     const std::string_view key = procedure.key;
     const std::string_view bare = key.substr(key.find('_') + 1);
-    if (text::equals_ignoring_ascii_case(key, word) || text::equals_ignoring_ascii_case(bare, word)) return bare;
+    if (text::equals_ignoring_ascii_case(key, word) || text::equals_ignoring_ascii_case(bare, word))
+      return bare;
   }
   return std::nullopt;
 }
@@ -110,8 +111,8 @@ std::vector<Token> keys_as_words(const core::Pack& pack, std::vector<Token> toke
     }
     bool first = true;
     for (const std::string_view piece : words::word_pieces(*key, "_")) {
-      out.push_back(Token{std::string(piece), std::string(piece), token.value, first ? token.space_before : true,
-                          TokenKind::Word});
+      out.push_back(Token{std::string(piece), std::string(piece), token.value,
+                          first ? token.space_before : true, TokenKind::Word});
       first = false;
     }
   }

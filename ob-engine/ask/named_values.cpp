@@ -152,7 +152,9 @@ std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input, std:
 // unit) is its fraction: "zeta = 50 %" is 0.5.
 std::optional<double> percentage_of_pure_number(const Binding& b, const core::InputSpec& input, double number,
                                                 std::string_view mark) {
-  if ((mark != "%" && mark != "percent" && mark != "per cent") || has_dimension(b.pack, input) || core::meaning_unit(input.meaning)) return std::nullopt;
+  if ((mark != "%" && mark != "percent" && mark != "per cent") || has_dimension(b.pack, input) ||
+      core::meaning_unit(input.meaning))
+    return std::nullopt;
   return number / 100.0;
 }
 
@@ -404,10 +406,11 @@ const core::OutputSpec* result_valued_before(const Binding& b, const StatedNumbe
 
 // A result of the capability counts values in the number's unit ("Tp" in seconds).
 bool unit_of_a_result(const Binding& b, const StatedNumber& n) {
-  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), [&](const core::OutputSpec& output) {
-    const core::KindSpec* kind = core::find_kind(b.pack, output.kind);
-    return kind != nullptr && kind->dim == n.end.unit->parsed.dims;
-  });
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       const core::KindSpec* kind = core::find_kind(b.pack, output.kind);
+                       return kind != nullptr && kind->dim == n.end.unit->parsed.dims;
+                     });
 }
 
 // A number left written with a physical unit that one required input left takes, and no other
@@ -424,8 +427,9 @@ void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
     for (const std::size_t column : assignment.columns_left)
       if (fits(row, column)) fitting.push_back(column);
     const bool alone =
-        fitting.size() == 1 && std::none_of(assignment.rows_left.begin(), assignment.rows_left.end(),
-                                            [&](std::size_t other) { return other != row && fits(other, fitting[0]); });
+        fitting.size() == 1 &&
+        std::none_of(assignment.rows_left.begin(), assignment.rows_left.end(),
+                     [&](std::size_t other) { return other != row && fits(other, fitting[0]); });
     // A number inside a formula ("e^(-2s)") is no value written apart.
     const bool apart = b.tokens[numbers[row].start].space_before;
     if (!apart || !has_physical_unit(numbers[row]) || unit_of_a_result(b, numbers[row]) || !alone) {
@@ -669,13 +673,10 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
-  b.take(i, v + 1);
-  // The first value stays; the second is named in the doubt.
-  if (b.bound.contains(input->symbol)) {
-    b.doubt(fill("{} is given twice", {input->symbol}));
-    return;
-  }
+  // The later value is the one the page opens with; the doubt names the input.
+  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
+  b.take(i, v + 1);
 }
 
 }  // namespace

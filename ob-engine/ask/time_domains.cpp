@@ -35,7 +35,8 @@ bool token_text_is(std::span<const Token> tokens, std::size_t i, std::string_vie
 // The variable at `i` is the argument of a function written against its name ("H(z)", "G(s)").
 bool is_argument(std::span<const Token> tokens, std::size_t i) {
   return i >= 2 && token_text_is(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
-         tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text.size() <= 2 && token_text_is(tokens, i + 1, ")");
+         tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text.size() <= 2 &&
+         token_text_is(tokens, i + 1, ")");
 }
 
 // The variable at `i` is a function's argument, raised to a power ("z^-1"), or the variable
@@ -58,10 +59,13 @@ void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Word) continue;
-    const std::string written = is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;
-    if (found.discrete.empty() && (domain_table_holds(kDiscreteWords, token.lower) || writes_variable(tokens, i, "z")))
+    const std::string written =
+        is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;
+    if (found.discrete.empty() &&
+        (domain_table_holds(kDiscreteWords, token.lower) || writes_variable(tokens, i, "z")))
       found.discrete = written;
-    if (found.continuous.empty() && (domain_table_holds(kContinuousWords, token.lower) || writes_variable(tokens, i, "s")))
+    if (found.continuous.empty() &&
+        (domain_table_holds(kContinuousWords, token.lower) || writes_variable(tokens, i, "s")))
       found.continuous = written;
     found.conversion = found.conversion || domain_table_holds(kConversionWords, token.lower);
   }
@@ -114,9 +118,9 @@ const core::ProcedureSpec* domain_twin(const core::Pack& pack, const core::Proce
 
 std::string other_domain_doubt(const NamedDomain& named) {
   const bool discrete = named.domain == TimeDomain::Discrete;
-  return std::string("the question is about a ") + (discrete ? "discrete" : "continuous") + "-time system ('" +
-         named.written + "'), and this capability works in " + (discrete ? "continuous" : "discrete") +
-         " time";
+  return std::string("the question is about a ") + (discrete ? "discrete" : "continuous") +
+         "-time system ('" + named.written + "'), and this capability works in " +
+         (discrete ? "continuous" : "discrete") + " time";
 }
 
 bool is_domain_word(std::string_view word) {

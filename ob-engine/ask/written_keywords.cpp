@@ -60,7 +60,8 @@ std::vector<std::pair<std::size_t, std::size_t>> written_symbol_keywords(const c
   std::vector<std::string> symbolic;
   for (const std::string& keyword : procedure.keywords) {
     const SharedTokens pattern = text_tokens(keyword);
-    if (std::any_of(pattern->begin(), pattern->end(), [](const Token& t) { return t.kind != TokenKind::Word; }))
+    if (std::any_of(pattern->begin(), pattern->end(),
+                    [](const Token& t) { return t.kind != TokenKind::Word; }))
       symbolic.push_back(keyword);
   }
   return written_texts(symbolic, tokens);

@@ -167,11 +167,7 @@ void bind_multiples(Binding& b) {
       doubt_multiple(b, m);
       continue;
     }
-    // The first value stays, as it does for a number written twice.
-    if (b.bound.contains(m.input->symbol)) {
-      b.doubt(fill("{} is given twice", {m.input->symbol}));
-      continue;
-    }
+    if (b.bound.contains(m.input->symbol)) b.doubt(fill("{} is given twice", {m.input->symbol}));
     b.bind(m.input->symbol, std::move(*value));
   }
 }

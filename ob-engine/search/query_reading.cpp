@@ -239,8 +239,8 @@ void add_joined_word(const ReadingIndex& index, const QueryWord& word, QueryRead
 // A word for how a result is found ("discretization methods", "the Tustin technique") names no
 // capability apart from the words beside it.
 bool is_manner_word(const std::string& word) {
-  constexpr std::string_view kMannerWords[] = {"method", "methods", "technique", "techniques", "approach",
-                                               "approaches"};
+  constexpr std::string_view kMannerWords[] = {"method",     "methods",  "technique",
+                                               "techniques", "approach", "approaches"};
   return std::find(std::begin(kMannerWords), std::end(kMannerWords), word) != std::end(kMannerWords);
 }
 

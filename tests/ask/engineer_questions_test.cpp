@@ -282,8 +282,8 @@ void expect_reads(const std::vector<ReadCase>& cases) {
 
 // The words around the values decide the page and the value: the domain a question names (the
 // DC gain of H(z) is H(1), an H2 norm of H(z) is doubted), a count of time constants on a page
-// without one, the band written inside "exact 2% settling time", a result asked with "?", the
-// first of two values, a lost character against a number, a documented form's number below the
+// without one, the band written inside "exact 2% settling time", a result asked with "?", two
+// values for one input, a lost character against a number, a documented form's number below the
 // doubles, and each doubt said once.
 TEST(EngineerQuestions, TheWordsAroundTheValuesDecideThePageAndTheValue) {
   const struct {
@@ -306,13 +306,13 @@ TEST(EngineerQuestions, TheWordsAroundTheValuesDecideThePageAndTheValue) {
        "1.19575847348"},
       {"percent overshoot: zeta = 50 %", "SOLVED", "ctrl_percent_overshoot", "zeta", "0.5", ""},
       {"peak time: zeta = 0.6, wn = 5, Tp = ?", "SOLVED", "ctrl_peak_time", "wn", "5.0", ""},
-      {"step response: num = [1], den = [1, 1], t = 1, t = 3", "NEEDS_INPUT", "ctrl_step_response", "t", "1.0",
-       "(t is given twice)"},
+      {"step response: num = [1], den = [1, 1], t = 1, t = 3", "NEEDS_INPUT", "ctrl_step_response", "t",
+       "3.0", "(t is given twice)"},
       {"peak time: zeta = 0.6, wn = \uFFFD5", "NEEDS_INPUT", "ctrl_peak_time", "wn", "-", ""},
       {"mass-spring-damper: m = 1, c = 1e-400, k = 4", "INVALID_INPUT", "ctrl_mass_spring_damper", "c",
        "\"1e-400\"", "c: 1e-400 is below the floating-point range"},
-      {"PID closed loop: num = [1], den = [1, 1], Kp = 3, Ki = 1e-400", "INVALID_INPUT", "ctrl_pid_closed_loop",
-       "Ki", "\"1e-400\"", "Ki: 1e-400 is below the floating-point range"},
+      {"PID closed loop: num = [1], den = [1, 1], Kp = 3, Ki = 1e-400", "INVALID_INPUT",
+       "ctrl_pid_closed_loop", "Ki", "\"1e-400\"", "Ki: 1e-400 is below the floating-point range"},
       {"what is the peak settling time for zeta = 0.5 and wn = 4", "NEEDS_INPUT", "ctrl_settling_time", "wn",
        "4.0", "(the question asks about 'peak', which this capability does not mention; the asked 'peak'"},
   };

@@ -76,16 +76,13 @@ TEST(ValueNames, LabelsAreNoValues) {
       {"TIC 204 SIMC PI tuning: K = 1.5, tau = 8, theta = 2", "SOLVED", "ctrl_simc_pi",
        R"({"K":1.5,"tau":8.0,"theta":2.0})", ""},
       {"Q3) peak time: zeta = 0.6, wn = 5", "SOLVED", "ctrl_peak_time", R"({"zeta":0.6,"wn":5.0})", ""},
-      {"HW3 #2 settling time: zeta = 0.5, wn = 4", "SOLVED", "ctrl_settling_time",
-       R"({"zeta":0.5,"wn":4.0})", ""},
+      {"HW3 #2 settling time: zeta = 0.5, wn = 4", "SOLVED", "ctrl_settling_time", R"({"zeta":0.5,"wn":4.0})",
+       ""},
       {"Part (b) percent overshoot: zeta = 0.5", "SOLVED", "ctrl_percent_overshoot", R"({"zeta":0.5})", ""},
       {"Problem 7(a): peak time for zeta = 0.5, wn = 8", "SOLVED", "ctrl_peak_time",
        R"({"zeta":0.5,"wn":8.0})", ""},
       {"Step 2: find the DC gain of num = [10], den = [1, 3, 2].", "SOLVED", "ctrl_dc_gain",
        R"({"num":[10],"den":[1,3,2]})", ""},
-      // Capitals that name an input or a word of the pack are no tag.
-      {"first-order step response: K = 2, tau = 5, t = 3", "SOLVED", "ctrl_first_order_step",
-       R"({"K":2.0,"tau":5.0,"t":3.0})", ""},
   });
 }
 

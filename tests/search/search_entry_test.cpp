@@ -325,10 +325,8 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.92, 0.97},
-      {"fresh_queries.tsv", 0.92, 0.97},
-      {"inflected_queries.tsv", 0.93, 0.98},
-      {"blind_queries.tsv", 0.84, 0.955},
+      {"engineer_queries.tsv", 0.92, 0.97},  {"fresh_queries.tsv", 0.92, 0.97},
+      {"inflected_queries.tsv", 0.93, 0.98}, {"blind_queries.tsv", 0.84, 0.955},
       {"worded_queries.tsv", 0.93, 0.98},
   };
   for (const auto& t : tables) {
