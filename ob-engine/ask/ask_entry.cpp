@@ -14,6 +14,7 @@
 #include "ask/question_words.h"
 #include "ask/reading.h"
 #include "ask/terms_reading.h"
+#include "ask/time_domains.h"
 #include "ask/written_braces.h"
 #include "ask/written_labels.h"
 #include "ask/written_rows.h"
@@ -333,6 +334,13 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
         std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
   }
   if (placing == pages.end()) return std::nullopt;
+  // A name written inside a longer name of another capability ("Gramian of controllability") is
+  // outweighed: a complete reading of that capability at half again the named page's score reads
+  // the words the named page doubts.
+  if (!placing->complete() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
+        return r.complete() && r.score > kAnswerFactor * placing->score;
+      }))
+    return std::nullopt;
   for (std::size_t r = 0; r < pages.size(); ++r)
     if (pages[r].complete()) return complete_reading_result(pack, pages, r);
   std::vector<std::string> others;
@@ -353,6 +361,52 @@ void add_named_readings(const search::ReadingIndex& index, const core::Pack& pac
   }
 }
 
+// A question in one time domain is read by the capabilities that work in it: a reading on a
+// capability of the other domain moves to that capability's twin, which takes the same values
+// (the DC gain of "H(z)" is the discrete DC gain), or without a twin is doubted.
+void read_in_named_domain(const search::ReadingIndex& index, const core::Pack& pack,
+                          std::span<const Token> tokens, const NamedDomain& named,
+                          std::vector<Reading>& readings) {
+  const TimeDomain other =
+      named.domain == TimeDomain::Discrete ? TimeDomain::Continuous : TimeDomain::Discrete;
+  std::vector<Reading> twins;
+  for (Reading& reading : readings) {
+    const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key);
+    if (procedure == nullptr || capability_domain(*procedure) != other) continue;
+    const core::ProcedureSpec* twin = domain_twin(pack, *procedure, named.domain);
+    if (twin == nullptr) {
+      reading.doubts.push_back(other_domain_doubt(named));
+      continue;
+    }
+    Reading read = bind_question(index, pack, *twin, tokens);
+    read.score = reading.score - reading.fit + read.fit;
+    twins.push_back(std::move(read));
+    reading.key.clear();
+  }
+  std::erase_if(readings, [](const Reading& r) { return r.key.empty(); });
+  for (Reading& twin : twins) {
+    const auto same =
+        std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == twin.key; });
+    if (same == readings.end())
+      readings.push_back(std::move(twin));
+    else
+      same->score = std::max(same->score, twin.score);
+  }
+}
+
+// The capabilities the question names, each of the other domain replaced by its twin.
+std::vector<std::string> named_in_domain(const core::Pack& pack, const NamedDomain& named,
+                                         std::vector<std::string> keys) {
+  const TimeDomain other =
+      named.domain == TimeDomain::Discrete ? TimeDomain::Continuous : TimeDomain::Discrete;
+  for (std::string& key : keys) {
+    const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, key);
+    if (procedure == nullptr || capability_domain(*procedure) != other) continue;
+    if (const core::ProcedureSpec* twin = domain_twin(pack, *procedure, named.domain)) key = twin->key;
+  }
+  return keys;
+}
+
 // Steps 5 on: the word reader over the base-score candidates.
 json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index,
                           std::span<const Token> tokens, std::span<const Token> trimmed) {
@@ -368,8 +422,12 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   std::vector<Reading> readings = std::move(terms.readings);
   for (Reading& reading : procedure_readings(index, pack, tokens, candidates, terms.wordings))
     readings.push_back(std::move(reading));
-  const std::vector<std::string> named = named_capabilities(pack, trimmed);
+  std::vector<std::string> named = named_capabilities(pack, trimmed);
   add_named_readings(index, pack, tokens, named, readings);
+  if (const NamedDomain domain = named_domain(trimmed); domain.domain != TimeDomain::Either) {
+    read_in_named_domain(index, pack, tokens, domain, readings);
+    named = named_in_domain(pack, domain, std::move(named));
+  }
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
@@ -437,7 +495,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question)));
+  const std::vector<Token> tokens =
+      keys_as_words(pack, words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

@@ -1,5 +1,6 @@
 #include "ask/ask_result.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "core/answer.h"
@@ -26,7 +27,9 @@ std::vector<std::string> reasons(const Reading& reading) {
   if (!reading.needs.empty()) out.push_back("it needs: " + joined(reading.needs, ", "));
   if (reading.unread > 0)
     out.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
-  out.insert(out.end(), reading.doubts.begin(), reading.doubts.end());
+  // Each doubt once, however many steps of the reading came upon it.
+  for (const std::string& doubt : reading.doubts)
+    if (std::find(out.begin(), out.end(), doubt) == out.end()) out.push_back(doubt);
   return out;
 }
 

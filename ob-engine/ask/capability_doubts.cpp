@@ -10,6 +10,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/time_domains.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "ask/written_number.h"
@@ -71,6 +72,12 @@ std::string unknown_word_doubt(std::string_view word) {
   return fill("the question asks about '{}', which this capability does not mention", {word});
 }
 
+bool is_manner_word(std::string_view word) {
+  constexpr std::array<std::string_view, 6> kMannerWords = {"method",   "rule",      "technique",
+                                                            "approach", "procedure", "way"};
+  return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
+}
+
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
@@ -113,7 +120,11 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       std::erase(w, '\'');
       w = words::normalise_word(w);
       if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
-      const bool matters = capitals || is_operation_word(w) || is_distinctive(b.index, w);
+      // A time domain is judged by the domain rule, which moves the question to a twin or doubts it;
+      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule") asks for
+      // no other result.
+      const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
+                           !is_domain_word(w) && !is_manner_word(w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
           !is_output_symbol(b, w) && !names_an_input(b, w)) {
         b.doubt(unknown_word_doubt(w));
@@ -303,6 +314,14 @@ bool names_given_input(const Binding& b, const std::string& w) {
   });
 }
 
+// A word that tells the capability from its sibling by its time domain ("discrete") is said by
+// any words that name that domain ("H(z)", "sampled").
+bool names_own_domain(const Binding& b, const std::vector<std::string>& telling) {
+  return std::any_of(telling.begin(), telling.end(),
+                     [](const std::string& w) { return is_domain_word(w); }) &&
+         named_domain(b.tokens).domain == capability_domain(b.procedure);
+}
+
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
@@ -358,10 +377,10 @@ void check_sibling_capabilities(Binding& b) {
         doubted = true;
         if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
       }
-    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
-                      writes_keyword_lacked(b, *sibling) ||
-                      writes_own_result(b, *sibling, outside_theirs.second) ||
-                      names_input_sibling_lacks(b, *sibling) || holds_any(outside_theirs.first, telling);
+    const bool said =
+        (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
+        writes_own_result(b, *sibling, outside_theirs.second) || names_input_sibling_lacks(b, *sibling) ||
+        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

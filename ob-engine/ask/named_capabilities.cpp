@@ -1,8 +1,14 @@
 #include "ask/named_capabilities.h"
 
+#include <optional>
+#include <string_view>
+
+#include "ask/asked_result.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/written_keywords.h"
+#include "text/ascii.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -10,14 +16,21 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
-// The texts a capability is named by: its keywords and its documented questions' openings before
-// ":". The head of its title is no such name: "damping ratio" heads two titles and is asked of
-// many capabilities.
+// The texts a capability is named by: its keywords, its documented questions' openings before
+// ":" and its key without the model's prefix when that has two words or more ("ctrb_gramian",
+// "ctrb gramian"). The head of its title is no such name: "damping ratio" heads two titles and is
+// asked of many capabilities.
 std::vector<std::string> capability_names(const core::ProcedureSpec& procedure) {
   std::vector<std::string> names(procedure.keywords.begin(), procedure.keywords.end());
   for (const std::string& question : procedure.questions)
     if (const std::size_t colon = question.find(':'); colon != std::string::npos && colon > 0)
       names.push_back(question.substr(0, colon));
+  if (const std::vector<std::string> key = key_abbreviation(procedure); key.size() >= 2) {
+    std::string spaced;
+    for (const std::string& word : key) spaced += (spaced.empty() ? "" : " ") + word;
+    names.push_back(spaced);
+    names.push_back(procedure.key.substr(procedure.key.find('_') + 1));
+  }
   return names;
 }
 
@@ -58,6 +71,52 @@ std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<co
     keys.push_back(procedure.key);
   }
   return keys;
+}
+
+namespace {
+
+bool is_symbol(const core::Pack& pack, std::string_view word) {
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    for (const core::InputSpec& input : procedure.inputs)
+      if (text::equals_ignoring_ascii_case(input.symbol, word)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (text::equals_ignoring_ascii_case(output.symbol, word)) return true;
+  }
+  return false;
+}
+
+// The key the word writes, without the model's prefix, or nothing; a word that is also the
+// symbol of a value ("dc_gain") stays that symbol.
+std::optional<std::string_view> written_key(const core::Pack& pack, std::string_view word) {
+  if (word.find('_') == std::string_view::npos || is_symbol(pack, word)) return std::nullopt;
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    const std::string_view key = procedure.key;
+    const std::string_view bare = key.substr(key.find('_') + 1);
+    if (text::equals_ignoring_ascii_case(key, word) || text::equals_ignoring_ascii_case(bare, word))
+      return bare;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<Token> keys_as_words(const core::Pack& pack, std::vector<Token> tokens) {
+  std::vector<Token> out;
+  for (Token& token : tokens) {
+    const std::optional<std::string_view> key =
+        token.kind == TokenKind::Word ? written_key(pack, token.lower) : std::nullopt;
+    if (!key) {
+      out.push_back(std::move(token));
+      continue;
+    }
+    bool first = true;
+    for (const std::string_view piece : words::word_pieces(*key, "_")) {
+      out.push_back(Token{std::string(piece), std::string(piece), token.value,
+                          first ? token.space_before : true, TokenKind::Word});
+      first = false;
+    }
+  }
+  return out;
 }
 
 }  // namespace ob::ask

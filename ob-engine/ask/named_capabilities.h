@@ -18,4 +18,8 @@ namespace ob::ask {
 // ("Ts = 2", "Mr 1.2") names no capability.
 std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const words::Token> tokens);
 
+// The tokens with a capability's key written as one word ("ctrb_gramian", "ctrl_ctrb_gramian")
+// read as the words of the key without the model's prefix ("ctrb", "gramian").
+std::vector<words::Token> keys_as_words(const core::Pack& pack, std::vector<words::Token> tokens);
+
 }  // namespace ob::ask

@@ -148,12 +148,23 @@ std::nullopt_t unit_written_after(Binding& b, const core::InputSpec& input, std:
   return std::nullopt;
 }
 
-// A number with a fraction mark is a fraction only where the input's page reads one, as the solve
-// entry decides; elsewhere the mark is a unit the input does not take.
+// A percentage written with the name of an input that is a pure number (its meaning names no
+// unit) is its fraction: "zeta = 50 %" is 0.5.
+std::optional<double> percentage_of_pure_number(const Binding& b, const core::InputSpec& input, double number,
+                                                std::string_view mark) {
+  if ((mark != "%" && mark != "percent" && mark != "per cent") || has_dimension(b.pack, input) ||
+      core::meaning_unit(input.meaning))
+    return std::nullopt;
+  return number / 100.0;
+}
+
+// A number with a fraction mark is a fraction where the input's page reads one, as the solve
+// entry decides, and a percentage of a pure number; elsewhere the mark is a unit the input does
+// not take.
 std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec& input, std::size_t v,
                                                const WrittenNumber& number, const NumberEnd& e) {
-  const std::optional<double> value =
-      core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
+  std::optional<double> value = core::value_with_fraction_mark(input.meaning, *number.value, e.mark->mark);
+  if (!value) value = percentage_of_pure_number(b, input, *number.value, e.mark->mark);
   if (!value || input.type == "integer") return unit_written_after(b, input, e.mark->mark);
   b.take(v + 1, e.end);
   return plain_number_value(number, *value);
@@ -383,12 +394,60 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
   assignment.rows_left.clear();
 }
 
+// The result named before the number whose value the number may be: a number with a physical
+// unit is no value of a result of another kind ("the output 3 s after the step" gives a time, not
+// the output).
+const core::OutputSpec* result_valued_before(const Binding& b, const StatedNumber& n) {
+  const core::OutputSpec* result = result_named_before(b, n.start);
+  if (result == nullptr || !has_physical_unit(n)) return result;
+  const core::KindSpec* kind = core::find_kind(b.pack, result->kind);
+  return kind != nullptr && kind->dim == n.end.unit->parsed.dims ? result : nullptr;
+}
+
+// A result of the capability counts values in the number's unit ("Tp" in seconds).
+bool unit_of_a_result(const Binding& b, const StatedNumber& n) {
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       const core::KindSpec* kind = core::find_kind(b.pack, output.kind);
+                       return kind != nullptr && kind->dim == n.end.unit->parsed.dims;
+                     });
+}
+
+// A number left written with a physical unit that one required input left takes, and no other
+// number left shares, is that input's value when no result counts in that unit: "the step
+// response at 3 s" and "the output 3 s after the step" give the time, the page's only one.
+void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
+                   const std::vector<const core::InputSpec*>& columns, Assignment& assignment) {
+  const auto fits = [&](std::size_t row, std::size_t column) {
+    return columns[column]->required && unit_fits(b, numbers[row], *columns[column]);
+  };
+  for (std::size_t i = 0; i < assignment.rows_left.size();) {
+    const std::size_t row = assignment.rows_left[i];
+    std::vector<std::size_t> fitting;
+    for (const std::size_t column : assignment.columns_left)
+      if (fits(row, column)) fitting.push_back(column);
+    const bool alone =
+        fitting.size() == 1 &&
+        std::none_of(assignment.rows_left.begin(), assignment.rows_left.end(),
+                     [&](std::size_t other) { return other != row && fits(other, fitting[0]); });
+    // A number inside a formula ("e^(-2s)") is no value written apart.
+    const bool apart = b.tokens[numbers[row].start].space_before;
+    if (!apart || !has_physical_unit(numbers[row]) || unit_of_a_result(b, numbers[row]) || !alone) {
+      ++i;
+      continue;
+    }
+    assignment.pairs.emplace_back(row, fitting[0]);
+    std::erase(assignment.columns_left, fitting[0]);
+    assignment.rows_left.erase(assignment.rows_left.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return false;
-  if (named_as_another_quantity(b, n.start, input) || result_named_before(b, n.start) != nullptr) {
+  if (named_as_another_quantity(b, n.start, input) || result_valued_before(b, n) != nullptr) {
     b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
     return true;
   }
@@ -582,6 +641,11 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
+    // "Tp = ?" asks for the result: no value is written.
+    if (t[v].text == "?") {
+      b.take(i, v + 1);
+      return;
+    }
     const std::size_t end = value_tokens_end(b, v);
     doubt_result(b, *result, written_text(t, v, end));
     leave_unread(b, i, end);
@@ -609,6 +673,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
+  // The later value is the one the page opens with; the doubt names the input.
   if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
   b.take(i, v + 1);
@@ -669,7 +734,7 @@ bool given_twice(Binding& b, const StatedNumber& n) {
 // by its own name ("sampling frequency 10" of a sampling period), or words of such an input that
 // are not its own name ("sampling 50", "desired 4" of a desired closed-loop time constant).
 void doubt_unplaced(Binding& b, const StatedNumber& n, const std::vector<const core::InputSpec*>& columns) {
-  if (const core::OutputSpec* result = result_named_before(b, n.start)) {
+  if (const core::OutputSpec* result = result_valued_before(b, n)) {
     doubt_result(b, *result, n.number.text);
     return;
   }
@@ -729,6 +794,7 @@ void bind_numbers(Binding& b) {
   }
   Assignment assignment = assign_unambiguous(scores, kNumberMargin);
   place_single_leftover(b, numbers, columns, scores, assignment);
+  place_by_unit(b, numbers, columns, assignment);
   // A number whose words name a result, or whose name carries a unit the input is not counted in,
   // is not the input's value: it is left unread.
   std::erase_if(assignment.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {

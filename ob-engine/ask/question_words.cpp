@@ -42,13 +42,13 @@ constexpr std::array<std::string_view, 20> kIntentWords = {
     "how",      "what",      "find",   "give",      "which",   "state",   "obtain",
     "choose",   "solve",     "ask",    "compute",   "express", "predict", "estimate",
     "evaluate", "calculate", "select", "determine", "get",     "asks"};
-constexpr std::array<std::string_view, 53> kOpenerWords = {
-    "verify",  "check",  "show",     "prove", "decide",  "test",   "confirm", "is",   "are",
-    "does",    "do",     "can",      "will",  "would",   "should", "could",   "if",   "given",
-    "suppose", "assume", "consider", "let",   "use",     "using",  "with",    "for",  "in",
-    "a",       "an",     "there",    "we",    "i",       "you",    "they",    "it",   "here",
-    "this",    "that",   "these",    "those", "imagine", "assess", "tell",    "say",  "on",
-    "at",      "after",  "when",     "two",   "three",   "apply",  "run",     "write"};
+constexpr std::array<std::string_view, 57> kOpenerWords = {
+    "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
+    "do",       "can",    "will",  "would", "should", "could",   "if",      "given", "suppose", "assume",
+    "consider", "let",    "use",   "using", "with",   "for",     "in",      "a",     "an",      "there",
+    "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
+    "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
+    "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",

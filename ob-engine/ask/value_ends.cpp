@@ -111,18 +111,42 @@ std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tok
   return std::optional<std::optional<core::Unit>>(std::in_place, *unit);
 }
 
+// A plural noun that is no unit ("steps", "periods"): it counts things.
+bool counts_things(const Token& token) {
+  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
+}
+
+// How many words at `p` begin the input's meaning (at least two of them), or 0.
+std::size_t meaning_words_at(const Binding& b, std::size_t p, const core::InputSpec& input) {
+  const SharedWords meaning = text_content_words(input.meaning);
+  if (meaning->size() < 2 || !in_family(input, TypeFamily::Number)) return 0;
+  std::size_t k = 0;
+  while (k < meaning->size() && p + k < b.tokens.size() && b.tokens[p + k].kind == TokenKind::Word &&
+         words::normalise_word(b.tokens[p + k].lower) == (*meaning)[k])
+    ++k;
+  return k >= 2 ? k : 0;
+}
+
 // The input whose meaning starts with the words at `p` (at least two: "time constant",
 // "natural frequency"), and one past them.
 std::optional<QuantityAfter> meaning_named_at(const Binding& b, std::size_t p) {
-  for (const core::InputSpec& input : b.procedure.inputs) {
-    const SharedWords meaning = text_content_words(input.meaning);
-    if (meaning->size() < 2) continue;
-    std::size_t k = 0;
-    while (k < meaning->size() && p + k < b.tokens.size() && b.tokens[p + k].kind == TokenKind::Word &&
-           words::normalise_word(b.tokens[p + k].lower) == (*meaning)[k])
-      ++k;
-    if (k >= 2 && in_family(input, TypeFamily::Number)) return QuantityAfter{p + k, &input};
-  }
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (const std::size_t k = meaning_words_at(b, p, input)) return QuantityAfter{p + k, &input};
+  return std::nullopt;
+}
+
+// The words right after a number name a quantity of another capability in the plural ("3 time
+// constants" where the page has none) and no value written after them: a count of that quantity,
+// which is no value of this page.
+std::optional<QuantityAfter> other_meaning_named_at(const Binding& b, std::size_t p) {
+  if (p == 0 || b.tokens[p - 1].kind != TokenKind::Number) return std::nullopt;
+  for (const core::ProcedureSpec& procedure : b.pack.procedures)
+    for (const core::InputSpec& input : procedure.inputs)
+      if (const std::size_t k = meaning_words_at(b, p, input))
+        if (counts_things(b.tokens[p + k - 1]) &&
+            (p + k >= b.tokens.size() || !(b.tokens[p + k].text == "=" || b.tokens[p + k].text == ":" ||
+                                           starts_written_number(b.tokens, p + k))))
+          return QuantityAfter{p + k, nullptr};
   return std::nullopt;
 }
 
@@ -143,11 +167,6 @@ bool names_own_number_input(const Binding& b, std::size_t p) {
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
     return in_family(input, TypeFamily::Number) && names_symbol(input.symbol, b.tokens[p].lower);
   });
-}
-
-// A plural noun that is no unit ("steps", "periods"): it counts things.
-bool counts_things(const Token& token) {
-  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
 }
 
 // The word names a value: one of the capability's inputs by its symbol or a word of its meaning,
@@ -199,6 +218,7 @@ std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, c
     for (const core::InputSpec& other : procedure.inputs)
       if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
         return QuantityAfter{end + 1, nullptr};
+  if (const std::optional<QuantityAfter> named = other_meaning_named_at(b, end)) return named;
   if (input != nullptr && input->type != "integer" && counts_things(token))
     return QuantityAfter{end + 1, nullptr};
   return std::nullopt;
@@ -256,6 +276,9 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (const std::optional<QuantityAfter> quantity = quantity_after(b, end, nullptr);
       quantity && quantity->of != nullptr && b.bound.contains(quantity->of->symbol))
     return quantity->end;
+  // A count of a quantity the page does not hold ("after 4 time constants") is no value either.
+  if (!meaning_named_at(b, end))
+    if (const std::optional<QuantityAfter> other = other_meaning_named_at(b, end)) return other->end;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
   if (is_prefix_multiplier(token)) return end + 1;

@@ -19,11 +19,21 @@ bool same_token(const Token& written, const Token& keyword) {
          words::normalise_word(written.lower) == words::normalise_word(keyword.lower);
 }
 
-bool written_at(std::span<const Token> tokens, std::size_t at, const std::vector<Token>& keyword) {
-  if (at + keyword.size() > tokens.size()) return false;
-  for (std::size_t k = 0; k < keyword.size(); ++k)
-    if (!same_token(tokens[at + k], keyword[k])) return false;
-  return true;
+// A percentage written inside a name qualifies it ("exact 2% settling time" is the exact
+// settling time within a 2 % band): the name reads on past it.
+std::size_t after_percentage(std::span<const Token> tokens, std::size_t i) {
+  if (i + 1 < tokens.size() && tokens[i].kind == TokenKind::Number && tokens[i + 1].text == "%") return i + 2;
+  return i;
+}
+
+// One past the keyword written from `at`, or 0.
+std::size_t written_end(std::span<const Token> tokens, std::size_t at, const std::vector<Token>& keyword) {
+  std::size_t i = at;
+  for (std::size_t k = 0; k < keyword.size(); ++k, ++i) {
+    if (k > 0 && keyword[k].kind == TokenKind::Word) i = after_percentage(tokens, i);
+    if (i >= tokens.size() || !same_token(tokens[i], keyword[k])) return 0;
+  }
+  return i;
 }
 
 }  // namespace
@@ -35,7 +45,7 @@ std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const s
     const SharedTokens pattern = text_tokens(text);
     if (pattern->empty()) continue;
     for (std::size_t at = 0; at < tokens.size(); ++at)
-      if (written_at(tokens, at, *pattern)) spans.emplace_back(at, at + pattern->size());
+      if (const std::size_t end = written_end(tokens, at, *pattern)) spans.emplace_back(at, end);
   }
   return spans;
 }
@@ -47,13 +57,14 @@ std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::Pr
 
 std::vector<std::pair<std::size_t, std::size_t>> written_symbol_keywords(const core::ProcedureSpec& procedure,
                                                                          std::span<const Token> tokens) {
-  std::vector<std::pair<std::size_t, std::size_t>> spans = written_keywords(procedure, tokens);
-  std::erase_if(spans, [&](const auto& span) {
-    return std::all_of(tokens.begin() + static_cast<std::ptrdiff_t>(span.first),
-                       tokens.begin() + static_cast<std::ptrdiff_t>(span.second),
-                       [](const Token& t) { return t.kind == TokenKind::Word; });
-  });
-  return spans;
+  std::vector<std::string> symbolic;
+  for (const std::string& keyword : procedure.keywords) {
+    const SharedTokens pattern = text_tokens(keyword);
+    if (std::any_of(pattern->begin(), pattern->end(),
+                    [](const Token& t) { return t.kind != TokenKind::Word; }))
+      symbolic.push_back(keyword);
+  }
+  return written_texts(symbolic, tokens);
 }
 
 }  // namespace ob::ask

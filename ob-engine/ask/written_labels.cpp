@@ -99,18 +99,88 @@ void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
   for (std::size_t k = from; k < to && k < taken.size(); ++k) taken[k] = true;
 }
 
-// The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it.
+bool is_text(std::span<const Token> tokens, std::size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].text == text;
+}
+
+// A part letter in parentheses after a label ("7(a)", "Part (b)").
+std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
+  if (is_text(tokens, end, "(") && end + 2 < tokens.size() && tokens[end + 1].kind == TokenKind::Word &&
+      tokens[end + 1].lower.size() == 1 && tokens[end + 2].text == ")")
+    return end + 3;
+  return end;
+}
+
+// What a label's number may carry: its part letter and a second number after "#" ("HW3 #2").
+std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
+  end = after_part_letter(tokens, end);
+  if (is_text(tokens, end, "#") && end + 1 < tokens.size() && is_label_number(tokens[end + 1]))
+    end = after_part_letter(tokens, end + 2);
+  return end;
+}
+
+// The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it, and so does a ")" that
+// closes no bracket of the label ("Q3)").
 std::size_t with_closing_mark(std::span<const Token> tokens, std::size_t end) {
-  return end < tokens.size() && (tokens[end].text == ":" || tokens[end].text == ".") ? end + 1 : end;
+  return is_text(tokens, end, ":") || is_text(tokens, end, ".") || is_text(tokens, end, ")") ? end + 1 : end;
 }
 
 // A label in parentheses ("(loop 7)") takes them with it.
 void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t first, std::size_t end) {
-  if (first > 0 && tokens[first - 1].text == "(" && end < tokens.size() && tokens[end].text == ")") {
+  end = label_end(tokens, end);
+  if (first > 0 && tokens[first - 1].text == "(" && is_text(tokens, end, ")")) {
     --first;
     ++end;
   }
   mark(labels, first, with_closing_mark(tokens, end));
+}
+
+bool is_whole_label_number(const Token& token) {
+  return is_label_number(token) && token.text.find_first_of(".eE") == std::string::npos;
+}
+
+// Whether the pack writes the word (in lower case) as a symbol or in a capability's name or
+// keywords.
+bool is_pack_word(const core::Pack& pack, std::string_view word) {
+  const std::string normal = words::normalise_word(std::string(word));
+  const auto holds = [&](const std::string& text) {
+    const SharedWords pieces = text_normal_pieces(text);
+    return std::find(pieces->begin(), pieces->end(), normal) != pieces->end();
+  };
+  for (const core::ProcedureSpec& procedure : pack.procedures) {
+    for (const core::InputSpec& input : procedure.inputs)
+      if (text::equals_ignoring_ascii_case(input.symbol, word)) return true;
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (text::equals_ignoring_ascii_case(output.symbol, word)) return true;
+    if (holds(procedure.name) || std::any_of(procedure.keywords.begin(), procedure.keywords.end(), holds))
+      return true;
+  }
+  return false;
+}
+
+// An instrument's tag: two to four capitals that are no word of the pack, and its loop number
+// after a hyphen or a blank ("FIC-101", "TIC 204").
+std::size_t tag_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  if (token.kind != TokenKind::Word || token.text.size() < 2 || token.text.size() > 4 ||
+      !std::all_of(token.text.begin(), token.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+    return 0;
+  std::size_t number = i + 1;
+  if (is_text(tokens, number, "-") && !tokens[number].space_before) ++number;
+  if (number >= tokens.size() || !is_whole_label_number(tokens[number]) || is_pack_word(pack, token.lower))
+    return 0;
+  return number + 1;
+}
+
+// The word and the whole number that head the question before its ":" or ")" ("Step 2:").
+bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
+  return tokens.size() > 3 && tokens[0].kind == TokenKind::Word && tokens[0].lower.size() >= 2 &&
+         is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")") &&
+         !std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
+           return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
+             return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
+           });
+         });
 }
 
 }  // namespace
@@ -118,12 +188,18 @@ void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t 
 TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens) {
   TakenTokens labels(tokens.size(), false);
   if (tokens.size() > 1 && is_label_number(tokens[0]) && tokens[1].text == ":") mark(labels, 0, 2);
+  if (heads_the_question(pack, tokens)) mark(labels, 0, 3);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (is_glued_label(token)) {
       mark_label(labels, tokens, i, i + 1);
     } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
       mark_label(labels, tokens, i, is_part_letter(tokens, i + 2) ? i + 3 : i + 2);
+    } else if (token.kind == TokenKind::Word && in_table(kLabelWords, token.lower) &&
+               after_part_letter(tokens, i + 1) > i + 1) {
+      mark_label(labels, tokens, i, i + 1);
+    } else if (const std::size_t tag = tag_end(pack, tokens, i)) {
+      mark_label(labels, tokens, i, tag);
     } else if (is_label_number(token)) {
       if (const std::size_t end = order_end(tokens, i)) {
         mark(labels, i, end);

@@ -139,7 +139,17 @@ bool dash_or_sign(std::span<const Token> tokens, std::size_t p) {
 
 // Where the number's own digits start when a root sign, a sign, a fraction or a times sign
 // starts it at `p`.
+// The replacement character written against the number after it ("\uFFFD5", a character lost
+// on the way): the number is read with it, and so reads as nothing, never as the digits alone.
+std::optional<std::size_t> after_lost_character(std::span<const Token> tokens, std::size_t p) {
+  if (tokens[p].text != "\uFFFD" || p + 1 >= tokens.size() || tokens[p + 1].space_before ||
+      tokens[p + 1].kind != TokenKind::Number)
+    return std::nullopt;
+  return p + 1;
+}
+
 std::optional<std::size_t> number_body(std::span<const Token> tokens, std::size_t p) {
+  if (const std::optional<std::size_t> lost = after_lost_character(tokens, p)) return lost;
   if (const std::optional<std::size_t> rooted = rooted_number(tokens, p)) return rooted;
   if (const std::optional<std::size_t> times = times_sign_first(tokens, p)) return times;
   if (const std::optional<std::size_t> signed_number = detached_sign(tokens, p)) return signed_number;

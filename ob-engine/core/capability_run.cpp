@@ -63,6 +63,11 @@ std::variant<double, Answer> read_number_input(const Pack& pack, const InputSpec
 
 std::optional<Answer> take_number(Run& run, const InputSpec& spec, const std::string& name,
                                   const InputValue& value) {
+  // A JSON true or false is no pure number, as the procedures' own checks say of a bool; a
+  // quantity's reading refuses it as no number with a unit.
+  const bool pure = spec.kind == "number" || find_kind(run.pack, spec.kind) == nullptr;
+  if (pure && value.kind() == InputValue::Kind::Bool)
+    return refusal_answer(run.procedure, {}, name + " must be a finite number");
   std::variant<double, Answer> read = read_number_input(run.pack, spec, name, value);
   if (Answer* refused = std::get_if<Answer>(&read)) return std::move(*refused);
   const double si = std::get<double>(read);

@@ -6,6 +6,7 @@
 
 #include "base/decimal_number.h"
 #include "core/meaning_unit.h"
+#include "core/request_guard.h"
 #include "core/unit_text.h"
 #include "forms/form_values.h"
 #include "forms/question_values.h"
@@ -90,8 +91,10 @@ std::optional<core::InputValue> list_entry(const Token& q, const SlotForm& form)
   const std::optional<json::Value> literal = read_question_list(q.text);
   if (!literal || form.index >= literal->items().size() || !literal->items()[form.index].is_number())
     return std::nullopt;
-  const std::optional<double> y = base::read_decimal(literal->items()[form.index].number_text());
+  const std::string& written = literal->items()[form.index].number_text();
+  const std::optional<double> y = base::read_decimal(written);
   if (!y) return std::nullopt;
+  if (core::range_refusal("", core::InputValue::text(written), *y)) return core::InputValue::text(written);
   return whole_number(*y, form.integer);
 }
 
@@ -108,7 +111,14 @@ std::string inner_text(const std::string& text) {
   return std::string(trimmed.substr(1, trimmed.size() - 2));
 }
 
+// A number no double holds as written ("1e-400", "1e309") stays its text, which the solve entry
+// refuses by name as it refuses the same text typed into the page.
+bool out_of_double_range(const Token& q) {
+  return q.kind == TokenKind::Number && core::range_refusal("", core::InputValue::text(q.text), q.value);
+}
+
 std::optional<core::InputValue> located_value(const Token& t, const Token& q, const SlotForm& form) {
+  if (out_of_double_range(q) && form.kind != SlotForm::Kind::Quantity) return core::InputValue::text(q.text);
   switch (form.kind) {
     case SlotForm::Kind::Plain: return whole_number(q.value, form.integer);
     case SlotForm::Kind::Percent: return core::InputValue::floating(q.value / 100);

@@ -125,6 +125,26 @@ Texts typed_whole_texts(const Texts& texts) {
   return out;
 }
 
+// The words of the name a meaning gives its quantity: outside parentheses and before its unit or
+// what ",", ";" or ":" adds ("integral (reset) time in seconds" names the integral time). Words of
+// four letters or more, whole: a joined word ("s-plane") or a letter names a place of both sides
+// of a conversion.
+std::vector<std::string> quantity_name_words(std::string_view meaning) {
+  std::string name;
+  int depth = 0;
+  for (const char c : meaning) {
+    depth += (c == '(') - (c == ')');
+    if (depth == 0 && c != ')') name += c;
+  }
+  const std::size_t end = std::min(name.find(" in "), name.find_first_of(",;:"));
+  std::vector<std::string> words = words::content_words(std::string_view(name).substr(0, end));
+  std::erase_if(words, [&](const std::string& w) {
+    return w.size() < 4 || w.find_first_of("-_") != std::string::npos ||
+           name.find("-" + w) != std::string::npos || name.find(w + "-") != std::string::npos;
+  });
+  return words;
+}
+
 CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
   Texts meanings;
   for (const core::InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
@@ -146,8 +166,14 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                                  {0.7F, method}},
                                       .sentences = joined({&phrasings, &method})});
   entry.other_names = typed_whole_texts(procedure.keywords);
-  for (const core::InputSpec& input : procedure.inputs) entry.takes.insert(symbol_word(input.symbol));
-  for (const core::OutputSpec& output : procedure.outputs) entry.gives.insert(symbol_word(output.symbol));
+  for (const core::InputSpec& input : procedure.inputs) {
+    entry.takes.insert(symbol_word(input.symbol));
+    for (std::string& word : quantity_name_words(input.meaning)) entry.takes_named.insert(std::move(word));
+  }
+  for (const core::OutputSpec& output : procedure.outputs) {
+    entry.gives.insert(symbol_word(output.symbol));
+    for (std::string& word : quantity_name_words(output.meaning)) entry.gives_named.insert(std::move(word));
+  }
   return entry;
 }
 
@@ -186,10 +212,14 @@ std::vector<std::string> distinct_content_words(std::string_view text) {
 NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry) {
   NameWords name{distinct_content_words(entry.name), 0.0F};
   for (const std::string& word : name.words) name.name_weight += index.word_weight(word);
-  const std::size_t from = entry.name.find(" from ");
-  if (from != std::string::npos) {
-    name.asked = distinct_content_words(std::string_view(entry.name).substr(0, from));
-    name.given = distinct_content_words(std::string_view(entry.name).substr(from));
+  const std::string_view written = entry.name;
+  if (const std::size_t from = written.find(" from "); from != std::string_view::npos) {
+    name.asked = distinct_content_words(written.substr(0, from));
+    name.given = distinct_content_words(written.substr(from));
+  } else if (const std::size_t to = written.find(" to "); to != std::string_view::npos) {
+    // "parallel gains to standard form" takes what stands before "to" and gives what follows.
+    name.given = distinct_content_words(written.substr(0, to));
+    name.asked = distinct_content_words(written.substr(to));
   }
   return name;
 }

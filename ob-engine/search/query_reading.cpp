@@ -64,15 +64,22 @@ struct QueryWord {
   Side side = Side::Unsaid;
 };
 
+// "to" between two names, no article after it: "Ti Td to Ki Kd", "overshoot to damping ratio",
+// "parallel PID to standard form"; not "time response to a step".
+bool joins_two_names(const ReadingIndex& index, const std::vector<QueryWord>& words, std::size_t at) {
+  if (at == 0) return false;
+  if (index.symbol_words.contains(words::normalise_word(words[at - 1].text))) return true;
+  return at + 1 < words.size() && !words::is_stop_word(words[at - 1].text) &&
+         !words::is_stop_word(words[at + 1].text);
+}
+
 // The first word of a direction puts the words before it and after it on their sides: "from" and
-// "for" ask for what stands before them, "to" right after a symbol of the model gives it ("Ti Td
-// to Ki Kd"); after any other word "to" writes no direction ("time response to a step").
+// "for" ask for what stands before them, "to" between two names gives what stands before it.
 void mark_sides(const ReadingIndex& index, std::vector<QueryWord>& words) {
   for (std::size_t at = 0; at < words.size(); ++at) {
     const bool towards = words[at].text == "to";
     if (!towards && words[at].text != "from" && words[at].text != "for") continue;
-    if (towards && (at == 0 || !index.symbol_words.contains(words::normalise_word(words[at - 1].text))))
-      continue;
+    if (towards && !joins_two_names(index, words, at)) continue;
     for (std::size_t i = 0; i < words.size(); ++i)
       if (i != at) words[i].side = (i < at) == towards ? Side::Given : Side::Asked;
     return;
@@ -229,8 +236,17 @@ void add_joined_word(const ReadingIndex& index, const QueryWord& word, QueryRead
   if (pieces == 0) reading.words.push_back(std::move(whole));
 }
 
+// A word for how a result is found ("discretization methods", "the Tustin technique") names no
+// capability apart from the words beside it.
+bool is_manner_word(const std::string& word) {
+  constexpr std::string_view kMannerWords[] = {"method",     "methods",  "technique",
+                                               "techniques", "approach", "approaches"};
+  return std::find(std::begin(kMannerWords), std::end(kMannerWords), word) != std::end(kMannerWords);
+}
+
 void add_word(const ReadingIndex& index, const QueryWord& word, QueryReading& reading, Units& units) {
   if (words::is_stop_word(word.text) && !word.typing) return;
+  if (is_manner_word(word.text)) return;
   const bool joined = word.text.find_first_of("-_") != std::string::npos;
   if (joined)
     add_joined_word(index, word, reading);

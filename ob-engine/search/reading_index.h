@@ -45,6 +45,10 @@ struct CapabilityEntry {
   // takes and what it gives, by which a query that writes a direction reads it forwards or back.
   WordSet takes{};
   WordSet gives{};
+  // The content words of the names its inputs' and outputs' meanings give their quantities
+  // ("damping ratio", "integral time"): what it takes and gives, named in words.
+  WordSet takes_named{};
+  WordSet gives_named{};
   // The content words of each sentence, made once so that a search finds its snippet cheaply.
   std::vector<std::vector<std::string>> sentence_words{};
 };
@@ -53,7 +57,8 @@ struct NameWords {
   std::vector<std::string> words;  // distinct content words of the name, in byte order
   float name_weight;               // sum of their word weights
   // Of a name that says after "from" what the capability takes ("Damping ratio from percent
-  // overshoot"), the distinct words before it and after it; both empty for any other name.
+  // overshoot"), or before "to" ("PID: parallel gains to standard form"), the distinct words of
+  // what it gives and of what it takes; both empty for any other name.
   std::vector<std::string> asked{};
   std::vector<std::string> given{};
 };

@@ -87,6 +87,29 @@ bool typed_as_name(const CapabilityEntry& entry, const std::string& lq, const st
          std::find(entry.other_names.begin(), entry.other_names.end(), typed) != entry.other_names.end();
 }
 
+// The text holds the formula with its letters renamed one for one ("AP + PA' = -Q" is the
+// formula "AX + XA' = -Q" solved for P): the same marks in the same places, and each letter of
+// the formula always the same letter of the text.
+bool holds_renamed(const std::string& text, const std::string& formula) {
+  const auto letter = [](char c) { return c >= 'a' && c <= 'z'; };
+  for (std::size_t at = 0; at + formula.size() <= text.size(); ++at) {
+    std::unordered_map<char, char> to;
+    std::unordered_map<char, char> from;
+    bool same = true;
+    for (std::size_t i = 0; i < formula.size() && same; ++i) {
+      const char f = formula[i];
+      const char t = text[at + i];
+      if (!letter(f) || !letter(t)) {
+        same = f == t;
+        continue;
+      }
+      same = to.emplace(f, t).first->second == t && from.emplace(t, f).first->second == f;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 // The largest share of the query's units that one of the capability's names takes where the
 // query holds it: a name in words read through inflections and misspellings ("controlability",
 // "LQR controller"), a formula as written, white space aside ("compute e^At at t = 1").
@@ -97,7 +120,7 @@ float held_name_share(const ReadingIndex& index, const CapabilityEntry& entry,
     share = std::max(share, name_share(index, units, name));
   if (units.empty()) return share;
   for (const auto& [formula, formula_units] : entry.formula_names)
-    if (compact.find(formula) != std::string::npos)
+    if (holds_renamed(compact, formula))
       share = std::max(share,
                        std::min(1.0F, static_cast<float>(formula_units) / static_cast<float>(units.size())));
   return share;
@@ -148,12 +171,18 @@ bool names_one_of(const std::vector<WordMatch>& list, const WordSet& symbols) {
 
 // A symbol written on the side of a direction where the capability has it the other way round
 // ("Ti Td to Ki Kd" gives Ti and Td, which the parallel-to-standard conversion gives) is not
-// held; a symbol it has on both sides, or on the side written, is.
+// held; a symbol it has on both sides, or on the side written, is. So with the names of its
+// quantities.
 bool holds_as_written(const CapabilityEntry& entry, const std::vector<WordMatch>& list, Side side) {
   if (side == Side::Unsaid) return true;
-  const WordSet& own = side == Side::Given ? entry.takes : entry.gives;
-  const WordSet& other = side == Side::Given ? entry.gives : entry.takes;
-  return names_one_of(list, own) || !names_one_of(list, other);
+  const bool given = side == Side::Given;
+  const auto held = [&](const WordSet& own, const WordSet& other) {
+    return names_one_of(list, own) || !names_one_of(list, other);
+  };
+  // A quantity named in words on the wrong side ("overshoot to damping ratio" of the overshoot
+  // from the damping ratio) is not held either.
+  return held(given ? entry.takes : entry.gives, given ? entry.gives : entry.takes) &&
+         held(given ? entry.takes_named : entry.gives_named, given ? entry.gives_named : entry.takes_named);
 }
 
 // A capability that holds only part of what the query asks for is that much less likely what it

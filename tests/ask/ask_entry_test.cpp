@@ -399,7 +399,8 @@ TEST(AskEntry, QuestionsThatGiveEveryValueAreAnswered) {
        "SOLVED", "-5.13765443982"},
       // What is still unsaid or unread keeps the question open.
       {"Mr of a discrete system with zeta 0.4, wn 20", "NEEDS_INPUT",
-       "the question asks about 'discrete', which this capability does not mention"},
+       "the question is about a discrete-time system ('discrete'), and this capability works in continuous "
+       "time"},
       {"peak time of a system with zeta = 0.6, wn = 5 Hz", "NEEDS_INPUT",
        "wn takes rad/s, not the Hz written after it"},
       {"poles and zeros of G[1 x] num [1, 2] den [1, 4, 3]", "NEEDS_INPUT",

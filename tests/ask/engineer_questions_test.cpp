@@ -210,6 +210,14 @@ TEST(EngineerQuestions, HomeworkQuestionsStayOnTheNamedCapabilityWithTheirOwnVal
   expect_table_read_as_decided("homework_questions.tsv", {0.05, 0.10, 0.25, true});
 }
 
+// The worded table decides its readings by the words around the values: the domain a question
+// names chooses between a capability and its discrete twin, or doubts a question in z on a page
+// that works in s only; a count of time constants on a page without one is no time; tags,
+// question numbers and a capability's own title open that capability.
+TEST(EngineerQuestions, WordedQuestionsOpenTheCapabilityTheirWordsName) {
+  expect_table_read_as_decided("worded_questions.tsv", {0.05, 0.10, 0.25, true});
+}
+
 // The audit table writes values in the forms the other tables leave out (units other than the
 // page's, scientific notation, thousands groups, fractions, ranges, poles in words, matrices in
 // several notations, a value under another input's name or named as another quantity, two values
@@ -269,6 +277,56 @@ void expect_reads(const std::vector<ReadCase>& cases) {
     SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
     EXPECT_EQ(outcome(result), c.outcome);
     EXPECT_EQ(member_text(*result.find("inputs"), c.symbol), c.value);
+  }
+}
+
+// The words around the values decide the page and the value: the domain a question names (the
+// DC gain of H(z) is H(1), an H2 norm of H(z) is doubted), a count of time constants on a page
+// without one, the band written inside "exact 2% settling time", a result asked with "?", two
+// values for one input, a lost character against a number, a documented form's number below the
+// doubles, and each doubt said once.
+TEST(EngineerQuestions, TheWordsAroundTheValuesDecideThePageAndTheValue) {
+  const struct {
+    const char* question;
+    const char* outcome;
+    const char* capability;
+    const char* symbol;
+    const char* value;    // the read input as JSON, "-" when it is left out
+    const char* message;  // a text the message holds, or the answer's value
+  } cases[] = {
+      {"DC gain of H(z): num = [0.2], den = [1, 0.5]", "SOLVED", "ctrl_discrete_dc_gain", "num", "[0.2]",
+       "0.133333333333"},
+      {"discrete-time LQR gain: A = [[1, 1], [0, 1]], B = [0, 1], Q = [[1, 0], [0, 1]], R = 1", "SOLVED",
+       "ctrl_dlqr", "R", "1.0", ""},
+      {"H2 norm of H(z): num = [1], den = [1, -0.5]", "NEEDS_INPUT", "ctrl_h2_norm", "den", "[1,-0.5]",
+       "the question is about a discrete-time system ('H(z)'), and this capability works in continuous time"},
+      {"second-order step response zeta = 0.25, wn = 8, t = 3 time constants", "NEEDS_INPUT",
+       "ctrl_second_order_step", "t", "-", "'3 time constants' is not read as a value of t"},
+      {"exact 2% settling time zeta = 0.7, wn = 5", "SOLVED", "ctrl_true_settling_time", "band", "0.02",
+       "1.19575847348"},
+      {"percent overshoot: zeta = 50 %", "SOLVED", "ctrl_percent_overshoot", "zeta", "0.5", ""},
+      {"peak time: zeta = 0.6, wn = 5, Tp = ?", "SOLVED", "ctrl_peak_time", "wn", "5.0", ""},
+      {"step response: num = [1], den = [1, 1], t = 1, t = 3", "NEEDS_INPUT", "ctrl_step_response", "t",
+       "3.0", "(t is given twice)"},
+      {"peak time: zeta = 0.6, wn = \uFFFD5", "NEEDS_INPUT", "ctrl_peak_time", "wn", "-", ""},
+      {"mass-spring-damper: m = 1, c = 1e-400, k = 4", "INVALID_INPUT", "ctrl_mass_spring_damper", "c",
+       "\"1e-400\"", "c: 1e-400 is below the floating-point range"},
+      {"PID closed loop: num = [1], den = [1, 1], Kp = 3, Ki = 1e-400", "INVALID_INPUT",
+       "ctrl_pid_closed_loop", "Ki", "\"1e-400\"", "Ki: 1e-400 is below the floating-point range"},
+      {"what is the peak settling time for zeta = 0.5 and wn = 4", "NEEDS_INPUT", "ctrl_settling_time", "wn",
+       "4.0", "(the question asks about 'peak', which this capability does not mention; the asked 'peak'"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), c.outcome);
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    EXPECT_EQ(member_text(*result.find("inputs"), c.symbol), c.value);
+    const json::Value* answer = result.find("answer");
+    const std::string said = answer != nullptr && outcome(result) == "SOLVED"
+                                 ? member_text(*answer, "value")
+                                 : result.find("message")->as_string();
+    EXPECT_NE(said.find(c.message), std::string::npos) << said;
   }
 }
 

@@ -80,8 +80,7 @@ TEST(RelationReading, AskedQuantityChoosesTheSymbolToSolveFor) {
        R"(SOLVED final_speed {"v":"20 m/s","a":"2 m/s^2","t":"4 s"} -> u = 12.0 m/s)"},
       // Several dimensionless symbols: the one described as the root.
       {"what is the root for [1, 2] and [3]",
-       incomplete(R"(quadratic {} -> x)", "Quadratic equation",
-                  "it needs: a, b, c; a list of values; a list of values")},
+       incomplete(R"(quadratic {} -> x)", "Quadratic equation", "it needs: a, b, c; a list of values")},
       // An asked word outside the target's description.
       {"What is the mean velocity if 100 m is covered in 9.58 s?",
        incomplete(R"(velocity {"d":"100 m","t":"9.58 s"} -> v)", "Average velocity",

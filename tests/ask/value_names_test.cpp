@@ -70,6 +70,19 @@ TEST(ValueNames, LabelsAreNoValues) {
        R"({"num":[4],"den":[1,2,8]})", ""},
       {"s-plane pole to the z-plane with real part -2, imaginary part 0 and T = 0.1", "SOLVED",
        "ctrl_s_to_z_pole", R"({"s_re":-2.0,"s_im":0.0,"T":0.1})", ""},
+      // Instrument tags, a ")" or "#" after a question's number, a lettered part, a heading word.
+      {"FIC-101: SIMC PI tuning K = 2, tau = 10, theta = 1", "SOLVED", "ctrl_simc_pi",
+       R"({"K":2.0,"tau":10.0,"theta":1.0})", ""},
+      {"TIC 204 SIMC PI tuning: K = 1.5, tau = 8, theta = 2", "SOLVED", "ctrl_simc_pi",
+       R"({"K":1.5,"tau":8.0,"theta":2.0})", ""},
+      {"Q3) peak time: zeta = 0.6, wn = 5", "SOLVED", "ctrl_peak_time", R"({"zeta":0.6,"wn":5.0})", ""},
+      {"HW3 #2 settling time: zeta = 0.5, wn = 4", "SOLVED", "ctrl_settling_time", R"({"zeta":0.5,"wn":4.0})",
+       ""},
+      {"Part (b) percent overshoot: zeta = 0.5", "SOLVED", "ctrl_percent_overshoot", R"({"zeta":0.5})", ""},
+      {"Problem 7(a): peak time for zeta = 0.5, wn = 8", "SOLVED", "ctrl_peak_time",
+       R"({"zeta":0.5,"wn":8.0})", ""},
+      {"Step 2: find the DC gain of num = [10], den = [1, 3, 2].", "SOLVED", "ctrl_dc_gain",
+       R"({"num":[10],"den":[1,3,2]})", ""},
   });
 }
 

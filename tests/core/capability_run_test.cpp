@@ -137,7 +137,24 @@ TEST_F(CapabilityRun, NumbersAreReadInSiUnits) {
   EXPECT_EQ(answer.si, expected);
   EXPECT_EQ(std::get<double>(g_dispatched_args.at("t")), 120.0);
   EXPECT_EQ(std::get<std::string>(g_dispatched_args.at("mode")), "slow");
-  EXPECT_EQ(run("ctrl_run", R"({"x": true, "t": 1})").si.front().second, 1.0);
+}
+
+// A JSON true or false is no pure number: refused with the input's name (a quantity's refusal of
+// it is among the refusals above).
+TEST_F(CapabilityRun, ABooleanIsNoNumber) {
+  const struct {
+    const char* inputs;
+    const char* refused;
+  } cases[] = {
+      {R"({"x": true, "t": 1})", ": x must be a finite number."},
+      {R"({"x": false, "t": 1})", ": x must be a finite number."},
+      {R"({"t": 1, "x": true})", ": x must be a finite number."},
+  };
+  for (const auto& c : cases) {
+    const Answer answer = run("ctrl_run", c.inputs);
+    EXPECT_EQ(answer.outcome, "INVALID_INPUT") << c.inputs;
+    EXPECT_TRUE(answer.message.ends_with(c.refused)) << answer.message;
+  }
 }
 
 // A number is read with the marks written against it, and a pure number with the unit its page

@@ -310,9 +310,9 @@ TEST(SearchEntry, ReadsFormulasAsFormulas) {
   EXPECT_EQ(leading_keys("K for s = -2 + 3j on the locus", 4),
             leading_keys("K for s = -2 + 3 on the locus", 4));
   EXPECT_EQ(leading_keys("evaluate G at s = 1+2j", 4), leading_keys("evaluate G at s = 1+2", 4));
-  std::vector<std::string> lyapunov = leading_keys("solve AP + PA' = -Q", 2);
-  std::sort(lyapunov.begin(), lyapunov.end());
-  EXPECT_EQ(lyapunov, (std::vector<std::string>{"ctrl_discrete_lyapunov", "ctrl_lyapunov"}));
+  // A P + P A' is the continuous equation; the discrete one is A'PA - P.
+  EXPECT_EQ(leading_keys("solve AP + PA' = -Q", 2),
+            (std::vector<std::string>{"ctrl_lyapunov", "ctrl_discrete_lyapunov"}));
 }
 
 // Queries as engineers type them (abbreviations, descriptions, formulas, directions, stems and
@@ -325,10 +325,9 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.92, 0.97},
-      {"fresh_queries.tsv", 0.92, 0.97},
-      {"audit_queries.tsv", 0.93, 0.98},
-      {"blind_queries.tsv", 0.84, 0.955},
+      {"engineer_queries.tsv", 0.92, 0.97},  {"fresh_queries.tsv", 0.92, 0.97},
+      {"inflected_queries.tsv", 0.93, 0.98}, {"blind_queries.tsv", 0.84, 0.955},
+      {"worded_queries.tsv", 0.93, 0.98},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);

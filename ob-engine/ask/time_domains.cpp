@@ -1,0 +1,130 @@
+#include "ask/time_domains.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ask/asked_result.h"
+#include "ask/pack_text_words.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+constexpr std::array<std::string_view, 7> kDiscreteWords = {
+    "discrete", "discrete-time", "sampled", "sampled-data", "digital", "z-domain", "z-plane"};
+constexpr std::array<std::string_view, 5> kContinuousWords = {"continuous", "continuous-time", "laplace",
+                                                              "s-domain", "s-plane"};
+// A conversion from one domain to the other works in both.
+constexpr std::array<std::string_view, 3> kConversionWords = {"discretization", "discretize", "c2d"};
+// The words a twin's name may differ by.
+constexpr std::array<std::string_view, 5> kDomainNameWords = {"discrete", "continuous", "time", "digital",
+                                                              "sampled"};
+
+template <std::size_t N>
+bool domain_table_holds(const std::array<std::string_view, N>& table, std::string_view word) {
+  return std::find(table.begin(), table.end(), word) != table.end();
+}
+
+bool token_text_is(std::span<const Token> tokens, std::size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].text == text;
+}
+
+// The variable at `i` is the argument of a function written against its name ("H(z)", "G(s)").
+bool is_argument(std::span<const Token> tokens, std::size_t i) {
+  return i >= 2 && token_text_is(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
+         tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text.size() <= 2 &&
+         token_text_is(tokens, i + 1, ")");
+}
+
+// The variable at `i` is a function's argument, raised to a power ("z^-1"), or the variable
+// polynomial coefficients are written in ("numerator in s", "highest power of s first").
+bool writes_variable(std::span<const Token> tokens, std::size_t i, std::string_view variable) {
+  if (tokens[i].lower != variable) return false;
+  const bool ends_phrase = i + 1 == tokens.size() || tokens[i + 1].kind != TokenKind::Word;
+  const bool in = i >= 1 && tokens[i - 1].lower == "in" && ends_phrase;
+  const bool power_of = i >= 2 && tokens[i - 1].lower == "of" && tokens[i - 2].lower == "power";
+  return is_argument(tokens, i) || token_text_is(tokens, i + 1, "^") || in || power_of;
+}
+
+struct DomainWords {
+  std::string discrete;
+  std::string continuous;
+  bool conversion = false;
+};
+
+void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Token& token = tokens[i];
+    if (token.kind != TokenKind::Word) continue;
+    const std::string written =
+        is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;
+    if (found.discrete.empty() &&
+        (domain_table_holds(kDiscreteWords, token.lower) || writes_variable(tokens, i, "z")))
+      found.discrete = written;
+    if (found.continuous.empty() &&
+        (domain_table_holds(kContinuousWords, token.lower) || writes_variable(tokens, i, "s")))
+      found.continuous = written;
+    found.conversion = found.conversion || domain_table_holds(kConversionWords, token.lower);
+  }
+}
+
+std::vector<std::string> twin_name_words(const std::string& name) {
+  std::vector<std::string> words = name_head_words(name);
+  std::erase_if(words, [](const std::string& w) {
+    return domain_table_holds(kDomainNameWords, w) || is_domain_word(w);
+  });
+  return words;
+}
+
+std::vector<std::string> input_symbols(const core::ProcedureSpec& procedure) {
+  std::vector<std::string> symbols;
+  for (const core::InputSpec& input : procedure.inputs) symbols.push_back(input.symbol);
+  std::sort(symbols.begin(), symbols.end());
+  return symbols;
+}
+
+}  // namespace
+
+NamedDomain named_domain(std::span<const Token> tokens) {
+  DomainWords found;
+  read_domain_words(tokens, found);
+  if (!found.discrete.empty() && found.continuous.empty()) return {TimeDomain::Discrete, found.discrete};
+  if (found.discrete.empty() && !found.continuous.empty()) return {TimeDomain::Continuous, found.continuous};
+  return {};
+}
+
+TimeDomain capability_domain(const core::ProcedureSpec& procedure) {
+  DomainWords found;
+  read_domain_words(*text_tokens(procedure.name), found);
+  for (const std::string& keyword : procedure.keywords) read_domain_words(*text_tokens(keyword), found);
+  for (const core::InputSpec& input : procedure.inputs) read_domain_words(*text_tokens(input.meaning), found);
+  if (found.conversion || (!found.discrete.empty() && !found.continuous.empty())) return TimeDomain::Either;
+  return found.discrete.empty() ? TimeDomain::Continuous : TimeDomain::Discrete;
+}
+
+const core::ProcedureSpec* domain_twin(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                                       TimeDomain domain) {
+  const std::vector<std::string> name = twin_name_words(procedure.name);
+  const std::vector<std::string> inputs = input_symbols(procedure);
+  for (const core::ProcedureSpec& other : pack.procedures)
+    if (&other != &procedure && capability_domain(other) == domain && input_symbols(other) == inputs &&
+        twin_name_words(other.name) == name)
+      return &other;
+  return nullptr;
+}
+
+std::string other_domain_doubt(const NamedDomain& named) {
+  const bool discrete = named.domain == TimeDomain::Discrete;
+  return std::string("the question is about a ") + (discrete ? "discrete" : "continuous") +
+         "-time system ('" + named.written + "'), and this capability works in " +
+         (discrete ? "continuous" : "discrete") + " time";
+}
+
+bool is_domain_word(std::string_view word) {
+  return domain_table_holds(kDiscreteWords, word) || domain_table_holds(kContinuousWords, word);
+}
+
+}  // namespace ob::ask
