@@ -420,17 +420,20 @@ class Refiner {
     return Growth::Going;
   }
 
-  // How far the middle sample lies off the chord of its neighbours, in pixels of the plot; what
-  // lies beyond the plot counts at its edge.
+  // How far the middle sample lies off the chord of its neighbours, in pixels of the plot's
+  // scale, beyond the plot too: a peak whose three samples all lie beyond the value axis (trimmed
+  // to the calm values around it) turns as sharply as one inside it, so whether it is chased
+  // depends on the curve, not on where the axis happens to end.
   static double turn(const PlotPoint& p0, const PlotPoint& p1, const PlotPoint& p2, const AxisScale& x,
                      const AxisScale& y) {
     const double x0 = fig_axis_pixel(x, p0.x);
     const double x1 = fig_axis_pixel(x, p1.x);
     const double x2 = fig_axis_pixel(x, p2.x);
-    const double y0 = row(y, p0.y);
-    const double y2 = row(y, p2.y);
-    if (!(x2 > x0) || !std::isfinite(y0) || !std::isfinite(y2) || !std::isfinite(row(y, p1.y))) return 0;
-    return std::fabs(row(y, p1.y) - (y0 + (y2 - y0) * (x1 - x0) / (x2 - x0)));
+    const double y0 = fig_axis_pixel(y, p0.y);
+    const double y1 = fig_axis_pixel(y, p1.y);
+    const double y2 = fig_axis_pixel(y, p2.y);
+    if (!(x2 > x0) || !std::isfinite(y0) || !std::isfinite(y1) || !std::isfinite(y2)) return 0;
+    return std::fabs(y1 - (y0 + (y2 - y0) * (x1 - x0) / (x2 - x0)));
   }
 
   // The pixel row of a value, what lies beyond the plot counting at its edge.
