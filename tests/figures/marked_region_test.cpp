@@ -115,8 +115,9 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
 }
 
 std::uint64_t sparse_now = 0;
+std::uint64_t sparse_pace = 0;
 std::uint64_t sparse_clock() {
-  return sparse_now += 1500;  // every reading 1.5 ms later: the sweep keeps a few dozen samples
+  return sparse_now += sparse_pace;  // a reading this many microseconds after the last
 }
 
 // Step responses at a late sample of discrete systems whose poles lie just inside the unit circle,
@@ -138,6 +139,8 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       {"4.04906e-07", "1.0, -2.98064, 2.96128, -0.980641", "449", "49"},
       // (z - 0.97)^6
       {"-5.347e-5", "1, -5.82, 14.1135, -18.25346, 13.27939215, -5.1524041542, 0.8329720049", "300", "1"},
+      // A user's value of 1.246e-9 beside flanks of 4e43.
+      {"-8.627363e-17", "1, -4.9567646, 9.8286252, -9.7452881, 4.831759, -0.95833146", "269", "0.17"},
   };
   for (const Case& c : cases) {
     const std::string request =
@@ -146,9 +149,12 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
     std::stringstream entries(c.denz);
     for (std::string entry; std::getline(entries, entry, ',');) denz.push_back(std::stod(entry));
     const double user = std::stod(c.a) * test::discrete_step(std::stod(c.numz), denz, std::stoi(c.k));
-    for (const bool sparse : {false, true}) {
-      SCOPED_TRACE(request + (sparse ? ", few samples" : ""));
+    // Still, then readings 1.5, 2.25 and 3.2 ms apart: a few dozen samples down to eight.
+    for (const std::uint64_t pace : {0, 1500, 2250, 3200}) {
+      const bool sparse = pace > 0;
+      SCOPED_TRACE(request + (sparse ? ", a reading every " + std::to_string(pace) + " us" : ""));
       sparse_now = 0;
+      sparse_pace = pace;
       const std::optional<ScopedFigureClock> busy =
           sparse ? std::optional<ScopedFigureClock>(std::in_place, sparse_clock) : std::nullopt;
       const FigureList figures = figures_of(request);
@@ -159,7 +165,7 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       EXPECT_NEAR(mark_row(figure->svg), y.pixel(user), 0.5) << figure->caption;
       std::smatch leaves;
       ASSERT_TRUE(std::regex_search(figure->caption, leaves,
-                                    std::regex(R"( leaves the plot where (.*?), reaching )")))
+                                    std::regex(R"( leaves the plot (?:twice |[0-9]+ times )?where (.*?)[,.] )")))
           << figure->caption;
       const std::string places = leaves[1];
       bool left = false;
@@ -170,8 +176,8 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
         const std::string from = (*it)[1].matched ? (*it)[1] : (*it)[3];
         const std::string to = (*it)[2].matched ? (*it)[2] : (*it)[3];
         EXPECT_TRUE(!(*it)[1].matched || from != to) << "a run from a place to itself: " << figure->caption;
-        left = left || std::stod(to) < 1;
-        right = right || std::stod(from) > 1;
+        left = left || std::stod(from) < 1;
+        right = right || std::stod(to) > 1;
       }
       std::smatch pole;
       if (std::regex_search(

@@ -29,7 +29,7 @@ std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark
   std::vector<ExitSpan> spans;
   for (std::size_t k = 0; k < exit.runs.size(); ++k) {
     const PlotExitRun& run = exit.runs[k];
-    if (k > 0 && side(exit.runs[k - 1]) == side(run)) {
+    if (k > 0 && (side(exit.runs[k - 1]) == side(run) || !run.after_a_stretch_inside)) {
       spans.back().to = run.to;
       ++spans.back().runs;
     } else {
@@ -40,12 +40,15 @@ std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark
 }
 
 std::string fig_exit_sentence(const std::string& name, const std::string& entry, const PlotExit& exit,
-                              const PlotPoint& mark, const PlaceText& place) {
+                              const PlotPoint& mark, const PlaceText& place, const AxisScale& y) {
+  // The height takes the digits that tell it from the axis's ends, which it lies beyond: on an
+  // axis offset to 0.9999994 + 2e-7 a height of 1.000013 does not read "1".
+  const auto height = [&](double v) { return fig_number(v, fig_digits_telling_apart({v, y.low, y.high})); };
   const std::vector<ExitSpan> spans = fig_exit_spans(exit, mark);
   const ExitSpan& first = spans.front();
   if (spans.size() == 1 && first.runs == 1 && first.from == first.to) {
     return " " + name + " leaves the plot at " + entry + " = " + place(first.from) +
-           (exit.farthest ? ", where it is " + fig_four_digits(exit.farthest->y) : std::string()) + ".";
+           (exit.farthest ? ", where it is " + height(exit.farthest->y) : std::string()) + ".";
   }
   std::vector<std::string> stretches;
   // A stretch of one sample is a place, not a run from it to itself.
@@ -56,7 +59,7 @@ std::string fig_exit_sentence(const std::string& name, const std::string& entry,
   std::string sentence = " " + name + " leaves the plot " + fig_joined(stretches, " and ");
   if (exit.farthest)
     sentence +=
-        ", reaching " + fig_four_digits(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
+        ", reaching " + height(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
   return sentence + ".";
 }
 

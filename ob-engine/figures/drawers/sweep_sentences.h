@@ -17,7 +17,9 @@ namespace ob::figures {
 using PlaceText = std::function<std::string(double x)>;
 
 // The runs of an exit on either side of the user's mark, each side as one stretch from its first
-// run's start to its last run's end, with the count of runs in it.
+// run's start to its last run's end, with the count of runs in it. Where no two samples lie within
+// the plot between the two sides (the user's own alone), the two are one stretch: the samples do
+// not show the line inside the plot there, so the caption does not say it is.
 struct ExitSpan {
   double from = 0;
   double to = 0;
@@ -25,9 +27,10 @@ struct ExitSpan {
 };
 std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark);
 
-// " y leaves the plot where x runs from a to b, reaching F at x = c." and its kin.
+// " y leaves the plot where x runs from a to b, reaching F at x = c." and its kin, for a line
+// drawn on the value axis y.
 std::string fig_exit_sentence(const std::string& name, const std::string& entry, const PlotExit& exit,
-                              const PlotPoint& mark, const PlaceText& place);
+                              const PlotPoint& mark, const PlaceText& place, const AxisScale& y);
 
 // " The line of y breaks where it grows without bound between two samples (x = a)." for the places
 // it grows without bound between samples, and " The line of y grows without bound towards x = b"

@@ -79,11 +79,14 @@ std::string fig_draw_series(const SeriesPlot& plot);
 // Where line i runs beyond the value axis: each run of its samples beyond one edge of it, in x
 // order. A run ends where the line comes back, crosses to beyond the other edge (however steeply:
 // it crosses the plot between), meets a gap or breaks; a run beside a break where the line grows
-// without bound ends at the break's place. The farthest sample beyond the axis only where no run
-// lies beside such a break: there the line reaches past every value.
+// without bound ends at the break's place. The farthest sample beyond the axis only where the
+// line grows without bound nowhere: there it reaches past every value.
 struct PlotExitRun {
   double from = 0;
   double to = 0;
+  // Two samples or more lie within the plot between the previous run and this one: the line is
+  // drawn inside it there, not only through one sample (the user's own) between two runs.
+  bool after_a_stretch_inside = false;
 };
 struct PlotExit {
   std::vector<PlotExitRun> runs;
