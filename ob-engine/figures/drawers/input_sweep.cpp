@@ -518,9 +518,6 @@ std::optional<FigureDraft> Sweep::draft() const {
     for (const ExitSpan& span : fig_exit_spans(*exit, plot.mark))
       places.insert(places.end(), {span.from, span.to});
   }
-  for (const auto& [name, stretches] : as_points) {
-    for (const PlotStretch& s : stretches) places.insert(places.end(), {s.from, s.to});
-  }
   const int place_digits = fig_digits_telling_apart(places);
   const auto place = [place_digits](double x) { return fig_number(x, place_digits); };
   // The mark's numbers take the digits that place them among their axis' ticks.
@@ -567,10 +564,9 @@ std::optional<FigureDraft> Sweep::draft() const {
     if (exits[j]) caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place, *y_scale);
   }
   for (const auto& [name, stretches] : as_points) {
-    std::vector<std::string> at;
-    for (const PlotStretch& s : stretches) at.push_back(place(s.from) + " to " + place(s.to));
-    caption += " Where the samples of " + name + " are too few to follow its curve (" + entry + " = " +
-               fig_joined(at, ", ") + "), they are drawn as points without a line: " +
+    caption += " Where the samples of " + name + " are too few to follow its curve (" +
+               fig_unjoined_places(entry, stretches, fig_series_x_scale(plot)) +
+               "), they are drawn as points without a line: " +
                (budget_.clock_cut ? "the figures' time ran out before more could be computed."
                                   : "more would take more work than the figures may spend.");
   }

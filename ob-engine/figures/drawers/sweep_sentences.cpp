@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "figures/document/number_forms.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/reading/wording.h"
 
 namespace ob::figures {
@@ -80,6 +81,27 @@ std::string fig_unbounded_sentence(const std::string& name, const std::string& e
                     listed(between) + ")");
   if (parts.empty()) return {};
   return " The line of " + name + " " + fig_joined(parts, " and ") + ".";
+}
+
+std::string fig_unjoined_places(const std::string& entry, const std::vector<PlotStretch>& stretches,
+                                const AxisScale& x) {
+  constexpr std::size_t kMostListed = 3;
+  const auto tick_text = [&](double v) { return fig_number(v, fig_digits_among_ticks(x, v)); };
+  std::vector<std::pair<std::string, std::string>> read;  // each stretch's ends as written
+  for (const PlotStretch& s : stretches) {
+    const std::string from = tick_text(s.from);
+    const std::string to = tick_text(s.to);
+    if (!read.empty() && read.back().second == from)
+      read.back().second = to;
+    else
+      read.push_back({from, to});
+  }
+  if (read.size() > kMostListed)
+    return std::to_string(read.size()) + " stretches between " + entry + " = " + read.front().first +
+           " and " + read.back().second;
+  std::vector<std::string> at;
+  for (const auto& [from, to] : read) at.push_back(from == to ? from : from + " to " + to);
+  return entry + " = " + fig_joined(at, ", ");
 }
 
 }  // namespace ob::figures

@@ -532,7 +532,9 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
   bool passed_pole = false;
   double pole = 0;
   bool broken = false;
-  std::size_t inside = 0;  // samples within the plot since the last run
+  // The first and last samples within the plot since the last run, in pixels along x.
+  const AxisScale x = fig_series_x_scale(plot);
+  std::optional<std::pair<double, double>> inside;
   const auto end_run = [&]() {
     if (run_side == 0) return;
     if (passed_pole) {
@@ -560,11 +562,15 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
     const int side = side_of(p.y);
     if (run_side != 0 && (side != run_side || broken)) end_run();
     if (side != 0 && run_side == 0) {
-      exit.runs.push_back({passed_pole ? pole : p.x, p.x, inside >= 2});
+      exit.runs.push_back({passed_pole ? pole : p.x, p.x, inside && inside->second - inside->first >= 1});
       run_side = side;
       run_farthest = p;
     }
-    inside = side == 0 ? inside + 1 : 0;
+    const double px = fig_axis_pixel(x, p.x);
+    if (side != 0)
+      inside.reset();
+    else
+      inside = {inside ? inside->first : px, px};
     if (side != 0) {
       exit.runs.back().to = p.x;
       if (beyond(p.y) > beyond(run_farthest->y)) run_farthest = p;

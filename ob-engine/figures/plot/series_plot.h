@@ -84,8 +84,8 @@ std::string fig_draw_series(const SeriesPlot& plot);
 struct PlotExitRun {
   double from = 0;
   double to = 0;
-  // Two samples or more lie within the plot between the previous run and this one: the line is
-  // drawn inside it there, not only through one sample (the user's own) between two runs.
+  // Samples at least a pixel apart lie within the plot between the previous run and this one: the
+  // line is drawn inside it there, not only through one sample (the user's own) between two runs.
   bool after_a_stretch_inside = false;
 };
 struct PlotExit {
