@@ -179,6 +179,28 @@ TEST(FigureNumbers, NoCaptionContradictsItself) {
   EXPECT_GE(heights, 3u);
 }
 
+// Axis titles say in words what their axis shows, whole: never the bare symbol of the output the
+// caption marks ("rhp_roots", "det_Wc", "char_poly[2]"), never cut ("Closed-loop characteristic
+// polynom…"); a long one is set smaller instead.
+TEST(FigureNumbers, AxisTitlesAreWholeWords) {
+  const std::regex turned(R"re(rotate\(-90\)" text-anchor="middle">([^<]*)</text>)re");
+  const std::regex across(R"re(y="326" text-anchor="middle">([^<]*)</text>)re");
+  const std::regex marked(R"(gives (\S+) = )");
+  std::size_t set_smaller = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    const std::vector<std::string> symbols = matches(figure.caption, marked);
+    std::vector<std::string> titles = matches(figure.svg, turned);
+    for (const std::string& title : matches(figure.svg, across)) titles.push_back(title);
+    for (const std::string& title : titles) {
+      EXPECT_FALSE(title.ends_with("\u2026") || title.ends_with("...")) << figure.slug << ": " << title;
+      for (const std::string& symbol : symbols)
+        EXPECT_FALSE(title == symbol || title.starts_with(symbol + " (")) << figure.slug << ": " << title;
+    }
+    set_smaller += figure.svg.find("<text class=\"obp-l\" style=\"font-size:") != std::string::npos;
+  }
+  EXPECT_GE(set_smaller, 3u);
+}
+
 // A curve of one output against another pictures a relation: only values of one sweep are drawn
 // so, never a gain over poles nor a numerator over a denominator.
 TEST(FigureNumbers, NoCurveOfUnrelatedLists) {
