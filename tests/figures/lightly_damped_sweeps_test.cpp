@@ -230,7 +230,7 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
 // An undamped pole inside a sweep breaks the line with the sentence that says why, whatever value
 // axis the first samples chose: from one user's value the samples around the pole all lie beyond
 // an axis trimmed to the calm values and the axis would turn logarithmic under the top's climb, from
-// another the axis is linear. Each sweep is read against its closed form: the pole where the
+// another the axis is linear, from a third the pole lies between the sweep's first two samples. Each sweep is read against its closed form: the pole where the
 // closed form puts it (to the four digits the caption writes), both branches leaving the plot, no
 // height named for a value that has none, the samples closing in on it kept out of the value
 // axis, and every chord on the curve.
@@ -258,6 +258,8 @@ TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
     cases.push_back({bode("1440000", std::to_string(static_cast<int>(w))), "entry 1 of the denominator",
                      over_a(1200, w), 1200.0 * 1200 / (w * w)});
   cases.push_back({bode("1", "0.9"), "angular frequency", over_w(1), 1});
+  // The sweep from 0.975 to 6.825: the pole lies between its first two samples.
+  cases.push_back({bode("1", "3.9"), "angular frequency", over_w(1), 1});
   for (const double w : {9.0, 11.0})
     cases.push_back({figure_request("ctrl_second_order_freq",
                                     {{"zeta", "0"}, {"wn", "10"}, {"w", std::to_string(static_cast<int>(w))}}),

@@ -158,9 +158,21 @@ class Refiner {
       const double s = chased.size(points[k].y);
       const bool before = k > 0 && points[k - 1].present;
       const bool after = k + 1 < points.size() && points[k + 1].present;
-      // Only between two answered neighbours: beside a point where the value grows without
-      // bound both samples around it are the largest of their sides, one of them inside.
-      if (!before || !after || chased.size(points[k - 1].y) > s || chased.size(points[k + 1].y) > s) continue;
+      // Between two answered neighbours: beside a point where the value grows without bound
+      // both samples around it are the largest of their sides, one of them inside. At the
+      // sweep's end the end sample is the largest of its one side, and its neighbour turns
+      // towards it: a pole between the first two samples is chased like any other.
+      if (!before || !after) {
+        const bool first = k == 0;
+        if ((first ? k + 2 >= points.size() : k < 2) || (first ? !after : !before)) continue;
+        const PlotPoint& next = points[first ? k + 1 : k - 1];
+        const PlotPoint& beyond = points[first ? k + 2 : k - 2];
+        if (!beyond.present || !(s > chased.size(next.y))) continue;
+        if (turn(first ? points[k] : beyond, next, first ? beyond : points[k], x, y) <= kTurnPixels) continue;
+        add(first ? k : k - 1);
+        continue;
+      }
+      if (chased.size(points[k - 1].y) > s || chased.size(points[k + 1].y) > s) continue;
       if (turn(points[k - 1], points[k], points[k + 1], x, y) <= kTurnPixels) continue;
       add(k - 1);
       add(k);
