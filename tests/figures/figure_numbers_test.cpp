@@ -159,20 +159,20 @@ TEST(FigureNumbers, NoCaptionContradictsItself) {
                               R"( leaves the plot [^A-Z]*(reaching|where it is))");
       EXPECT_FALSE(std::regex_search(caption, height)) << figure.slug << ": " << caption;
     }
-    for (auto it = std::sregex_iterator(caption.begin(), caption.end(), reached); it != std::sregex_iterator();
-         ++it) {
+    for (auto it = std::sregex_iterator(caption.begin(), caption.end(), reached);
+         it != std::sregex_iterator(); ++it) {
       ++heights;
       const std::string text = (*it)[1].matched ? (*it)[1] : (*it)[2];
       const double value = std::stod(text);
       const test::AxisRead y = test::axis_from(figure.svg, false);
       const double low = y.value(kPlotBottom);
       const double high = y.value(kPlotTop);
-      EXPECT_TRUE(value < low || value > high) << figure.slug << ": " << text << " inside " << low << " .. "
-                                               << high << "\n"
-                                               << caption;
+      EXPECT_TRUE(value < low || value > high)
+          << figure.slug << ": " << text << " inside " << low << " .. " << high << "\n"
+          << caption;
     }
-    for (auto it = std::sregex_iterator(caption.begin(), caption.end(), stretch); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(caption.begin(), caption.end(), stretch);
+         it != std::sregex_iterator(); ++it)
       EXPECT_LT(std::stod((*it)[1]), std::stod((*it)[2])) << figure.slug << ": " << caption;
   }
   EXPECT_GT(unbounded_captions, 5u);

@@ -230,10 +230,10 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
 // An undamped pole inside a sweep breaks the line with the sentence that says why, whatever value
 // axis the first samples chose: from one user's value the samples around the pole all lie beyond
 // an axis trimmed to the calm values and the axis would turn logarithmic under the top's climb, from
-// another the axis is linear, from a third the pole lies between the sweep's first two samples. Each sweep is read against its closed form: the pole where the
-// closed form puts it (to the four digits the caption writes), both branches leaving the plot, no
-// height named for a value that has none, the samples closing in on it kept out of the value
-// axis, and every chord on the curve.
+// another the axis is linear, from a third the pole lies between the sweep's first two samples. Each sweep is
+// read against its closed form: the pole where the closed form puts it (to the four digits the caption
+// writes), both branches leaving the plot, no height named for a value that has none, the samples closing in
+// on it kept out of the value axis, and every chord on the curve.
 TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
   struct Case {
     std::string request;
@@ -245,13 +245,16 @@ TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
     return figure_request("ctrl_bode_point", {{"num", wn2}, {"den", "1, 0, " + wn2}, {"w", w}});
   };
   // |wn^2 / (wn^2 - a w^2)|, over w or over the leading coefficient a.
-  const auto over_w = [](double wn) { return [wn](double w) { return wn * wn / std::fabs(wn * wn - w * w); }; };
+  const auto over_w = [](double wn) {
+    return [wn](double w) { return wn * wn / std::fabs(wn * wn - w * w); };
+  };
   const auto over_a = [](double wn, double w) {
     return [wn, w](double a) { return wn * wn / std::fabs(wn * wn - a * w * w); };
   };
   std::vector<Case> cases;
   for (const double w : {1000.0, 1080.0, 1320.0, 1500.0})
-    cases.push_back({bode("1440000", std::to_string(static_cast<int>(w))), "angular frequency", over_w(1200), 1200});
+    cases.push_back(
+        {bode("1440000", std::to_string(static_cast<int>(w))), "angular frequency", over_w(1200), 1200});
   cases.push_back({bode("1440000", "800"), "entry 3 of the denominator",
                    [](double c) { return 1.44e6 / std::fabs(c - 800.0 * 800); }, 800.0 * 800});
   for (const double w : {1080.0, 1320.0})
@@ -261,9 +264,10 @@ TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
   // The sweep from 0.975 to 6.825: the pole lies between its first two samples.
   cases.push_back({bode("1", "3.9"), "angular frequency", over_w(1), 1});
   for (const double w : {9.0, 11.0})
-    cases.push_back({figure_request("ctrl_second_order_freq",
-                                    {{"zeta", "0"}, {"wn", "10"}, {"w", std::to_string(static_cast<int>(w))}}),
-                     "natural frequency", [w](double wn) { return wn * wn / std::fabs(wn * wn - w * w); }, w});
+    cases.push_back(
+        {figure_request("ctrl_second_order_freq",
+                        {{"zeta", "0"}, {"wn", "10"}, {"w", std::to_string(static_cast<int>(w))}}),
+         "natural frequency", [w](double wn) { return wn * wn / std::fabs(wn * wn - w * w); }, w});
   // s^3 + s^2 + b s + c is stable while b > c: the peak gain grows without bound towards b = c,
   // and a loop K / (s^3 + s^2 + s) towards K = 1.
   cases.push_back({figure_request("ctrl_hinf_norm", {{"num", "1"}, {"den", "1, 1, 1, 0.8"}}),
@@ -281,8 +285,9 @@ TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
     }
     ASSERT_NE(found, nullptr);
     std::smatch said;
-    ASSERT_TRUE(std::regex_search(found->caption, said,
-                                  std::regex(R"(grows without bound (?:between two samples \(|towards )\S+ = (-?[0-9.e]+))")))
+    ASSERT_TRUE(std::regex_search(
+        found->caption, said,
+        std::regex(R"(grows without bound (?:between two samples \(|towards )\S+ = (-?[0-9.e]+))")))
         << found->caption;
     EXPECT_NEAR(std::stod(said[1]), c.pole, 5e-4 * c.pole) << found->caption;
     EXPECT_EQ(found->caption.find("reaching"), std::string::npos) << found->caption;

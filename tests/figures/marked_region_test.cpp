@@ -164,8 +164,9 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       EXPECT_GE(std::fabs(y.pixel(user) - y.pixel(0)), kPlotHeight / 4) << figure->caption;
       EXPECT_NEAR(mark_row(figure->svg), y.pixel(user), 0.5) << figure->caption;
       std::smatch leaves;
-      ASSERT_TRUE(std::regex_search(figure->caption, leaves,
-                                    std::regex(R"( leaves the plot (?:twice |[0-9]+ times )?where (.*?)[,.] )")))
+      ASSERT_TRUE(
+          std::regex_search(figure->caption, leaves,
+                            std::regex(R"( leaves the plot (?:twice |[0-9]+ times )?where (.*?)[,.] )")))
           << figure->caption;
       const std::string places = leaves[1];
       bool left = false;
@@ -200,8 +201,8 @@ std::vector<std::pair<double, double>> said_inside(const std::string& caption, c
   const std::string name = std::regex_replace(entry, std::regex(R"([\[\]])"), R"(\$&)");
   const std::regex stretch(name + R"( (?:runs from (\S+) to ([^ ,]+)|is ([^ ,]+)))");
   std::vector<std::pair<double, double>> spans;
-  for (auto it = std::sregex_iterator(stretches.begin(), stretches.end(), stretch); it != std::sregex_iterator();
-       ++it) {
+  for (auto it = std::sregex_iterator(stretches.begin(), stretches.end(), stretch);
+       it != std::sregex_iterator(); ++it) {
     const std::string from = (*it)[1].matched ? (*it)[1] : (*it)[3];
     const std::string to = (*it)[2].matched ? (*it)[2] : (*it)[3];
     spans.push_back({std::stod(from), std::stod(to)});
@@ -270,7 +271,8 @@ TEST_F(MarkedRegion, AStretchSaidToBeInsideThePlotIsInsideIt) {
           const double at = x.value(p.x);
           if (p.y >= kPlotTop && p.y <= kPlotBottom && at > from && at < to) inside.insert(p.x);
         }
-        EXPECT_GE(inside.size(), 2u) << c.entry << " from " << from << " to " << to << "\n" << figure->caption;
+        EXPECT_GE(inside.size(), 2u) << c.entry << " from " << from << " to " << to << "\n"
+                                     << figure->caption;
         for (const double px : inside) {
           const double row = y.pixel(c.f(x.value(px)));
           EXPECT_TRUE(row >= kPlotTop - 1 && row <= kPlotBottom + 1)

@@ -139,9 +139,10 @@ TEST(FigureAxes, FrameTitlesAndTopLabel) {
   };
   const std::string x_title = title("y=\"326\" text-anchor=\"middle\">");
   const std::string y_title = title("rotate(-90)\" text-anchor=\"middle\">");
-  EXPECT_NE(body.find("<text class=\"obp-l\" style=\"font-size:12px\" transform="), std::string::npos) << body;
-  for (const auto& [text, letter, room, size] : {std::tuple{x_title, 'x', kXTitleRoom, kAxisTitleSize},
-                                                 std::tuple{y_title, 'y', kYTitleRoom, 12.0}}) {
+  EXPECT_NE(body.find("<text class=\"obp-l\" style=\"font-size:12px\" transform="), std::string::npos)
+      << body;
+  for (const auto& [text, letter, room, size] :
+       {std::tuple{x_title, 'x', kXTitleRoom, kAxisTitleSize}, std::tuple{y_title, 'y', kYTitleRoom, 12.0}}) {
     EXPECT_TRUE(text.ends_with("\u2026")) << text;
     const double width = fig_text_width(text, TextFace::Bold, size);
     EXPECT_LE(width, room) << text;

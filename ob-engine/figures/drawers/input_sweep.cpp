@@ -561,7 +561,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   for (const auto& [name, breaks] : unbounded)
     caption += fig_unbounded_sentence(name, entry, breaks, sampled);
   for (std::size_t j = 0; j < plot.series.size(); ++j) {
-    if (exits[j]) caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place, *y_scale);
+    if (exits[j])
+      caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place, *y_scale);
   }
   for (const auto& [name, stretches] : as_points) {
     caption += " Where the samples of " + name + " are too few to follow its curve (" +

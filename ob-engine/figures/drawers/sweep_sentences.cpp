@@ -59,8 +59,7 @@ std::string fig_exit_sentence(const std::string& name, const std::string& entry,
                                               : " runs from " + place(span.from) + " to " + place(span.to)));
   std::string sentence = " " + name + " leaves the plot " + fig_joined(stretches, " and ");
   if (exit.farthest)
-    sentence +=
-        ", reaching " + height(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
+    sentence += ", reaching " + height(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
   return sentence + ".";
 }
 
