@@ -69,6 +69,8 @@ struct Bracket {
 struct Reached {
   double x = 0;
   bool grows = true;
+  bool before = false;  // it grows without bound towards x from below x
+  bool after = false;   // and from above x
 };
 
 class Refiner {
@@ -192,19 +194,19 @@ class Refiner {
         if (spent_) return;
         if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) continue;
         std::optional<Reached> at;
-        if (const std::optional<double> closed = close_in(i, bracket, chased, x, *y))
-          at = Reached{*closed, true};
+        if (const std::optional<double> closed = close_in(i, bracket, chased, x))
+          at = Reached{*closed, true, true, true};
         if (!at && !chased.towards_zero && !spent_) {
           const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
-          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased,
-                               *y);
+          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased);
         }
         if (!at) continue;
         if (chased.towards_zero) {
           result_.reaches_zero = true;
           return;
         }
-        add_break(result_.breaks[i], widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows}));
+        add_break(result_.breaks[i],
+                  widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows, at->before, at->after}));
       }
     }
   }
@@ -234,6 +236,8 @@ class Refiner {
       same->from = std::min(same->from, added.from);
       same->to = std::max(same->to, added.to);
       same->grows = same->grows || added.grows;
+      same->before = same->before || added.before;
+      same->after = same->after || added.after;
       return;
     }
     breaks.push_back(added);
@@ -243,8 +247,7 @@ class Refiner {
   // A sample that is refused may lie on a pole: beside it, where the answered value grows towards
   // the gap, the value is followed into it.
   void chase_into_gaps() {
-    const std::optional<AxisScale> y = scales().second;
-    if (!y) return;
+    if (!scales().second) return;
     for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
       const std::vector<PlotPoint> points = c_.points(i);
       for (std::size_t k = 0; k < points.size() && !spent_; ++k) {
@@ -258,10 +261,11 @@ class Refiner {
           const bool other = left ? k + 1 < points.size() : k > 0;
           const PlotPoint* away = other ? &points[left ? k + 1 : k - 1] : nullptr;
           if (away != nullptr && away->present && !(size > std::fabs(away->y))) continue;
-          const std::optional<Reached> at = follow_to_point(i, points[k], gap, kTowardsInfinity, *y);
+          const std::optional<Reached> at = follow_to_point(i, points[k], gap, kTowardsInfinity);
           if (at)
-            add_break(result_.breaks[i], widened(i, {at->x, std::min(points[k].x, gap.x),
-                                                     std::max(points[k].x, gap.x), at->grows}));
+            add_break(result_.breaks[i],
+                      widened(i, {at->x, std::min(points[k].x, gap.x), std::max(points[k].x, gap.x),
+                                  at->grows, at->before, at->after}));
         }
       }
     }
@@ -317,8 +321,7 @@ class Refiner {
   // growing towards a point where it does not, until the sweep can no longer tell the bracket's
   // ends apart; the x of that point, if so. A dip towards zero is decided below a pixel: deeper
   // than a pixel can show, its depth on a logarithmic axis would only say where the samples fell.
-  std::optional<double> close_in(std::size_t i, Bracket bracket, const Chased& chased, const AxisScale& x,
-                                 const AxisScale& y) {
+  std::optional<double> close_in(std::size_t i, Bracket bracket, const Chased& chased, const AxisScale& x) {
     PlotPoint a = bracket.a;
     PlotPoint b = bracket.b;
     std::vector<double> sizes{std::min(chased.size(a.y), chased.size(b.y))};
@@ -331,7 +334,7 @@ class Refiner {
           !chased.towards_zero && a.y * b.y < 0 ? a.y * pm.y < 0 : chased.size(a.y) >= chased.size(b.y);
       (keep_left ? b : a) = pm;
       sizes.push_back(std::min(chased.size(a.y), chased.size(b.y)));
-      if (growth(sizes, chased, y, 2) == Growth::Bounded) return std::nullopt;
+      if (growth(sizes, 2) == Growth::Bounded) return std::nullopt;
       const bool below_a_pixel = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x)) < 1;
       if (chased.towards_zero && below_a_pixel && sizes.size() >= 7 && sizes.size() % 2 == 1)
         return decided_place(a.x, b.x);
@@ -346,24 +349,21 @@ class Refiner {
   // U's sign (nearer the point on U's side); else F does. Each move of U at least halves its
   // distance to the point, so towards a pole (like any power of that distance) each move rises
   // more than the one before, while a finite value levels off and its rises shrink. A middle
-  // within a pixel of U (settled, or flat like a jump's plateau) is finite too; so is a value
-  // that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it
-  // grows without bound there. Where F has no answer, the answers may end short of a pole (a
-  // capability refuses a band around one) or where none lies (it refuses for another reason):
-  // U's own value there decides (grows_towards); where it is finite but beyond the plot, the
-  // answers end there beyond the plot.
-  std::optional<Reached> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased,
-                                         const AxisScale& y) {
+  // settled from U (within a pixel of its own height, or flat like a jump's plateau) is finite too; so is a
+  // value that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it grows
+  // without bound there. Where F has no answer, the answers may end short of a pole (a capability refuses a
+  // band around one) or where none lies (it refuses for another reason): U's own value there decides
+  // (grows_towards); where it is finite but beyond the plot, the answers end there beyond the plot.
+  std::optional<Reached> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased) {
     std::size_t moves = 0;
     double last_rise = 0;
-    const auto pixels = [&](double from, double to) {
-      return std::fabs(fig_axis_pixel(y, chased.value(to)) - fig_axis_pixel(y, chased.value(from)));
-    };
     const auto place = [&]() { return decided_place(std::min(u.x, f.x), std::max(u.x, f.x)); };
+    // Growing on U's side of the place only.
+    const auto reached = [&]() { return Reached{place(), true, u.x<f.x, u.x> f.x}; };
     // Where the value stops growing, or is too near F to tell: beside a refused F, U's value.
     const auto beside_the_gap = [&]() -> std::optional<Reached> {
       if (f.present || !(chased.size(u.y) > beyond_)) return std::nullopt;
-      if (grows_towards(i, u, u.x < f.x ? -1.0 : 1.0, chased, y)) return Reached{place(), true};
+      if (grows_towards(i, u, u.x < f.x ? -1.0 : 1.0, chased)) return reached();
       return Reached{f.x, false};
     };
     while (!resolved(std::min(u.x, f.x), std::max(u.x, f.x))) {
@@ -375,7 +375,7 @@ class Refiner {
         continue;
       }
       const PlotPoint pm{true, m, *(*values)[i]};
-      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return beside_the_gap();  // settled, or flat
+      if (settled(chased.size(u.y), chased.size(pm.y))) return beside_the_gap();  // settled, or flat
       if (pm.y * u.y > 0 && chased.size(pm.y) > chased.size(u.y)) {
         const double rise = chased.size(pm.y) - chased.size(u.y);
         if (moves > 0 && rise < last_rise) return beside_the_gap();
@@ -390,15 +390,14 @@ class Refiner {
     }
     if (!f.present) return beside_the_gap();
     if (moves < 2) return std::nullopt;
-    return Reached{place(), true};
+    return reached();
   }
 
   // Whether the value grows without bound towards U from its side `side` (away from a refused
   // value beside it): at distances from U quartered from a pixel, as long as the sweep can tell
   // them from U, each quartering rises more than the one before, as towards a pole; a value finite
   // at U levels off towards it, whatever it grew like before.
-  bool grows_towards(std::size_t i, const PlotPoint& u, double side, const Chased& chased,
-                     const AxisScale& y) {
+  bool grows_towards(std::size_t i, const PlotPoint& u, double side, const Chased& chased) {
     // The place a share of the sweep's extent from U on that side.
     const auto away = [&](double share) {
       if (c_.log_x && u.x > 0 && c_.x_low > 0) return u.x * std::pow(c_.x_high / c_.x_low, side * share);
@@ -410,26 +409,32 @@ class Refiner {
       const auto values = take(away(share));
       if (!values || !(*values)[i]) return false;  // spent, or refused: not known to grow
       sizes.push_back(chased.size(*(*values)[i]));
-      if (growth(sizes, chased, y, 1) == Growth::Bounded) return false;
+      if (growth(sizes, 1) == Growth::Bounded) return false;
     }
     return sizes.size() >= 3;
   }
 
   // Sizes at distances from a point that shrink by a quarter each `stride` of them (a pair of
-  // halvings, or one quartering), judged over each quartering: a size that rises by less than a
-  // pixel has settled, one whose rise shrinks is settling; one whose rise keeps growing may grow
-  // without bound (like a power of the distance to the point, whatever the power).
-  static Growth growth(const std::vector<double>& sizes, const Chased& chased, const AxisScale& y,
-                       std::size_t stride) {
+  // halvings, or one quartering), judged over each quartering: a size that has settled, or whose
+  // rise shrinks, levels off; one whose rise keeps growing may grow without bound (like a power of
+  // the distance to the point, whatever the power). The sizes alone decide, not the pixels of a
+  // value axis: a pole on an axis over 160 decades rises by less than a pixel at each
+  // quartering, and still grows without bound.
+  static Growth growth(const std::vector<double>& sizes, std::size_t stride) {
     const std::size_t n = sizes.size();
     if (n < 1 + stride || (n - 1) % stride != 0) return Growth::Going;
     const double rise = sizes[n - 1] - sizes[n - 1 - stride];
-    const double pixels = std::fabs(fig_axis_pixel(y, chased.value(sizes[n - 1])) -
-                                    fig_axis_pixel(y, chased.value(sizes[n - 1 - stride])));
-    if (!(rise > 0) || !(pixels > 1)) return Growth::Bounded;
+    if (!(rise > 0) || settled(sizes[n - 1 - stride], sizes[n - 1])) return Growth::Bounded;
     if (n >= 1 + 2 * stride && rise < sizes[n - 1 - stride] - sizes[n - 1 - 2 * stride])
       return Growth::Bounded;
     return Growth::Going;
+  }
+
+  // Whether a size has settled from a to b: it moved by less than a pixel of an axis from 0 to
+  // the larger of them. Measured on the size itself, never on the plot's value axis, whose scale
+  // the first samples chose: towards a pole each step at least doubles the size.
+  static bool settled(double a, double b) {
+    return std::fabs(b - a) <= std::max(std::fabs(a), std::fabs(b)) / kPlotHeight;
   }
 
   // How far the middle sample lies off the chord of its neighbours, in pixels of the plot's

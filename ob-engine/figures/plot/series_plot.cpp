@@ -368,6 +368,47 @@ std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
   return points;
 }
 
+// A value a plot's height beyond the value axis on the side of `sign`, for a branch drawn on to
+// the plot's edge (the largest double where the axis's own span reaches past it).
+double beyond_the_axis(const AxisScale& y, double sign) {
+  double beyond = 0;
+  if (y.log) {
+    beyond = std::pow(10.0, 2 * std::log10(y.high) - std::log10(y.low));
+  } else {
+    beyond = sign > 0 ? y.high + (y.high - y.low) : y.low - (y.high - y.low);
+  }
+  const double largest = std::numeric_limits<double>::max();
+  return std::isfinite(beyond) ? beyond : (y.log || sign > 0 ? largest : -largest);
+}
+
+// The points of a line with its branches drawn on to the plot's edge at the places where it grows
+// without bound from their side: the samples closing in on a pole end where the sweep can no
+// longer tell them from it, and on an axis of many decades the last of them may lie inside the
+// plot, a spike with a top; the line leaves the plot there instead, as the curve does.
+std::vector<PlotPoint> branches_to_the_edge(std::vector<PlotPoint> points,
+                                            const std::vector<PlotBreak>& breaks, const AxisScale& y) {
+  for (const PlotBreak& b : breaks) {
+    if (!b.grows) continue;
+    // The gaps points_with_breaks put at the place: one before a sample there, one after.
+    const auto first = std::find_if(points.begin(), points.end(),
+                                    [&](const PlotPoint& p) { return !p.present && p.x == b.x; });
+    if (first == points.end()) continue;
+    auto last = first;
+    while (last + 1 != points.end() && last[1].x == b.x) ++last;
+    const auto at = static_cast<std::size_t>(first - points.begin());
+    auto after = static_cast<std::size_t>(last - points.begin()) + 1;
+    if (b.before && at > 0 && points[at - 1].present && points[at - 1].x < b.x) {
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(at),
+                    PlotPoint{true, b.x, beyond_the_axis(y, points[at - 1].y < 0 ? -1 : 1)});
+      ++after;
+    }
+    if (b.after && after < points.size() && points[after].present && points[after].x > b.x)
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(after),
+                    PlotPoint{true, b.x, beyond_the_axis(y, points[after].y < 0 ? -1 : 1)});
+  }
+  return points;
+}
+
 // The first series, the one the mark and the title name, is drawn last, on top of the others
 // where they run together.
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vector<std::size_t>& colours,
@@ -376,7 +417,9 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vec
     const std::size_t colour = colours[i];
     const std::vector<PlotPoint> points = points_with_breaks(plot.series[i]);
     // A count takes no value between two of its samples: no line may join them.
-    const std::string d = plot.whole_y ? std::string() : svg_path_data(points, x, y);
+    const std::string d = plot.whole_y
+                              ? std::string()
+                              : svg_path_data(branches_to_the_edge(points, plot.series[i].breaks, y), x, y);
     if (!d.empty())
       body += "<path class=\"" + std::string(class_of(kLineClasses, colour)) + "\" d=\"" + d + "\"/>";
     const auto present = static_cast<std::size_t>(

@@ -23,12 +23,15 @@ inline constexpr double kTwelfthDigit = 1e-11;
 // `from` to `to` (the two around x and those taken while closing in on it) do not stretch the value
 // axis, so the line runs off the plot towards x instead of drawing the last of them as a peak; so
 // do those beside a refused value x where the answers end beyond the plot, though the line is not
-// known to grow without bound there. A jump's break has from = to = x.
+// known to grow without bound there. A jump's break has from = to = x. The line's branch on a side
+// where it grows without bound (`before` x, `after` x) is drawn on to the plot's edge at x.
 struct PlotBreak {
   double x = 0;
   double from = 0;
   double to = 0;
   bool grows = false;
+  bool before = false;
+  bool after = false;
 };
 
 // A stretch whose samples are too few to follow the curve by chords: its points are drawn as
