@@ -263,11 +263,26 @@ TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
   cases.push_back({bode("1", "0.9"), "angular frequency", over_w(1), 1});
   // The sweep from 0.975 to 6.825: the pole lies between its first two samples.
   cases.push_back({bode("1", "3.9"), "angular frequency", over_w(1), 1});
-  for (const double w : {9.0, 11.0})
-    cases.push_back(
-        {figure_request("ctrl_second_order_freq",
-                        {{"zeta", "0"}, {"wn", "10"}, {"w", std::to_string(static_cast<int>(w))}}),
-         "natural frequency", [w](double wn) { return wn * wn / std::fabs(wn * wn - w * w); }, w});
+  // Poles within a hair of a halving's middle, which the first halvings leave on the wrong side:
+  // the sharper peak the chase's own samples show is chased in turn.
+  cases.push_back({bode("0.0042752", "0.0897927"), "angular frequency", over_w(std::sqrt(0.0042752)),
+                   std::sqrt(0.0042752)});
+  cases.push_back(
+      {bode("11.9093", "13.4418"), "angular frequency", over_w(std::sqrt(11.9093)), std::sqrt(11.9093)});
+  for (const std::pair<double, double>& plant :
+       {std::pair{10.0, 9.0}, std::pair{10.0, 11.0}, std::pair{0.0463183, 0.0193319},
+        std::pair{5732.72, 2811.08}}) {
+    // Named copies: the closed form's lambda captures w.
+    const double wn = plant.first;
+    const double w = plant.second;
+    std::ostringstream wn_text;
+    std::ostringstream w_text;
+    wn_text << wn;
+    w_text << w;
+    cases.push_back({figure_request("ctrl_second_order_freq",
+                                    {{"zeta", "0"}, {"wn", wn_text.str()}, {"w", w_text.str()}}),
+                     "natural frequency", [w](double x) { return x * x / std::fabs(x * x - w * w); }, w});
+  }
   // s^3 + s^2 + b s + c is stable while b > c: the peak gain grows without bound towards b = c,
   // and a loop K / (s^3 + s^2 + s) towards K = 1.
   cases.push_back({figure_request("ctrl_hinf_norm", {{"num", "1"}, {"den", "1, 1, 1, 0.8"}}),

@@ -135,9 +135,12 @@ class Refiner {
 
   // The stretches between neighbouring answered samples beside every sample whose size is the
   // largest around and where the curve turns by more than its chords follow: a value growing
-  // without bound makes its neighbours the largest around, the curve turning sharply there.
-  std::vector<Bracket> suspects(std::size_t i, const Chased& chased, const AxisScale& x,
-                                const AxisScale& y) const {
+  // without bound makes its neighbours the largest around, the curve turning sharply there. A
+  // sample a chase took (none of `earlier`) that is larger than both its neighbours needs no sharp
+  // turn: it was taken closing in on a peak, and on the logarithmic axis its own values may give
+  // the plot the turn is measured on, a pole beside it turns by less than a pixel.
+  std::vector<Bracket> suspects(std::size_t i, const Chased& chased, const AxisScale& x, const AxisScale& y,
+                                const std::vector<double>& earlier) const {
     const std::vector<PlotPoint> points = c_.points(i);
     // Each with its rank: a change of sign first (through infinity the value changes sign at
     // an odd power), then the larger sizes, and of the two sides of one sample the steeper,
@@ -175,7 +178,9 @@ class Refiner {
         continue;
       }
       if (chased.size(points[k - 1].y) > s || chased.size(points[k + 1].y) > s) continue;
-      if (turn(points[k - 1], points[k], points[k + 1], x, y) <= kTurnPixels) continue;
+      const bool chase_took = std::find(earlier.begin(), earlier.end(), points[k].x) == earlier.end() &&
+                              chased.size(points[k - 1].y) < s && chased.size(points[k + 1].y) < s;
+      if (!chase_took && turn(points[k - 1], points[k], points[k + 1], x, y) <= kTurnPixels) continue;
       add(k - 1);
       add(k);
     }
@@ -186,29 +191,51 @@ class Refiner {
     return brackets;
   }
 
+  // Chases every suspect bracket once. The samples a chase takes may show a sharper peak beside
+  // the one it chased (a pole within a hair of a halving's middle leaves the halving on the wrong
+  // side of it, which then levels off at the middle's value): the suspects are looked for again
+  // among them, a few rounds over.
   void chase(const Chased& chased) {
-    const auto [x, y] = scales();
-    if (!y) return;
-    for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
-      for (const Bracket& bracket : suspects(i, chased, x, *y)) {
-        if (spent_) return;
-        if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) continue;
-        std::optional<Reached> at;
-        if (const std::optional<double> closed = close_in(i, bracket, chased, x))
-          at = Reached{*closed, true, true, true};
-        if (!at && !chased.towards_zero && !spent_) {
-          const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
-          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased);
+    constexpr int kRounds = 3;
+    std::vector<std::tuple<std::size_t, double, double>> tried;  // series, bracket
+    std::vector<double> earlier;                                 // the places sampled before the chases
+    for (const PlotPoint& p : c_.points(0)) earlier.push_back(p.x);
+    for (int round = 0; round < kRounds && !spent_; ++round) {
+      const auto [x, y] = scales();
+      if (!y) return;
+      bool chased_one = false;
+      for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
+        for (const Bracket& bracket : suspects(i, chased, x, *y, earlier)) {
+          if (spent_) return;
+          const std::tuple<std::size_t, double, double> key{i, bracket.a.x, bracket.b.x};
+          if (std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
+          tried.push_back(key);
+          chased_one = true;
+          if (chase_bracket(i, bracket, chased, x)) return;
         }
-        if (!at) continue;
-        if (chased.towards_zero) {
-          result_.reaches_zero = true;
-          return;
-        }
-        add_break(result_.breaks[i],
-                  widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows, at->before, at->after}));
       }
+      if (!chased_one) return;
     }
+  }
+
+  // Chases one bracket: true where it found the values falling to zero, which decides the axis.
+  bool chase_bracket(std::size_t i, const Bracket& bracket, const Chased& chased, const AxisScale& x) {
+    if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) return false;
+    std::optional<Reached> at;
+    if (const std::optional<double> closed = close_in(i, bracket, chased, x))
+      at = Reached{*closed, true, true, true};
+    if (!at && !chased.towards_zero && !spent_) {
+      const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
+      at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased);
+    }
+    if (!at) return false;
+    if (chased.towards_zero) {
+      result_.reaches_zero = true;
+      return true;
+    }
+    add_break(result_.breaks[i],
+              widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows, at->before, at->after}));
+    return false;
   }
 
   // A break widened over the samples beside it that lie beyond the plot by its height (and those
