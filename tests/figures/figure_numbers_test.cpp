@@ -139,6 +139,68 @@ TEST(FigureNumbers, NoLabelEndsInsideANumber) {
   EXPECT_GT(labels, 200u);
 }
 
+// Every sentence of every caption is true together with the others: a line said to grow without
+// bound is given no height ("reaching 1.365e12" beside a pole at the same place said both), a
+// height said to be reached lies beyond the value axis and reads apart from its ends ("reaching 1"
+// on an axis from 0.9999994 to 1.0000002 did not), and a stretch beyond the plot runs from a place
+// to a later one.
+TEST(FigureNumbers, NoCaptionContradictsItself) {
+  const std::regex unbounded(R"(The line of (\S+) [^.]*grows without bound)");
+  const std::string number = "(-?[0-9.e-]*[0-9])";
+  const std::regex reached(", reaching " + number + " at|, where it is " + number);
+  const std::regex stretch(" runs from " + number + " to " + number);
+  std::size_t unbounded_captions = 0;
+  std::size_t heights = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    const std::string& caption = figure.caption;
+    for (const std::string& name : matches(caption, unbounded)) {
+      ++unbounded_captions;
+      const std::regex height(" " + std::regex_replace(name, std::regex(R"([\[\]])"), R"(\$&)") +
+                              R"( leaves the plot [^A-Z]*(reaching|where it is))");
+      EXPECT_FALSE(std::regex_search(caption, height)) << figure.slug << ": " << caption;
+    }
+    for (auto it = std::sregex_iterator(caption.begin(), caption.end(), reached);
+         it != std::sregex_iterator(); ++it) {
+      ++heights;
+      const std::string text = (*it)[1].matched ? (*it)[1] : (*it)[2];
+      const double value = std::stod(text);
+      const test::AxisRead y = test::axis_from(figure.svg, false);
+      const double low = y.value(kPlotBottom);
+      const double high = y.value(kPlotTop);
+      EXPECT_TRUE(value < low || value > high)
+          << figure.slug << ": " << text << " inside " << low << " .. " << high << "\n"
+          << caption;
+    }
+    for (auto it = std::sregex_iterator(caption.begin(), caption.end(), stretch);
+         it != std::sregex_iterator(); ++it)
+      EXPECT_LT(std::stod((*it)[1]), std::stod((*it)[2])) << figure.slug << ": " << caption;
+  }
+  EXPECT_GT(unbounded_captions, 5u);
+  EXPECT_GE(heights, 3u);
+}
+
+// Axis titles say in words what their axis shows, whole: never the bare symbol of the output the
+// caption marks ("rhp_roots", "det_Wc", "char_poly[2]"), never cut ("Closed-loop characteristic
+// polynom…"); a long one is set smaller instead.
+TEST(FigureNumbers, AxisTitlesAreWholeWords) {
+  const std::regex turned(R"re(rotate\(-90\)" text-anchor="middle">([^<]*)</text>)re");
+  const std::regex across(R"re(y="326" text-anchor="middle">([^<]*)</text>)re");
+  const std::regex marked(R"(gives (\S+) = )");
+  std::size_t set_smaller = 0;
+  for (const FigureRecord& figure : all_figures()) {
+    const std::vector<std::string> symbols = matches(figure.caption, marked);
+    std::vector<std::string> titles = matches(figure.svg, turned);
+    for (const std::string& title : matches(figure.svg, across)) titles.push_back(title);
+    for (const std::string& title : titles) {
+      EXPECT_FALSE(title.ends_with("\u2026") || title.ends_with("...")) << figure.slug << ": " << title;
+      for (const std::string& symbol : symbols)
+        EXPECT_FALSE(title == symbol || title.starts_with(symbol + " (")) << figure.slug << ": " << title;
+    }
+    set_smaller += figure.svg.find("<text class=\"obp-l\" style=\"font-size:") != std::string::npos;
+  }
+  EXPECT_GE(set_smaller, 3u);
+}
+
 // A curve of one output against another pictures a relation: only values of one sweep are drawn
 // so, never a gain over poles nor a numerator over a denominator.
 TEST(FigureNumbers, NoCurveOfUnrelatedLists) {

@@ -227,6 +227,99 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
   }
 }
 
+// An undamped pole inside a sweep breaks the line with the sentence that says why, whatever value
+// axis the first samples chose: from one user's value the samples around the pole all lie beyond
+// an axis trimmed to the calm values and the axis would turn logarithmic under the top's climb, from
+// another the axis is linear, from a third the pole lies between the sweep's first two samples. Each sweep is
+// read against its closed form: the pole where the closed form puts it (to the four digits the caption
+// writes), both branches leaving the plot, no height named for a value that has none, the samples closing in
+// on it kept out of the value axis, and every chord on the curve.
+TEST_F(LightlyDamped, AnUndampedPoleBreaksTheLineWhateverTheValueAxis) {
+  struct Case {
+    std::string request;
+    std::string title_part;
+    std::function<double(double)> f;  // the closed form, or none where the test takes the place only
+    double pole;
+  };
+  const auto bode = [](const std::string& wn2, const std::string& w) {
+    return figure_request("ctrl_bode_point", {{"num", wn2}, {"den", "1, 0, " + wn2}, {"w", w}});
+  };
+  // |wn^2 / (wn^2 - a w^2)|, over w or over the leading coefficient a.
+  const auto over_w = [](double wn) {
+    return [wn](double w) { return wn * wn / std::fabs(wn * wn - w * w); };
+  };
+  const auto over_a = [](double wn, double w) {
+    return [wn, w](double a) { return wn * wn / std::fabs(wn * wn - a * w * w); };
+  };
+  std::vector<Case> cases;
+  for (const double w : {1000.0, 1080.0, 1320.0, 1500.0})
+    cases.push_back(
+        {bode("1440000", std::to_string(static_cast<int>(w))), "angular frequency", over_w(1200), 1200});
+  cases.push_back({bode("1440000", "800"), "entry 3 of the denominator",
+                   [](double c) { return 1.44e6 / std::fabs(c - 800.0 * 800); }, 800.0 * 800});
+  for (const double w : {1080.0, 1320.0})
+    cases.push_back({bode("1440000", std::to_string(static_cast<int>(w))), "entry 1 of the denominator",
+                     over_a(1200, w), 1200.0 * 1200 / (w * w)});
+  cases.push_back({bode("1", "0.9"), "angular frequency", over_w(1), 1});
+  // The sweep from 0.975 to 6.825: the pole lies between its first two samples.
+  cases.push_back({bode("1", "3.9"), "angular frequency", over_w(1), 1});
+  // Poles within a hair of a halving's middle, which the first halvings leave on the wrong side:
+  // the sharper peak the chase's own samples show is chased in turn.
+  cases.push_back({bode("0.0042752", "0.0897927"), "angular frequency", over_w(std::sqrt(0.0042752)),
+                   std::sqrt(0.0042752)});
+  cases.push_back(
+      {bode("11.9093", "13.4418"), "angular frequency", over_w(std::sqrt(11.9093)), std::sqrt(11.9093)});
+  for (const std::pair<double, double>& plant :
+       {std::pair{10.0, 9.0}, std::pair{10.0, 11.0}, std::pair{0.0463183, 0.0193319},
+        std::pair{5732.72, 2811.08}}) {
+    // Named copies: the closed form's lambda captures w.
+    const double wn = plant.first;
+    const double w = plant.second;
+    std::ostringstream wn_text;
+    std::ostringstream w_text;
+    wn_text << wn;
+    w_text << w;
+    cases.push_back({figure_request("ctrl_second_order_freq",
+                                    {{"zeta", "0"}, {"wn", wn_text.str()}, {"w", w_text.str()}}),
+                     "natural frequency", [w](double x) { return x * x / std::fabs(x * x - w * w); }, w});
+  }
+  // s^3 + s^2 + b s + c is stable while b > c: the peak gain grows without bound towards b = c,
+  // and a loop K / (s^3 + s^2 + s) towards K = 1.
+  cases.push_back({figure_request("ctrl_hinf_norm", {{"num", "1"}, {"den", "1, 1, 1, 0.8"}}),
+                   "entry 3 of the denominator", nullptr, 0.8});
+  cases.push_back({figure_request("ctrl_hinf_norm", {{"num", "1"}, {"den", "1, 1, 1, 0.8"}}),
+                   "entry 1 of the denominator", nullptr, 1.25});
+  cases.push_back({figure_request("ctrl_sensitivity_peak", {{"num", "0.8"}, {"den", "1, 1, 1, 0"}}),
+                   "entry 1 of the numerator", nullptr, 1});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request + " " + c.title_part);
+    const FigureList figures = figures_of(c.request);
+    const FigureRecord* found = nullptr;
+    for (const FigureRecord& figure : figures) {
+      if (figure.title.find(c.title_part) != std::string::npos) found = &figure;
+    }
+    ASSERT_NE(found, nullptr);
+    std::smatch said;
+    ASSERT_TRUE(std::regex_search(
+        found->caption, said,
+        std::regex(R"(grows without bound (?:between two samples \(|towards )\S+ = (-?[0-9.e]+))")))
+        << found->caption;
+    EXPECT_NEAR(std::stod(said[1]), c.pole, 5e-4 * c.pole) << found->caption;
+    EXPECT_EQ(found->caption.find("reaching"), std::string::npos) << found->caption;
+    EXPECT_EQ(found->caption.find("where it is"), std::string::npos) << found->caption;
+    bool leaves = false;
+    for (const auto& run : test::line_runs(found->svg)) {
+      for (const test::Pixel& p : {run.front(), run.back()}) leaves = leaves || p.y < kPlotTop;
+    }
+    EXPECT_TRUE(leaves) << found->caption;
+    const test::AxisRead y = test::axis_from(found->svg, false);
+    EXPECT_LT(y.value(kPlotTop), 1e4) << found->caption;
+    if (c.f) {
+      EXPECT_LE(test::farthest_chord_middle(found->svg, c.f), 2.0) << found->caption;
+    }
+  }
+}
+
 // Where a leading coefficient vanishes the output's formula changes: no chord joins the gain k =
 // num[1] (for num[1] != 0) to the user's gain 1 at num[1] = 0.
 TEST_F(LightlyDamped, NoChordJoinsAChangeOfFormula) {

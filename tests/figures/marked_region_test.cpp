@@ -115,8 +115,9 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
 }
 
 std::uint64_t sparse_now = 0;
+std::uint64_t sparse_pace = 0;
 std::uint64_t sparse_clock() {
-  return sparse_now += 1500;  // every reading 1.5 ms later: the sweep keeps a few dozen samples
+  return sparse_now += sparse_pace;  // a reading this many microseconds after the last
 }
 
 // Step responses at a late sample of discrete systems whose poles lie just inside the unit circle,
@@ -138,6 +139,8 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       {"4.04906e-07", "1.0, -2.98064, 2.96128, -0.980641", "449", "49"},
       // (z - 0.97)^6
       {"-5.347e-5", "1, -5.82, 14.1135, -18.25346, 13.27939215, -5.1524041542, 0.8329720049", "300", "1"},
+      // A user's value of 1.246e-9 beside flanks of 4e43.
+      {"-8.627363e-17", "1, -4.9567646, 9.8286252, -9.7452881, 4.831759, -0.95833146", "269", "0.17"},
   };
   for (const Case& c : cases) {
     const std::string request =
@@ -146,9 +149,12 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
     std::stringstream entries(c.denz);
     for (std::string entry; std::getline(entries, entry, ',');) denz.push_back(std::stod(entry));
     const double user = std::stod(c.a) * test::discrete_step(std::stod(c.numz), denz, std::stoi(c.k));
-    for (const bool sparse : {false, true}) {
-      SCOPED_TRACE(request + (sparse ? ", few samples" : ""));
+    // Still, then readings 1.5, 2.25 and 3.2 ms apart: a few dozen samples down to eight.
+    for (const std::uint64_t pace : {0, 1500, 2250, 3200}) {
+      const bool sparse = pace > 0;
+      SCOPED_TRACE(request + (sparse ? ", a reading every " + std::to_string(pace) + " us" : ""));
       sparse_now = 0;
+      sparse_pace = pace;
       const std::optional<ScopedFigureClock> busy =
           sparse ? std::optional<ScopedFigureClock>(std::in_place, sparse_clock) : std::nullopt;
       const FigureList figures = figures_of(request);
@@ -158,8 +164,9 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       EXPECT_GE(std::fabs(y.pixel(user) - y.pixel(0)), kPlotHeight / 4) << figure->caption;
       EXPECT_NEAR(mark_row(figure->svg), y.pixel(user), 0.5) << figure->caption;
       std::smatch leaves;
-      ASSERT_TRUE(std::regex_search(figure->caption, leaves,
-                                    std::regex(R"( leaves the plot where (.*?), reaching )")))
+      ASSERT_TRUE(
+          std::regex_search(figure->caption, leaves,
+                            std::regex(R"( leaves the plot (?:twice |[0-9]+ times )?where (.*?)[,.] )")))
           << figure->caption;
       const std::string places = leaves[1];
       bool left = false;
@@ -170,8 +177,8 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
         const std::string from = (*it)[1].matched ? (*it)[1] : (*it)[3];
         const std::string to = (*it)[2].matched ? (*it)[2] : (*it)[3];
         EXPECT_TRUE(!(*it)[1].matched || from != to) << "a run from a place to itself: " << figure->caption;
-        left = left || std::stod(to) < 1;
-        right = right || std::stod(from) > 1;
+        left = left || std::stod(from) < 1;
+        right = right || std::stod(to) > 1;
       }
       std::smatch pole;
       if (std::regex_search(
@@ -181,6 +188,101 @@ TEST_F(MarkedRegion, FlanksHugeOnBothSidesLeaveTheUsersValueReadable) {
       EXPECT_TRUE(left && right) << figure->caption;
     }
   }
+}
+
+// The places along x between the stretches a caption says a line leaves the plot in: there the
+// caption says the line is inside the plot. Read from " y leaves the plot [n times ]where x runs
+// from a to b and [n times ]where x is c ...".
+std::vector<std::pair<double, double>> said_inside(const std::string& caption, const std::string& entry) {
+  std::smatch sentence;
+  if (!std::regex_search(caption, sentence, std::regex(" leaves the plot (.*?)(?:, reaching .*?)?\\. [A-Z]")))
+    return {};
+  const std::string stretches = sentence[1];
+  const std::string name = std::regex_replace(entry, std::regex(R"([\[\]])"), R"(\$&)");
+  const std::regex stretch(name + R"( (?:runs from (\S+) to ([^ ,]+)|is ([^ ,]+)))");
+  std::vector<std::pair<double, double>> spans;
+  for (auto it = std::sregex_iterator(stretches.begin(), stretches.end(), stretch);
+       it != std::sregex_iterator(); ++it) {
+    const std::string from = (*it)[1].matched ? (*it)[1] : (*it)[3];
+    const std::string to = (*it)[2].matched ? (*it)[2] : (*it)[3];
+    spans.push_back({std::stod(from), std::stod(to)});
+  }
+  std::sort(spans.begin(), spans.end());
+  std::vector<std::pair<double, double>> inside;
+  for (std::size_t k = 0; k + 1 < spans.size(); ++k) inside.push_back({spans[k].second, spans[k + 1].first});
+  return inside;
+}
+
+// The samples a figure draws of its first line: the line's vertices, its dots and the mark.
+std::vector<test::Pixel> drawn_samples(const std::string& svg) {
+  std::vector<test::Pixel> samples;
+  for (const auto& run : test::line_runs(svg)) samples.insert(samples.end(), run.begin(), run.end());
+  const std::regex dot(R"re(<circle class="obp-[dm]" cx="([0-9.]+)" cy="(-?[0-9.]+)")re");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), dot); it != std::sregex_iterator(); ++it)
+    samples.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+  return samples;
+}
+
+// Where a caption says a line is inside the plot, between two stretches it leaves the plot in, the
+// samples say so: two or more lie inside it there, the closed form's values at them. A step
+// response at k = 449 lies beyond 1e13 on both sides of the user's own value (y(0.99) = 1.3e42,
+// y(1.01) = 1e13): with few samples the mark alone lies inside the plot between, and the caption
+// names one stretch beyond it around the mark, not two with the plot's inside between them.
+TEST_F(MarkedRegion, AStretchSaidToBeInsideThePlotIsInsideIt) {
+  struct Case {
+    std::string request;
+    std::string title_part;
+    std::string entry;
+    std::function<double(double)> f;
+  };
+  const std::vector<double> denz{1, -2.97398996, 2.94820542, -0.974214811};
+  const Case cases[] = {
+      {figure_request("ctrl_discrete_step", {{"numz", "6.51718e-07"},
+                                             {"denz", "1, -2.97398996, 2.94820542, -0.974214811"},
+                                             {"k", "449"},
+                                             {"A", "22.7"}}),
+       "entry 1 of the denominator in z", "denz[1]",
+       [&](double a) {
+         std::vector<double> d = denz;
+         d[0] = a;
+         return 22.7 * test::discrete_step(6.51718e-07, d, 449);
+       }},
+      {figure_request("ctrl_second_order_step", {{"zeta", "1"}, {"wn", "1"}, {"t", "45"}, {"K", "1"}}),
+       "damping ratio", "zeta", [](double zeta) { return test::second_order_step(zeta, 1, 45); }},
+  };
+  std::size_t gaps = 0;
+  for (const Case& c : cases) {
+    for (const std::uint64_t pace : {0, 1500, 2250, 3200}) {
+      SCOPED_TRACE(c.request + ", a reading every " + std::to_string(pace) + " us");
+      sparse_now = 0;
+      sparse_pace = pace;
+      const std::optional<ScopedFigureClock> busy =
+          pace > 0 ? std::optional<ScopedFigureClock>(std::in_place, sparse_clock) : std::nullopt;
+      const FigureList figures = figures_of(c.request);
+      const FigureRecord* figure = titled(figures, c.title_part);
+      ASSERT_NE(figure, nullptr);
+      const test::AxisRead x = test::axis_from(figure->svg, true);
+      const test::AxisRead y = test::axis_from(figure->svg, false);
+      const std::vector<test::Pixel> samples = drawn_samples(figure->svg);
+      for (const auto& [from, to] : said_inside(figure->caption, c.entry)) {
+        ++gaps;
+        std::set<double> inside;  // the x of the samples inside the plot between the two stretches
+        for (const test::Pixel& p : samples) {
+          const double at = x.value(p.x);
+          if (p.y >= kPlotTop && p.y <= kPlotBottom && at > from && at < to) inside.insert(p.x);
+        }
+        EXPECT_GE(inside.size(), 2u) << c.entry << " from " << from << " to " << to << "\n"
+                                     << figure->caption;
+        for (const double px : inside) {
+          const double row = y.pixel(c.f(x.value(px)));
+          EXPECT_TRUE(row >= kPlotTop - 1 && row <= kPlotBottom + 1)
+              << c.entry << " = " << x.value(px) << " gives " << c.f(x.value(px)) << "\n"
+              << figure->caption;
+        }
+      }
+    }
+  }
+  EXPECT_GE(gaps, 1u);
 }
 
 // A value that rests beside the user's mark and then moves is no exploding flank: the dead-time

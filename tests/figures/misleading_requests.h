@@ -3,7 +3,10 @@
 // step between samples, integer counts joined by slopes, one category in two colours and
 // vector labels printed over each other, and three spellings of an exponent in one figure
 // ("1e+300", "2e301", "6.592e+300"), a turned "Z" that read as "N", a marked "q0 = 50002" that its
-// caption wrote "5e4", tick labels "-53.84" and "-53.82" on ticks -53.835 and -53.825. The figure tests draw
+// caption wrote "5e4", tick labels "-53.84" and "-53.82" on ticks -53.835 and -53.825; an undamped
+// pole drawn as a finite spike of 2.8e13, captions that named a height where the line grows without
+// bound, a stretch inside the plot that only the user's mark lay in, "reaching 1" on an axis offset
+// to 0.9999994, and titles "det_Wc" and "Closed-loop characteristic polynom…". The figure tests draw
 // them beside the worked examples and the hardest inputs.
 #pragma once
 
@@ -49,6 +52,18 @@ inline std::vector<std::string> misleading_requests() {
                      {{"num1", "0.5, 2, 3"}, {"den1", "1, 10, 30"}, {"num2", "1, 1"}, {"den2", "1, 20"}}),
       figure_request("ctrl_discrete_pid", {{"Kp", "2"}, {"Ki", "1"}, {"Kd", "0.5"}, {"T", "1e-5"}}),
       figure_request("ctrl_scalar_lqr", {{"a", "26.91"}, {"b", "-1"}, {"q", "102"}, {"r", "460"}}),
+      figure_request("ctrl_bode_point", {{"num", "1440000"}, {"den", "1, 0, 1440000"}, {"w", "1080"}}),
+      figure_request("ctrl_discrete_dc_gain", {{"num", "0.278"}, {"den", "1, -0.826, 0"}}),
+      figure_request("ctrl_hinf_norm", {{"num", "1"}, {"den", "1, 1, 1, 0.8"}}),
+      figure_request("ctrl_sensitivity_peak", {{"num", "0.8"}, {"den", "1, 1, 1, 0"}}),
+      figure_request("ctrl_peak_time", {{"zeta", "0.9"}, {"wn", "1"}}),
+      figure_request("ctrl_discrete_step", {{"numz", "6.51718e-07"},
+                                            {"denz", "1, -2.97398996, 2.94820542, -0.974214811"},
+                                            {"k", "449"},
+                                            {"A", "22.7"}}),
+      figure_request("ctrl_second_order_step", {{"zeta", "1"}, {"wn", "1"}, {"t", "45"}, {"K", "1"}}),
+      figure_request("ctrl_controllability", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}}),
+      figure_request("ctrl_pid_closed_loop", {{"num", "1"}, {"den", "1, 1"}, {"Kp", "3"}, {"Ki", "2"}}),
   };
 }
 

@@ -127,26 +127,46 @@ TEST(FigureTicks, EveryLabelIsItsTicksValue) {
 
 TEST(FigureAxes, FrameTitlesAndTopLabel) {
   std::string body;
-  svg_axes(body, std::nullopt, fig_y_axis(0, 1), std::string(70, 'x'), std::string(40, 'y'), "K = 2 & <b>");
+  svg_axes(body, std::nullopt, fig_y_axis(0, 1), std::string(70, 'x'), std::string(70, 'y'), "K = 2 & <b>");
   EXPECT_EQ(count_of(body, "x1=\"96\""), 6u);  // horizontal grid lines only
   EXPECT_NE(body.find("<rect class=\"obp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>"),
             std::string::npos);
-  // Titles are cut by their drawn width in the bold face, with "…" at the cut.
+  // Titles are cut by their drawn width in the bold face, with "…" at the cut: the x title at the
+  // axis titles' size, the y title set as small as a long y title is set.
   const auto title = [&](std::string_view opening) {
     const std::size_t start = body.find(opening) + opening.size();
     return body.substr(start, body.find("</text>", start) - start);
   };
   const std::string x_title = title("y=\"326\" text-anchor=\"middle\">");
   const std::string y_title = title("rotate(-90)\" text-anchor=\"middle\">");
-  for (const auto& [text, letter, room] :
-       {std::tuple{x_title, 'x', kXTitleRoom}, std::tuple{y_title, 'y', kYTitleRoom}}) {
+  EXPECT_NE(body.find("<text class=\"obp-l\" style=\"font-size:12px\" transform="), std::string::npos)
+      << body;
+  for (const auto& [text, letter, room, size] :
+       {std::tuple{x_title, 'x', kXTitleRoom, kAxisTitleSize}, std::tuple{y_title, 'y', kYTitleRoom, 12.0}}) {
     EXPECT_TRUE(text.ends_with("\u2026")) << text;
-    const double width = fig_text_width(text, TextFace::Bold, kAxisTitleSize);
+    const double width = fig_text_width(text, TextFace::Bold, size);
     EXPECT_LE(width, room) << text;
-    EXPECT_GT(width + fig_text_width(std::string(1, letter), TextFace::Bold, kAxisTitleSize), room) << text;
+    EXPECT_GT(width + fig_text_width(std::string(1, letter), TextFace::Bold, size), room) << text;
   }
   EXPECT_NE(body.find("<text class=\"obp-mt\" x=\"96\" y=\"20\">K = 2 &amp; &lt;b&gt;</text>"),
             std::string::npos);
+}
+
+// A y title too long for its room at the axis titles' size is set smaller, whole, before any is
+// cut: the words of an output's meaning read whole, in the face and size the room allows.
+TEST(FigureAxes, ALongYTitleIsSetSmallerBeforeItIsCut) {
+  const std::tuple<std::string, std::string> cases[] = {
+      {"Damping ratio", ""},
+      {"Determinant of the controllability matrix", " style=\"font-size:13px\""},
+      {"Closed-loop characteristic polynomial, entry 2", " style=\"font-size:12px\""},
+  };
+  for (const auto& [title, style] : cases) {
+    std::string body;
+    svg_axes(body, std::nullopt, fig_y_axis(0, 1), "", title, "");
+    EXPECT_NE(body.find("<text class=\"obp-l\"" + style + " transform="), std::string::npos) << body;
+    EXPECT_NE(body.find(">" + title + "</text>"), std::string::npos) << body;
+    EXPECT_TRUE(fig_y_title_fits(title)) << title;
+  }
 }
 
 // A y title of one character stands upright, left of the tick labels and level with the plot's

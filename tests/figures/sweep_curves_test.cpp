@@ -107,6 +107,12 @@ TEST_F(SweepCurves, AValueGrowingWithoutBoundBreaksTheLine) {
        [](double x) { return x < 3.3 ? 1 / (3.3 - x) : -1.0; }, true},
       {"one side only, downwards", [](double x) { return x < 3.3 ? -1.0 : -1 / ((x - 3.3) * (x - 3.3)); },
        true},
+      // On a logarithmic axis over 160 decades a pole a hair from a sample doubles by less than
+      // a pixel at each halving: its sizes decide that it grows without bound, not the axis's
+      // pixels.
+      {"a pole on a logarithmic axis over 160 decades",
+       [](double x) { return 1 / std::fabs(x - 3.2515) + (x > 5 ? std::pow(10.0, 80 * (x - 5)) : 0.0); },
+       true},
       {"a narrow finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 0.01); }, false},
       {"a narrower finite peak", [](double x) { return 1 / ((x - 3.3) * (x - 3.3) + 1e-10); }, false},
       {"a finite peak at a sample", [](double x) { return 1 / ((x - 4.75) * (x - 4.75) + 1e-8); }, false},

@@ -16,7 +16,6 @@
 #include "figures/reading/value_readers.h"
 #include "figures/reading/wording.h"
 #include "figures/sampling/sweep_values.h"
-#include "text/utf8.h"
 
 namespace ob::figures {
 namespace {
@@ -372,9 +371,14 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
   const OutputRef& first = followed.front();
   const AnswerValue* found = fig_find_value(context.values, first.symbol);
   if (followed.size() == 1 || plotted == 1) {
+    // In words: the axis sets a long title smaller before it cuts it, and a meaning too long even
+    // so, or cut short by its name's length, is named without its closing parenthetical.
     const std::string label = fig_output_label(context.values, first);
-    if (text::code_point_count(label) < 35) return label;
-    return fig_output_ref_text(first) + (found != nullptr ? fig_unit_part(found->unit) : std::string());
+    if (found == nullptr || found->meaning.empty() || (!label.ends_with("...") && fig_y_title_fits(label)))
+      return label;
+    std::string words = fig_capitalize(fig_strip_parenthetical(fig_name_in_words(found->meaning)));
+    if (first.entry) words += ", entry " + std::to_string(*first.entry + 1);
+    return words + fig_unit_part(found->unit);
   }
   if (!first.entry && found != nullptr && !found->unit.empty() && found->unit != "1")
     return "Value (" + found->unit + ")";
@@ -514,9 +518,6 @@ std::optional<FigureDraft> Sweep::draft() const {
     for (const ExitSpan& span : fig_exit_spans(*exit, plot.mark))
       places.insert(places.end(), {span.from, span.to});
   }
-  for (const auto& [name, stretches] : as_points) {
-    for (const PlotStretch& s : stretches) places.insert(places.end(), {s.from, s.to});
-  }
   const int place_digits = fig_digits_telling_apart(places);
   const auto place = [place_digits](double x) { return fig_number(x, place_digits); };
   // The mark's numbers take the digits that place them among their axis' ticks.
@@ -560,13 +561,13 @@ std::optional<FigureDraft> Sweep::draft() const {
   for (const auto& [name, breaks] : unbounded)
     caption += fig_unbounded_sentence(name, entry, breaks, sampled);
   for (std::size_t j = 0; j < plot.series.size(); ++j) {
-    if (exits[j]) caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place);
+    if (exits[j])
+      caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place, *y_scale);
   }
   for (const auto& [name, stretches] : as_points) {
-    std::vector<std::string> at;
-    for (const PlotStretch& s : stretches) at.push_back(place(s.from) + " to " + place(s.to));
-    caption += " Where the samples of " + name + " are too few to follow its curve (" + entry + " = " +
-               fig_joined(at, ", ") + "), they are drawn as points without a line: " +
+    caption += " Where the samples of " + name + " are too few to follow its curve (" +
+               fig_unjoined_places(entry, stretches, fig_series_x_scale(plot)) +
+               "), they are drawn as points without a line: " +
                (budget_.clock_cut ? "the figures' time ran out before more could be computed."
                                   : "more would take more work than the figures may spend.");
   }

@@ -69,6 +69,8 @@ struct Bracket {
 struct Reached {
   double x = 0;
   bool grows = true;
+  bool before = false;  // it grows without bound towards x from below x
+  bool after = false;   // and from above x
 };
 
 class Refiner {
@@ -133,9 +135,12 @@ class Refiner {
 
   // The stretches between neighbouring answered samples beside every sample whose size is the
   // largest around and where the curve turns by more than its chords follow: a value growing
-  // without bound makes its neighbours the largest around, the curve turning sharply there.
-  std::vector<Bracket> suspects(std::size_t i, const Chased& chased, const AxisScale& x,
-                                const AxisScale& y) const {
+  // without bound makes its neighbours the largest around, the curve turning sharply there. A
+  // sample a chase took (none of `earlier`) that is larger than both its neighbours needs no sharp
+  // turn: it was taken closing in on a peak, and on the logarithmic axis its own values may give
+  // the plot the turn is measured on, a pole beside it turns by less than a pixel.
+  std::vector<Bracket> suspects(std::size_t i, const Chased& chased, const AxisScale& x, const AxisScale& y,
+                                const std::vector<double>& earlier) const {
     const std::vector<PlotPoint> points = c_.points(i);
     // Each with its rank: a change of sign first (through infinity the value changes sign at
     // an odd power), then the larger sizes, and of the two sides of one sample the steeper,
@@ -158,10 +163,24 @@ class Refiner {
       const double s = chased.size(points[k].y);
       const bool before = k > 0 && points[k - 1].present;
       const bool after = k + 1 < points.size() && points[k + 1].present;
-      // Only between two answered neighbours: beside a point where the value grows without
-      // bound both samples around it are the largest of their sides, one of them inside.
-      if (!before || !after || chased.size(points[k - 1].y) > s || chased.size(points[k + 1].y) > s) continue;
-      if (turn(points[k - 1], points[k], points[k + 1], x, y) <= kTurnPixels) continue;
+      // Between two answered neighbours: beside a point where the value grows without bound
+      // both samples around it are the largest of their sides, one of them inside. At the
+      // sweep's end the end sample is the largest of its one side, and its neighbour turns
+      // towards it: a pole between the first two samples is chased like any other.
+      if (!before || !after) {
+        const bool first = k == 0;
+        if ((first ? k + 2 >= points.size() : k < 2) || (first ? !after : !before)) continue;
+        const PlotPoint& next = points[first ? k + 1 : k - 1];
+        const PlotPoint& beyond = points[first ? k + 2 : k - 2];
+        if (!beyond.present || !(s > chased.size(next.y))) continue;
+        if (turn(first ? points[k] : beyond, next, first ? beyond : points[k], x, y) <= kTurnPixels) continue;
+        add(first ? k : k - 1);
+        continue;
+      }
+      if (chased.size(points[k - 1].y) > s || chased.size(points[k + 1].y) > s) continue;
+      const bool chase_took = std::find(earlier.begin(), earlier.end(), points[k].x) == earlier.end() &&
+                              chased.size(points[k - 1].y) < s && chased.size(points[k + 1].y) < s;
+      if (!chase_took && turn(points[k - 1], points[k], points[k + 1], x, y) <= kTurnPixels) continue;
       add(k - 1);
       add(k);
     }
@@ -172,29 +191,51 @@ class Refiner {
     return brackets;
   }
 
+  // Chases every suspect bracket once. The samples a chase takes may show a sharper peak beside
+  // the one it chased (a pole within a hair of a halving's middle leaves the halving on the wrong
+  // side of it, which then levels off at the middle's value): the suspects are looked for again
+  // among them, a few rounds over.
   void chase(const Chased& chased) {
-    const auto [x, y] = scales();
-    if (!y) return;
-    for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
-      for (const Bracket& bracket : suspects(i, chased, x, *y)) {
-        if (spent_) return;
-        if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) continue;
-        std::optional<Reached> at;
-        if (const std::optional<double> closed = close_in(i, bracket, chased, x, *y))
-          at = Reached{*closed, true};
-        if (!at && !chased.towards_zero && !spent_) {
-          const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
-          at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased,
-                               *y);
+    constexpr int kRounds = 3;
+    std::vector<std::tuple<std::size_t, double, double>> tried;  // series, bracket
+    std::vector<double> earlier;                                 // the places sampled before the chases
+    for (const PlotPoint& p : c_.points(0)) earlier.push_back(p.x);
+    for (int round = 0; round < kRounds && !spent_; ++round) {
+      const auto [x, y] = scales();
+      if (!y) return;
+      bool chased_one = false;
+      for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
+        for (const Bracket& bracket : suspects(i, chased, x, *y, earlier)) {
+          if (spent_) return;
+          const std::tuple<std::size_t, double, double> key{i, bracket.a.x, bracket.b.x};
+          if (std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
+          tried.push_back(key);
+          chased_one = true;
+          if (chase_bracket(i, bracket, chased, x)) return;
         }
-        if (!at) continue;
-        if (chased.towards_zero) {
-          result_.reaches_zero = true;
-          return;
-        }
-        add_break(result_.breaks[i], widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows}));
       }
+      if (!chased_one) return;
     }
+  }
+
+  // Chases one bracket: true where it found the values falling to zero, which decides the axis.
+  bool chase_bracket(std::size_t i, const Bracket& bracket, const Chased& chased, const AxisScale& x) {
+    if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) return false;
+    std::optional<Reached> at;
+    if (const std::optional<double> closed = close_in(i, bracket, chased, x))
+      at = Reached{*closed, true, true, true};
+    if (!at && !chased.towards_zero && !spent_) {
+      const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
+      at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased);
+    }
+    if (!at) return false;
+    if (chased.towards_zero) {
+      result_.reaches_zero = true;
+      return true;
+    }
+    add_break(result_.breaks[i],
+              widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows, at->before, at->after}));
+    return false;
   }
 
   // A break widened over the samples beside it that lie beyond the plot by its height (and those
@@ -222,6 +263,8 @@ class Refiner {
       same->from = std::min(same->from, added.from);
       same->to = std::max(same->to, added.to);
       same->grows = same->grows || added.grows;
+      same->before = same->before || added.before;
+      same->after = same->after || added.after;
       return;
     }
     breaks.push_back(added);
@@ -231,8 +274,7 @@ class Refiner {
   // A sample that is refused may lie on a pole: beside it, where the answered value grows towards
   // the gap, the value is followed into it.
   void chase_into_gaps() {
-    const std::optional<AxisScale> y = scales().second;
-    if (!y) return;
+    if (!scales().second) return;
     for (std::size_t i = 0; i < c_.series && !spent_; ++i) {
       const std::vector<PlotPoint> points = c_.points(i);
       for (std::size_t k = 0; k < points.size() && !spent_; ++k) {
@@ -246,10 +288,11 @@ class Refiner {
           const bool other = left ? k + 1 < points.size() : k > 0;
           const PlotPoint* away = other ? &points[left ? k + 1 : k - 1] : nullptr;
           if (away != nullptr && away->present && !(size > std::fabs(away->y))) continue;
-          const std::optional<Reached> at = follow_to_point(i, points[k], gap, kTowardsInfinity, *y);
+          const std::optional<Reached> at = follow_to_point(i, points[k], gap, kTowardsInfinity);
           if (at)
-            add_break(result_.breaks[i], widened(i, {at->x, std::min(points[k].x, gap.x),
-                                                     std::max(points[k].x, gap.x), at->grows}));
+            add_break(result_.breaks[i],
+                      widened(i, {at->x, std::min(points[k].x, gap.x), std::max(points[k].x, gap.x),
+                                  at->grows, at->before, at->after}));
         }
       }
     }
@@ -305,8 +348,7 @@ class Refiner {
   // growing towards a point where it does not, until the sweep can no longer tell the bracket's
   // ends apart; the x of that point, if so. A dip towards zero is decided below a pixel: deeper
   // than a pixel can show, its depth on a logarithmic axis would only say where the samples fell.
-  std::optional<double> close_in(std::size_t i, Bracket bracket, const Chased& chased, const AxisScale& x,
-                                 const AxisScale& y) {
+  std::optional<double> close_in(std::size_t i, Bracket bracket, const Chased& chased, const AxisScale& x) {
     PlotPoint a = bracket.a;
     PlotPoint b = bracket.b;
     std::vector<double> sizes{std::min(chased.size(a.y), chased.size(b.y))};
@@ -319,7 +361,7 @@ class Refiner {
           !chased.towards_zero && a.y * b.y < 0 ? a.y * pm.y < 0 : chased.size(a.y) >= chased.size(b.y);
       (keep_left ? b : a) = pm;
       sizes.push_back(std::min(chased.size(a.y), chased.size(b.y)));
-      if (growth(sizes, chased, y, 2) == Growth::Bounded) return std::nullopt;
+      if (growth(sizes, 2) == Growth::Bounded) return std::nullopt;
       const bool below_a_pixel = std::fabs(fig_axis_pixel(x, b.x) - fig_axis_pixel(x, a.x)) < 1;
       if (chased.towards_zero && below_a_pixel && sizes.size() >= 7 && sizes.size() % 2 == 1)
         return decided_place(a.x, b.x);
@@ -334,24 +376,21 @@ class Refiner {
   // U's sign (nearer the point on U's side); else F does. Each move of U at least halves its
   // distance to the point, so towards a pole (like any power of that distance) each move rises
   // more than the one before, while a finite value levels off and its rises shrink. A middle
-  // within a pixel of U (settled, or flat like a jump's plateau) is finite too; so is a value
-  // that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it
-  // grows without bound there. Where F has no answer, the answers may end short of a pole (a
-  // capability refuses a band around one) or where none lies (it refuses for another reason):
-  // U's own value there decides (grows_towards); where it is finite but beyond the plot, the
-  // answers end there beyond the plot.
-  std::optional<Reached> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased,
-                                         const AxisScale& y) {
+  // settled from U (within a pixel of its own height, or flat like a jump's plateau) is finite too; so is a
+  // value that falls again beside a gap. Growing until the sweep can no longer tell U and F apart, it grows
+  // without bound there. Where F has no answer, the answers may end short of a pole (a capability refuses a
+  // band around one) or where none lies (it refuses for another reason): U's own value there decides
+  // (grows_towards); where it is finite but beyond the plot, the answers end there beyond the plot.
+  std::optional<Reached> follow_to_point(std::size_t i, PlotPoint u, PlotPoint f, const Chased& chased) {
     std::size_t moves = 0;
     double last_rise = 0;
-    const auto pixels = [&](double from, double to) {
-      return std::fabs(fig_axis_pixel(y, chased.value(to)) - fig_axis_pixel(y, chased.value(from)));
-    };
     const auto place = [&]() { return decided_place(std::min(u.x, f.x), std::max(u.x, f.x)); };
+    // Growing on U's side of the place only.
+    const auto reached = [&]() { return Reached{place(), true, u.x<f.x, u.x> f.x}; };
     // Where the value stops growing, or is too near F to tell: beside a refused F, U's value.
     const auto beside_the_gap = [&]() -> std::optional<Reached> {
       if (f.present || !(chased.size(u.y) > beyond_)) return std::nullopt;
-      if (grows_towards(i, u, u.x < f.x ? -1.0 : 1.0, chased, y)) return Reached{place(), true};
+      if (grows_towards(i, u, u.x < f.x ? -1.0 : 1.0, chased)) return reached();
       return Reached{f.x, false};
     };
     while (!resolved(std::min(u.x, f.x), std::max(u.x, f.x))) {
@@ -363,7 +402,7 @@ class Refiner {
         continue;
       }
       const PlotPoint pm{true, m, *(*values)[i]};
-      if (pixels(chased.size(u.y), chased.size(pm.y)) <= 1) return beside_the_gap();  // settled, or flat
+      if (settled(chased.size(u.y), chased.size(pm.y))) return beside_the_gap();  // settled, or flat
       if (pm.y * u.y > 0 && chased.size(pm.y) > chased.size(u.y)) {
         const double rise = chased.size(pm.y) - chased.size(u.y);
         if (moves > 0 && rise < last_rise) return beside_the_gap();
@@ -378,15 +417,14 @@ class Refiner {
     }
     if (!f.present) return beside_the_gap();
     if (moves < 2) return std::nullopt;
-    return Reached{place(), true};
+    return reached();
   }
 
   // Whether the value grows without bound towards U from its side `side` (away from a refused
   // value beside it): at distances from U quartered from a pixel, as long as the sweep can tell
   // them from U, each quartering rises more than the one before, as towards a pole; a value finite
   // at U levels off towards it, whatever it grew like before.
-  bool grows_towards(std::size_t i, const PlotPoint& u, double side, const Chased& chased,
-                     const AxisScale& y) {
+  bool grows_towards(std::size_t i, const PlotPoint& u, double side, const Chased& chased) {
     // The place a share of the sweep's extent from U on that side.
     const auto away = [&](double share) {
       if (c_.log_x && u.x > 0 && c_.x_low > 0) return u.x * std::pow(c_.x_high / c_.x_low, side * share);
@@ -398,39 +436,48 @@ class Refiner {
       const auto values = take(away(share));
       if (!values || !(*values)[i]) return false;  // spent, or refused: not known to grow
       sizes.push_back(chased.size(*(*values)[i]));
-      if (growth(sizes, chased, y, 1) == Growth::Bounded) return false;
+      if (growth(sizes, 1) == Growth::Bounded) return false;
     }
     return sizes.size() >= 3;
   }
 
   // Sizes at distances from a point that shrink by a quarter each `stride` of them (a pair of
-  // halvings, or one quartering), judged over each quartering: a size that rises by less than a
-  // pixel has settled, one whose rise shrinks is settling; one whose rise keeps growing may grow
-  // without bound (like a power of the distance to the point, whatever the power).
-  static Growth growth(const std::vector<double>& sizes, const Chased& chased, const AxisScale& y,
-                       std::size_t stride) {
+  // halvings, or one quartering), judged over each quartering: a size that has settled, or whose
+  // rise shrinks, levels off; one whose rise keeps growing may grow without bound (like a power of
+  // the distance to the point, whatever the power). The sizes alone decide, not the pixels of a
+  // value axis: a pole on an axis over 160 decades rises by less than a pixel at each
+  // quartering, and still grows without bound.
+  static Growth growth(const std::vector<double>& sizes, std::size_t stride) {
     const std::size_t n = sizes.size();
     if (n < 1 + stride || (n - 1) % stride != 0) return Growth::Going;
     const double rise = sizes[n - 1] - sizes[n - 1 - stride];
-    const double pixels = std::fabs(fig_axis_pixel(y, chased.value(sizes[n - 1])) -
-                                    fig_axis_pixel(y, chased.value(sizes[n - 1 - stride])));
-    if (!(rise > 0) || !(pixels > 1)) return Growth::Bounded;
+    if (!(rise > 0) || settled(sizes[n - 1 - stride], sizes[n - 1])) return Growth::Bounded;
     if (n >= 1 + 2 * stride && rise < sizes[n - 1 - stride] - sizes[n - 1 - 2 * stride])
       return Growth::Bounded;
     return Growth::Going;
   }
 
-  // How far the middle sample lies off the chord of its neighbours, in pixels of the plot; what
-  // lies beyond the plot counts at its edge.
+  // Whether a size has settled from a to b: it moved by less than a pixel of an axis from 0 to
+  // the larger of them. Measured on the size itself, never on the plot's value axis, whose scale
+  // the first samples chose: towards a pole each step at least doubles the size.
+  static bool settled(double a, double b) {
+    return std::fabs(b - a) <= std::max(std::fabs(a), std::fabs(b)) / kPlotHeight;
+  }
+
+  // How far the middle sample lies off the chord of its neighbours, in pixels of the plot's
+  // scale, beyond the plot too: a peak whose three samples all lie beyond the value axis (trimmed
+  // to the calm values around it) turns as sharply as one inside it, so whether it is chased
+  // depends on the curve, not on where the axis happens to end.
   static double turn(const PlotPoint& p0, const PlotPoint& p1, const PlotPoint& p2, const AxisScale& x,
                      const AxisScale& y) {
     const double x0 = fig_axis_pixel(x, p0.x);
     const double x1 = fig_axis_pixel(x, p1.x);
     const double x2 = fig_axis_pixel(x, p2.x);
-    const double y0 = row(y, p0.y);
-    const double y2 = row(y, p2.y);
-    if (!(x2 > x0) || !std::isfinite(y0) || !std::isfinite(y2) || !std::isfinite(row(y, p1.y))) return 0;
-    return std::fabs(row(y, p1.y) - (y0 + (y2 - y0) * (x1 - x0) / (x2 - x0)));
+    const double y0 = fig_axis_pixel(y, p0.y);
+    const double y1 = fig_axis_pixel(y, p1.y);
+    const double y2 = fig_axis_pixel(y, p2.y);
+    if (!(x2 > x0) || !std::isfinite(y0) || !std::isfinite(y1) || !std::isfinite(y2)) return 0;
+    return std::fabs(y1 - (y0 + (y2 - y0) * (x1 - x0) / (x2 - x0)));
   }
 
   // The pixel row of a value, what lies beyond the plot counting at its edge.

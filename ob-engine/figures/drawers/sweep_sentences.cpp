@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "figures/document/number_forms.h"
+#include "figures/plot/plot_axes.h"
 #include "figures/reading/wording.h"
 
 namespace ob::figures {
@@ -29,7 +30,7 @@ std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark
   std::vector<ExitSpan> spans;
   for (std::size_t k = 0; k < exit.runs.size(); ++k) {
     const PlotExitRun& run = exit.runs[k];
-    if (k > 0 && side(exit.runs[k - 1]) == side(run)) {
+    if (k > 0 && (side(exit.runs[k - 1]) == side(run) || !run.after_a_stretch_inside)) {
       spans.back().to = run.to;
       ++spans.back().runs;
     } else {
@@ -40,12 +41,15 @@ std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark
 }
 
 std::string fig_exit_sentence(const std::string& name, const std::string& entry, const PlotExit& exit,
-                              const PlotPoint& mark, const PlaceText& place) {
+                              const PlotPoint& mark, const PlaceText& place, const AxisScale& y) {
+  // The height takes the digits that tell it from the axis's ends, which it lies beyond: on an
+  // axis offset to 0.9999994 + 2e-7 a height of 1.000013 does not read "1".
+  const auto height = [&](double v) { return fig_number(v, fig_digits_telling_apart({v, y.low, y.high})); };
   const std::vector<ExitSpan> spans = fig_exit_spans(exit, mark);
   const ExitSpan& first = spans.front();
   if (spans.size() == 1 && first.runs == 1 && first.from == first.to) {
     return " " + name + " leaves the plot at " + entry + " = " + place(first.from) +
-           (exit.farthest ? ", where it is " + fig_four_digits(exit.farthest->y) : std::string()) + ".";
+           (exit.farthest ? ", where it is " + height(exit.farthest->y) : std::string()) + ".";
   }
   std::vector<std::string> stretches;
   // A stretch of one sample is a place, not a run from it to itself.
@@ -55,8 +59,7 @@ std::string fig_exit_sentence(const std::string& name, const std::string& entry,
                                               : " runs from " + place(span.from) + " to " + place(span.to)));
   std::string sentence = " " + name + " leaves the plot " + fig_joined(stretches, " and ");
   if (exit.farthest)
-    sentence +=
-        ", reaching " + fig_four_digits(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
+    sentence += ", reaching " + height(exit.farthest->y) + " at " + entry + " = " + place(exit.farthest->x);
   return sentence + ".";
 }
 
@@ -77,6 +80,27 @@ std::string fig_unbounded_sentence(const std::string& name, const std::string& e
                     listed(between) + ")");
   if (parts.empty()) return {};
   return " The line of " + name + " " + fig_joined(parts, " and ") + ".";
+}
+
+std::string fig_unjoined_places(const std::string& entry, const std::vector<PlotStretch>& stretches,
+                                const AxisScale& x) {
+  constexpr std::size_t kMostListed = 3;
+  const auto tick_text = [&](double v) { return fig_number(v, fig_digits_among_ticks(x, v)); };
+  std::vector<std::pair<std::string, std::string>> read;  // each stretch's ends as written
+  for (const PlotStretch& s : stretches) {
+    const std::string from = tick_text(s.from);
+    const std::string to = tick_text(s.to);
+    if (!read.empty() && read.back().second == from)
+      read.back().second = to;
+    else
+      read.push_back({from, to});
+  }
+  if (read.size() > kMostListed)
+    return std::to_string(read.size()) + " stretches between " + entry + " = " + read.front().first +
+           " and " + read.back().second;
+  std::vector<std::string> at;
+  for (const auto& [from, to] : read) at.push_back(from == to ? from : from + " to " + to);
+  return entry + " = " + fig_joined(at, ", ");
 }
 
 }  // namespace ob::figures

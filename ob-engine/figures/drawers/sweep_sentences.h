@@ -17,7 +17,9 @@ namespace ob::figures {
 using PlaceText = std::function<std::string(double x)>;
 
 // The runs of an exit on either side of the user's mark, each side as one stretch from its first
-// run's start to its last run's end, with the count of runs in it.
+// run's start to its last run's end, with the count of runs in it. Where no two samples a pixel
+// apart lie within the plot between the two sides (the user's own alone), the two are one stretch:
+// the samples do not show the line inside the plot there, so the caption does not say it is.
 struct ExitSpan {
   double from = 0;
   double to = 0;
@@ -25,9 +27,10 @@ struct ExitSpan {
 };
 std::vector<ExitSpan> fig_exit_spans(const PlotExit& exit, const PlotPoint& mark);
 
-// " y leaves the plot where x runs from a to b, reaching F at x = c." and its kin.
+// " y leaves the plot where x runs from a to b, reaching F at x = c." and its kin, for a line
+// drawn on the value axis y.
 std::string fig_exit_sentence(const std::string& name, const std::string& entry, const PlotExit& exit,
-                              const PlotPoint& mark, const PlaceText& place);
+                              const PlotPoint& mark, const PlaceText& place, const AxisScale& y);
 
 // " The line of y breaks where it grows without bound between two samples (x = a)." for the places
 // it grows without bound between samples, and " The line of y grows without bound towards x = b"
@@ -35,5 +38,11 @@ std::string fig_exit_sentence(const std::string& name, const std::string& entry,
 // nothing for the other breaks.
 std::string fig_unbounded_sentence(const std::string& name, const std::string& entry,
                                    const std::vector<PlotBreak>& breaks, const std::vector<double>& sampled);
+
+// Where a line's samples are drawn as points, to the digits the x axis's ticks show: "x = a to b,
+// c to d", stretches that read as touching written as one; past three, how many and over which
+// range ("21 stretches between x = a and b").
+std::string fig_unjoined_places(const std::string& entry, const std::vector<PlotStretch>& stretches,
+                                const AxisScale& x);
 
 }  // namespace ob::figures

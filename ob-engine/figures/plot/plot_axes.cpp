@@ -211,6 +211,29 @@ double axis_fraction(const AxisScale& scale, double v) {
   return (v / 2 - scale.low / 2) / (scale.high / 2 - scale.low / 2);
 }
 
+// A turned y title as drawn: its text and, set smaller than the axis titles' face, its style. A
+// title too long for the room is set smaller before it is cut: "Determinant of the
+// controllability matrix" reads whole, where a cut title or the output's bare symbol would not.
+struct YTitle {
+  std::string style;
+  std::string text;
+};
+
+constexpr double kYTitleSizes[] = {kAxisTitleSize, 13, 12};
+constexpr double kSmallestYTitle = kYTitleSizes[std::size(kYTitleSizes) - 1];
+
+YTitle fitted_y_title(std::string_view title, std::string_view end) {
+  const std::string whole = std::string(title) + std::string(end);
+  const auto style = [](double size) {
+    return size == kAxisTitleSize ? std::string() : " style=\"font-size:" + svg_number(size) + "px\"";
+  };
+  for (const double size : kYTitleSizes) {
+    if (fig_text_width(whole, TextFace::Bold, size) <= kYTitleRoom) return {style(size), whole};
+  }
+  return {style(kSmallestYTitle),
+          fig_fit_text_keeping_end(title, end, TextFace::Bold, kSmallestYTitle, kYTitleRoom)};
+}
+
 // A text of one code point: UTF-8 bytes after the first are all continuation bytes.
 bool one_character(std::string_view text) {
   return !text.empty() && std::all_of(text.begin() + 1, text.end(),
@@ -259,6 +282,10 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale) {
   return scale.log ? log_ticks(scale.low, scale.high) : linear_ticks(scale.low, scale.high, scale.whole);
 }
 
+bool fig_y_title_fits(std::string_view title) {
+  return fig_text_width(title, TextFace::Bold, kSmallestYTitle) <= kYTitleRoom;
+}
+
 int fig_digits_among_ticks(const AxisScale& scale, double value) {
   return digits_reaching_step(value, drawn_ticks(scale).step);
 }
@@ -290,11 +317,9 @@ void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::o
     body += "<text class=\"obp-l\" x=\"" + svg_fixed1(centre) + "\" y=\"" + svg_fixed1(baseline) +
             "\" text-anchor=\"middle\">" + svg_escape(y_title) + "</text>";
   } else if (!y_title.empty()) {
-    body += "<text class=\"obp-l\" transform=\"translate(" + svg_number(y_texts.title_x) +
-            ",161.0) rotate(-90)\" text-anchor=\"middle\">" +
-            svg_escape(fig_fit_text_keeping_end(y_title, y_texts.title_end, TextFace::Bold, kAxisTitleSize,
-                                                kYTitleRoom)) +
-            "</text>";
+    const YTitle fitted = fitted_y_title(y_title, y_texts.title_end);
+    body += "<text class=\"obp-l\"" + fitted.style + " transform=\"translate(" + svg_number(y_texts.title_x) +
+            ",161.0) rotate(-90)\" text-anchor=\"middle\">" + svg_escape(fitted.text) + "</text>";
   }
   svg_mark_label(body, top_label);
 }

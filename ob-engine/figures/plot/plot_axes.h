@@ -65,6 +65,9 @@ std::vector<double> fig_nice_ticks(const AxisScale& scale);
 // reads "99.9999", not "100", which no tick shows).
 int fig_digits_among_ticks(const AxisScale& scale, double value);
 
+// Whether a y title fits its room whole, set as small as the axis sets a long title.
+bool fig_y_title_fits(std::string_view title);
+
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);
 // The path through the points, lifted only at a point without a value (a gap or a break the caller

@@ -113,6 +113,14 @@ double reach(const PlotPoint& p, const PlotPoint& mark, const AxisScale& x) {
   return std::fabs(fig_axis_pixel(x, p.x) - fig_axis_pixel(x, mark.x));
 }
 
+// Whether a point `at` pixels from the mark lies in the half of a stretch `whole` pixels long
+// nearer the mark. A sample on the very middle (the sweeps halve their ranges) lies in it,
+// whatever the rounding of its pixel: else how a side of few samples is judged hangs on a last bit.
+bool in_nearer_half(double at, double whole) {
+  constexpr double kRounding = 1e-9;  // pixels
+  return at <= whole / 2 + kRounding;
+}
+
 // A stretch of a side, from the mark outwards, explodes when its value grows in size towards its
 // far end faster than any low power of the distance from the mark: the largest size in its outer
 // half is more than kOutlierSpans times the largest in the half nearer the mark, the mark's own
@@ -129,7 +137,7 @@ bool explodes(std::span<const PlotPoint> side, const PlotPoint& mark, const Axis
   for (const PlotPoint& p : side) {
     const double size = std::fabs(p.y);
     const double at = reach(p, mark, x);
-    double& half = at <= whole / 2 ? inner : outer;
+    double& half = in_nearer_half(at, whole) ? inner : outer;
     half = std::max(half, size);
     if (at >= whole * 3 / 4) end = std::max(end, size);
   }
@@ -172,9 +180,9 @@ std::pair<Side, Side> sides_of_mark(const SeriesPlot& plot, const AxisScale& x) 
 // Of the first `count` points of a side, how many lie in the half of their stretch nearer the mark.
 std::size_t nearer_half(const std::vector<PlotPoint>& points, std::size_t count, const PlotPoint& mark,
                         const AxisScale& x) {
-  const double half = reach(points[count - 1], mark, x) / 2;
+  const double whole = reach(points[count - 1], mark, x);
   std::size_t nearer = 0;
-  while (nearer + 1 < count && reach(points[nearer], mark, x) <= half) ++nearer;
+  while (nearer + 1 < count && in_nearer_half(reach(points[nearer], mark, x), whole)) ++nearer;
   return nearer;
 }
 
@@ -204,13 +212,24 @@ void add_calm_values(const Side& side, const PlotPoint& mark, bool mark_measures
 }
 
 // Whether the mark's own size is that of its neighbourhood: the samples next to it on either side
-// share its sign. Where they do not, the curve crosses zero beside the mark, and the mark's size
-// only says how near the crossing it lies.
-bool mark_measures(const Side& left, const Side& right, const PlotPoint& mark) {
+// share its sign. Where they do not, the curve may cross zero beside the mark, and the mark's size
+// then only says how near the crossing it lies; but a line through a crossing no nearer the mark
+// than the sweep tells places apart (a twelfth digit of its width) makes no calm neighbour larger
+// than the mark by more than the ratio of their distances to the crossing. A calm neighbour
+// larger still (1e42 a hundred pixels from a mark of 1e-9, all the samples the figures' time
+// allowed) is no crossing's: the mark measures it, however few samples lie between.
+bool mark_measures(const Side& left, const Side& right, const PlotPoint& mark, const AxisScale& x) {
   const auto shares_sign = [&](const Side& side) {
     return side.points.empty() || side.points.front().y * mark.y > 0;
   };
-  return shares_sign(left) && shares_sign(right);
+  if (shares_sign(left) && shares_sign(right)) return true;
+  const double nearest_crossing = kTwelfthDigit * kPlotWidth;  // in pixels
+  const auto beyond_a_crossing = [&](const Side& side) {
+    if (side.flank || side.points.empty()) return false;
+    const PlotPoint& next = side.points.front();
+    return std::fabs(next.y) > std::fabs(mark.y) * (reach(next, mark, x) / nearest_crossing + 1);
+  };
+  return beyond_a_crossing(left) || beyond_a_crossing(right);
 }
 
 // Where the values on one side of the user's mark explode (an unstable flank), or on both, the
@@ -231,7 +250,7 @@ void fit_to_the_calm_side(const SeriesPlot& plot, const AxisScale& x, double& ym
   }
   std::vector<double> calm{plot.mark.y};
   // With one flank, the calm side alone; with two, what is calm of both.
-  const bool measures = mark_measures(left, right, plot.mark);
+  const bool measures = mark_measures(left, right, plot.mark, x);
   if (left.flank == right.flank || !left.flank) add_calm_values(left, plot.mark, measures, x, calm);
   if (left.flank == right.flank || !right.flank) add_calm_values(right, plot.mark, measures, x, calm);
   const auto [low, high] = fig_extent(calm);
@@ -349,6 +368,47 @@ std::vector<PlotPoint> points_with_breaks(const PlotSeries& series) {
   return points;
 }
 
+// A value a plot's height beyond the value axis on the side of `sign`, for a branch drawn on to
+// the plot's edge (the largest double where the axis's own span reaches past it).
+double beyond_the_axis(const AxisScale& y, double sign) {
+  double beyond = 0;
+  if (y.log) {
+    beyond = std::pow(10.0, 2 * std::log10(y.high) - std::log10(y.low));
+  } else {
+    beyond = sign > 0 ? y.high + (y.high - y.low) : y.low - (y.high - y.low);
+  }
+  const double largest = std::numeric_limits<double>::max();
+  return std::isfinite(beyond) ? beyond : (y.log || sign > 0 ? largest : -largest);
+}
+
+// The points of a line with its branches drawn on to the plot's edge at the places where it grows
+// without bound from their side: the samples closing in on a pole end where the sweep can no
+// longer tell them from it, and on an axis of many decades the last of them may lie inside the
+// plot, a spike with a top; the line leaves the plot there instead, as the curve does.
+std::vector<PlotPoint> branches_to_the_edge(std::vector<PlotPoint> points,
+                                            const std::vector<PlotBreak>& breaks, const AxisScale& y) {
+  for (const PlotBreak& b : breaks) {
+    if (!b.grows) continue;
+    // The gaps points_with_breaks put at the place: one before a sample there, one after.
+    const auto first = std::find_if(points.begin(), points.end(),
+                                    [&](const PlotPoint& p) { return !p.present && p.x == b.x; });
+    if (first == points.end()) continue;
+    auto last = first;
+    while (last + 1 != points.end() && last[1].x == b.x) ++last;
+    const auto at = static_cast<std::size_t>(first - points.begin());
+    auto after = static_cast<std::size_t>(last - points.begin()) + 1;
+    if (b.before && at > 0 && points[at - 1].present && points[at - 1].x < b.x) {
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(at),
+                    PlotPoint{true, b.x, beyond_the_axis(y, points[at - 1].y < 0 ? -1 : 1)});
+      ++after;
+    }
+    if (b.after && after < points.size() && points[after].present && points[after].x > b.x)
+      points.insert(points.begin() + static_cast<std::ptrdiff_t>(after),
+                    PlotPoint{true, b.x, beyond_the_axis(y, points[after].y < 0 ? -1 : 1)});
+  }
+  return points;
+}
+
 // The first series, the one the mark and the title name, is drawn last, on top of the others
 // where they run together.
 void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vector<std::size_t>& colours,
@@ -357,7 +417,9 @@ void draw_series_lines(std::string& body, const SeriesPlot& plot, const std::vec
     const std::size_t colour = colours[i];
     const std::vector<PlotPoint> points = points_with_breaks(plot.series[i]);
     // A count takes no value between two of its samples: no line may join them.
-    const std::string d = plot.whole_y ? std::string() : svg_path_data(points, x, y);
+    const std::string d = plot.whole_y
+                              ? std::string()
+                              : svg_path_data(branches_to_the_edge(points, plot.series[i].breaks, y), x, y);
     if (!d.empty())
       body += "<path class=\"" + std::string(class_of(kLineClasses, colour)) + "\" d=\"" + d + "\"/>";
     const auto present = static_cast<std::size_t>(
@@ -505,7 +567,6 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
   const auto side_of = [&](double v) { return v > y.high ? 1 : v < y.low ? -1 : 0; };
   const auto beyond = [&](double v) { return std::max(y.low - v, v - y.high); };
   PlotExit exit;
-  bool beside_a_pole = false;
   std::optional<PlotPoint> farthest;
   std::optional<PlotPoint> run_farthest;
   int run_side = 0;
@@ -514,11 +575,13 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
   bool passed_pole = false;
   double pole = 0;
   bool broken = false;
+  // The first and last samples within the plot since the last run, in pixels along x.
+  const AxisScale x = fig_series_x_scale(plot);
+  std::optional<std::pair<double, double>> inside;
   const auto end_run = [&]() {
     if (run_side == 0) return;
     if (passed_pole) {
       exit.runs.back().to = pole;
-      beside_a_pole = true;
     } else if (!farthest || beyond(run_farthest->y) > beyond(farthest->y)) {
       farthest = run_farthest;
     }
@@ -542,11 +605,15 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
     const int side = side_of(p.y);
     if (run_side != 0 && (side != run_side || broken)) end_run();
     if (side != 0 && run_side == 0) {
-      exit.runs.push_back({passed_pole ? pole : p.x, p.x});
-      beside_a_pole = beside_a_pole || passed_pole;
+      exit.runs.push_back({passed_pole ? pole : p.x, p.x, inside && inside->second - inside->first >= 1});
       run_side = side;
       run_farthest = p;
     }
+    const double px = fig_axis_pixel(x, p.x);
+    if (side != 0)
+      inside.reset();
+    else
+      inside = {inside ? inside->first : px, px};
     if (side != 0) {
       exit.runs.back().to = p.x;
       if (beyond(p.y) > beyond(run_farthest->y)) run_farthest = p;
@@ -556,7 +623,10 @@ std::optional<PlotExit> fig_series_exit(const SeriesPlot& plot, std::size_t i, c
   }
   end_run();
   if (exit.runs.empty()) return std::nullopt;
-  if (!beside_a_pole) exit.farthest = farthest;
+  // A line that grows without bound anywhere reaches past every height: no sample's is its
+  // farthest, not even one on a run that ends short of the break's place.
+  if (std::none_of(breaks.begin(), breaks.end(), [](const PlotBreak& b) { return b.grows; }))
+    exit.farthest = farthest;
   return exit;
 }
 

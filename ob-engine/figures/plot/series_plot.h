@@ -23,12 +23,15 @@ inline constexpr double kTwelfthDigit = 1e-11;
 // `from` to `to` (the two around x and those taken while closing in on it) do not stretch the value
 // axis, so the line runs off the plot towards x instead of drawing the last of them as a peak; so
 // do those beside a refused value x where the answers end beyond the plot, though the line is not
-// known to grow without bound there. A jump's break has from = to = x.
+// known to grow without bound there. A jump's break has from = to = x. The line's branch on a side
+// where it grows without bound (`before` x, `after` x) is drawn on to the plot's edge at x.
 struct PlotBreak {
   double x = 0;
   double from = 0;
   double to = 0;
   bool grows = false;
+  bool before = false;
+  bool after = false;
 };
 
 // A stretch whose samples are too few to follow the curve by chords: its points are drawn as
@@ -79,11 +82,14 @@ std::string fig_draw_series(const SeriesPlot& plot);
 // Where line i runs beyond the value axis: each run of its samples beyond one edge of it, in x
 // order. A run ends where the line comes back, crosses to beyond the other edge (however steeply:
 // it crosses the plot between), meets a gap or breaks; a run beside a break where the line grows
-// without bound ends at the break's place. The farthest sample beyond the axis only where no run
-// lies beside such a break: there the line reaches past every value.
+// without bound ends at the break's place. The farthest sample beyond the axis only where the
+// line grows without bound nowhere: there it reaches past every value.
 struct PlotExitRun {
   double from = 0;
   double to = 0;
+  // Samples at least a pixel apart lie within the plot between the previous run and this one: the
+  // line is drawn inside it there, not only through one sample (the user's own) between two runs.
+  bool after_a_stretch_inside = false;
 };
 struct PlotExit {
   std::vector<PlotExitRun> runs;
