@@ -20,7 +20,7 @@ from the equation in exact fractions,
 A problem is kept where Q is symmetric positive definite with every entry a double (so the inputs
 typed are the exact problem), (A, B) is controllable and A - B K is stable (so P is the
 stabilising solution, the one the capabilities answer).
-- worked_*: the textbook problems of the issue (the double integrator with B = [1, 1], [1, 2],
+- worked_*: textbook problems whose exact answers hold a 0 (the double integrator with B = [1, 1], [1, 2],
   [1, 3], [1, 0.5], and A = [[0, -2], [2, -1]], B = [2, 1], Q = diag(1, 3)).
 - integer_<form>_<n>_<i>: A, B and P of small integers, R 1 or 2.
 - decimal_<form>_<n>_<i>: A, B, R and P of halves, quarters and eighths (decimals that are
