@@ -207,6 +207,10 @@ TEST(RangeEnds, WellPosedRequestsAreAnswered) {
       // D(jw) and the terms of its Horner sum are beyond the doubles, their quotient is not.
       {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":0,"s_im":1e300})",
        R"({"G_re":0.0,"G_im":-1e-300,"magnitude":1e-300,"angle_deg":-90.0})"},
+      // 1/(s + 1) with subnormal coefficients: the Horner terms lie below the normal doubles,
+      // where the pole test's floor called every point a pole.
+      {"ctrl_tf_evaluate", R"({"num":[1e-320],"den":[1e-320,1e-320],"s_re":1e-320,"s_im":0})",
+       R"({"G_re":1.0,"G_im":0.0,"magnitude":1.0,"angle_deg":0.0})"},
   };
   for (const Solved& c : cases) expect_solved(c);
 }

@@ -404,8 +404,10 @@ def tf_evaluate(num, den, s_re, s_im):
     s = mpmath.mpc(s_re, s_im)
     n = mpmath.polyval(num, s)
     d = mpmath.polyval(den, s)
-    # The capability's pole test: |D| against 1e-12 of its Horner terms, floored at 1e-300.
-    if abs(d) <= mpf("1e-12") * max(mpmath.polyval([abs(c) for c in den], abs(s)), mpf("1e-300")):
+    # The capability's pole test: |D| against 1e-12 of its Horner terms, floored at 1e-300 where
+    # their sum is a normal double (below them the floor would make every point a pole).
+    scale = mpmath.polyval([abs(c) for c in den], abs(s))
+    if abs(d) <= mpf("1e-12") * (max(scale, mpf("1e-300")) if NORMAL <= scale <= LARGEST else scale):
         return None
     g = n / d
     size = abs(g)
