@@ -184,6 +184,11 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_ctrb_gramian", R"({"A":[[-1,0],[0,-2]],"B":[1e-300,1e-300]})", kOutOfRange},
       {"ctrl_tustin", R"({"num":[2.3e-308],"den":[1,1],"T":1e-10})", kOutOfRange},
       {"ctrl_c2d_zoh", R"({"num":[0.5],"den":[1,1],"T":2.3e-308})", kOutOfRange},
+      // Eigenvalues below every double showed 0.0, taken for roots at the origin: the pair
+      // +-2e-480j of s^2 + 4e-960 as one pole 0.0, and -5.29e-616 beside -1 as "not stable".
+      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[4e-320,0]})", kOutOfRange},
+      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[0,4e-320]})", kOutOfRange},
+      {"ctrl_ss_eigenvalues", R"({"A":[[0,2.3e-308],[-2.3e-308,-1]]})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
       {"ctrl_series_connection",
        R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})", kOutOfRange},
