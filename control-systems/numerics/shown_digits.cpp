@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace ob::control {
 namespace {
@@ -157,8 +158,10 @@ double value_of(const TwelveDigits& t) {
     std::snprintf(text.data(), text.size(), "%llue%ld", static_cast<unsigned long long>(t.digits), power);
     value = std::strtod(text.data(), nullptr);
   }
-  // A value below the doubles' range reads as 0.0, without a sign.
-  return value == 0.0 ? 0.0 : t.negative ? -value : value;
+  // A nonzero value below every double shows the least subnormal with its sign: a 0.0 would hide
+  // it (a root at the origin, a pair's imaginary part gone), and the range rule refuses it.
+  if (value == 0.0) value = std::numeric_limits<double>::denorm_min();
+  return t.negative ? -value : value;
 }
 
 // The digits' value as an exact rational.

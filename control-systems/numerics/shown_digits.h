@@ -13,7 +13,8 @@
 namespace ob::control {
 
 // The 12 significant digits every number in x rounds to (correctly rounded, ties to even), as
-// the double they read as; nothing when two of its numbers round differently or x is not finite.
+// the double they read as (a nonzero value below every double as the least subnormal with its
+// sign, never 0.0); nothing when two of its numbers round differently or x is not finite.
 std::optional<double> decided_twelve_digits(const arb_struct* x);
 
 // The value `part` (the real or imaginary part of the box `z`) shows at every point of z, or

@@ -51,16 +51,16 @@ PyResult horner_scale(const ValueList& d, const PyValue& s) {
 }
 
 // Whether D(s) is zero beside the terms of its Horner sum: |D| <= 1e-12 max(scale, 1e-300). Where
-// the float scale overflowed, the same test is taken on its exact value, as the quotient |D| /
-// scale, so that two sizes beyond the doubles are not judged by their infinities.
+// the float scale is no normal double, the same test is taken on its exact value, as the quotient
+// |D| / scale: two sizes beyond the doubles are not judged by their infinities, and a scale below
+// them (subnormal coefficients or powers) not against the floor, which would call every point of
+// such a G a pole.
 rt::Result<bool> is_pole(const ValueList& d, const PyValue& s, const ExactComplex& D) {
   const PyResult scale = horner_scale(d, s);
-  const bool overflowed =
-      scale.ok() ? !std::isfinite(scale.value().as_float()) : scale.error().kind == rt::ErrorKind::Overflow;
-  if (!overflowed) {
-    OB_TRY(PyValue size, scale);
+  if (!scale.ok() && scale.error().kind != rt::ErrorKind::Overflow) return scale.error();
+  if (scale.ok() && std::isnormal(scale.value().as_float())) {
     const double D_magnitude = quotient_parts(D, ExactComplex{1, 0}).modulus;
-    OB_TRY(bool within, holds(1e-12 * max(size, 1e-300) < float_value(D_magnitude)));
+    OB_TRY(bool within, holds(1e-12 * max(scale.value(), 1e-300) < float_value(D_magnitude)));
     return !within;
   }
   OB_TRY(PyValue s_magnitude, eval(abs(s)));
@@ -70,6 +70,7 @@ rt::Result<bool> is_pole(const ValueList& d, const PyValue& s, const ExactComple
     OB_TRY(rt::Rational coefficient, rt::float_as_integer_ratio(std::abs(a.as_float())));
     exact_scale = exact_scale * size + coefficient;
   }
+  if (exact_scale == 0) return true;  // every term is zero, and so is D
   return !(1e-12 < quotient_parts(D, ExactComplex{exact_scale, 0}).modulus);
 }
 

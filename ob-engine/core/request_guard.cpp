@@ -74,8 +74,7 @@ std::optional<std::string> range_refusal(std::string_view name, const InputValue
     if (!digits || spells_infinity(written)) return std::nullopt;
     return beyond_range_message(name, written);
   }
-  if (std::fabs(read) < std::numeric_limits<double>::min() && writes_nonzero(written))
-    return below_range_message(name, written);
+  if (read == 0.0 && writes_nonzero(written)) return below_range_message(name, written);
   return std::nullopt;
 }
 

@@ -42,16 +42,17 @@ std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::s
                                                         RequestSyntax syntax);
 
 // "{member}: {number} is beyond the floating-point range", both echoed: the gate's words for a
-// number no double holds; and its twin "{member}: {number} is below the floating-point range"
-// for a nonzero number that reads as 0 or a subnormal, which holds no 12 digits.
+// number beyond every double; and its twin "{member}: {number} is below the floating-point range"
+// for a nonzero number below the least subnormal, which reads as 0. A subnormal is a double and
+// reads as itself; the answers' range rule judges what it gives.
 std::string beyond_range_message(std::string_view member, std::string_view number);
 std::string below_range_message(std::string_view member, std::string_view number);
 
-// The same refusals for an input whose text writes its number out of the double range: in digits
-// beyond it ("1e309", "1e400 m", a 310-digit integer), which reads as an infinity nobody wrote, or
-// a nonzero number below the normal doubles ("1e-400", "-2.5e-320", "10⁻⁴⁰⁰"), which reads as 0
-// or a subnormal. Nothing when `read` is a normal double or 0 written as zero ("0", "-0.0",
-// "0e-500"), or the text spells an infinity.
+// The same refusals for an input whose text writes a number no double holds: in digits beyond the
+// range ("1e309", "1e400 m", a 310-digit integer), which reads as an infinity nobody wrote, or a
+// nonzero number below the least subnormal ("1e-400", "-2e-324", "10⁻⁴⁰⁰"), which reads as 0.
+// Nothing when `read` is a finite nonzero double (a subnormal such as "1e-320" included) or 0
+// written as zero ("0", "-0.0", "0e-500"), or the text spells an infinity.
 std::optional<std::string> range_refusal(std::string_view name, const InputValue& value, double read);
 
 }  // namespace ob::core

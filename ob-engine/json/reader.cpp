@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -138,12 +137,11 @@ bool writes_nonzero(std::string_view number) {
   return false;
 }
 
-// How a number's text stands against the double range: beyond it, a nonzero value below its
-// normal numbers, or inside.
+// How a number's text stands against the doubles: beyond the largest, a nonzero value below
+// the least subnormal (it reads as 0), or held by a double (a subnormal included).
 Refusal range_refusal(std::string_view text, double read) {
   if (!std::isfinite(read)) return Refusal::NumberOutOfRange;
-  if (std::fabs(read) < std::numeric_limits<double>::min() && writes_nonzero(text))
-    return Refusal::NumberBelowRange;
+  if (read == 0.0 && writes_nonzero(text)) return Refusal::NumberBelowRange;
   return Refusal::None;
 }
 

@@ -19,8 +19,9 @@ inline constexpr std::size_t kDefaultMaxDepth = 64;
 struct ReadLimits {
   std::size_t max_depth = kDefaultMaxDepth;
   std::size_t max_array_items = std::numeric_limits<std::size_t>::max();  // in any one array
-  // Refuse a number beyond the double range, and a nonzero one below its normal numbers (which
-  // reads as 0 or a subnormal: "1e-400", "-2.5e-320"; "0e-999" is zero as written).
+  // Refuse a number no double holds: one beyond the double range, and a nonzero one below the
+  // least subnormal, which reads as 0 ("1e-400"; "0e-999" is zero as written, "1e-320" a
+  // subnormal).
   bool numbers_in_range = false;
 };
 

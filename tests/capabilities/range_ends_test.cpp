@@ -5,11 +5,12 @@
 // time; where mpmath has the closed form, an answer shows the exact values to their twelfth digit
 // and a result beyond the normal doubles is refused as out of range; a transfer function scaled
 // whole by a power of two answers as the worked example does, or is out of range. An input that
-// is itself below the normal doubles (5e-324, a list scaled by 1e-320), which reads as 0 or as a
-// subnormal without 12 digits, is refused by name, whatever its kind and whichever capability.
+// is itself below the normal doubles (5e-324, a list scaled by 1e-320) is a subnormal double: it
+// is read as itself, never refused at the gate, and its answer is held to the same rule.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -46,6 +47,11 @@ std::vector<double> numbers_of(const Value& value) {
 
 bool is_zero_or_normal(double x) {
   return x == 0.0 || std::isnormal(x);
+}
+
+bool holds_a_subnormal(const Value& inputs) {
+  const std::vector<double> numbers = numbers_of(inputs);
+  return std::any_of(numbers.begin(), numbers.end(), [](double x) { return !is_zero_or_normal(x); });
 }
 
 // x to 12 significant digits, as every result is shown.
@@ -91,7 +97,7 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
   int exact_rows = 0;
   int out_rows = 0;
   int like_rows = 0;
-  std::set<std::string> below_keys;
+  int subnormal_rows = 0;
   for (const auto& row : golden_rows("control_range_ends.txt", 3)) {
     const std::string& key = row[0];
     const std::string context = key + " " + row[1];
@@ -102,6 +108,8 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
     const bool solved = text_of(answer, "outcome") == "SOLVED";
     const std::string message = solved ? "" : text_of(answer, "message");
     EXPECT_FALSE(message.ends_with(bare_domain_error)) << context;
+    EXPECT_EQ(message.find("is below the floating-point range"), std::string::npos) << context;
+    if (holds_a_subnormal(parse(row[1]))) ++subnormal_rows;
     if (solved) {
       const Value shown = values_of(answer);
       for (const auto& [name, value] : shown.members())
@@ -122,14 +130,10 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
     } else if (row[2].starts_with("like ")) {
       ++like_rows;
       expect_like_the_example(context, answer, solve(key, std::string_view(row[2]).substr(5)));
-    } else if (row[2].starts_with("below ")) {
-      below_keys.insert(key);
-      EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << context;
-      EXPECT_EQ(message, row[2].substr(6)) << context;
     }
   }
   EXPECT_EQ(keys.size(), 97u);
-  EXPECT_EQ(below_keys.size(), 97u);
+  EXPECT_GT(subnormal_rows, 600);
   EXPECT_GT(exact_rows, 700);
   EXPECT_GT(out_rows, 200);
   EXPECT_GE(like_rows, 80);
@@ -180,6 +184,11 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_ctrb_gramian", R"({"A":[[-1,0],[0,-2]],"B":[1e-300,1e-300]})", kOutOfRange},
       {"ctrl_tustin", R"({"num":[2.3e-308],"den":[1,1],"T":1e-10})", kOutOfRange},
       {"ctrl_c2d_zoh", R"({"num":[0.5],"den":[1,1],"T":2.3e-308})", kOutOfRange},
+      // Eigenvalues below every double showed 0.0, taken for roots at the origin: the pair
+      // +-2e-480j of s^2 + 4e-960 as one pole 0.0, and -5.29e-616 beside -1 as "not stable".
+      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[4e-320,0]})", kOutOfRange},
+      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[0,4e-320]})", kOutOfRange},
+      {"ctrl_ss_eigenvalues", R"({"A":[[0,2.3e-308],[-2.3e-308,-1]]})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
       {"ctrl_series_connection",
        R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})", kOutOfRange},
@@ -203,6 +212,10 @@ TEST(RangeEnds, WellPosedRequestsAreAnswered) {
       // D(jw) and the terms of its Horner sum are beyond the doubles, their quotient is not.
       {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":0,"s_im":1e300})",
        R"({"G_re":0.0,"G_im":-1e-300,"magnitude":1e-300,"angle_deg":-90.0})"},
+      // 1/(s + 1) with subnormal coefficients: the Horner terms lie below the normal doubles,
+      // where the pole test's floor called every point a pole.
+      {"ctrl_tf_evaluate", R"({"num":[1e-320],"den":[1e-320,1e-320],"s_re":1e-320,"s_im":0})",
+       R"({"G_re":1.0,"G_im":0.0,"magnitude":1.0,"angle_deg":0.0})"},
   };
   for (const Solved& c : cases) expect_solved(c);
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -32,7 +33,8 @@ Arb point(const arf_struct* x) {
   return b;
 }
 
-// MPFR's 12 significant digits of x (correctly rounded, ties to even), read back as a double.
+// MPFR's 12 significant digits of x (correctly rounded, ties to even), read back as a double; a
+// nonzero x whose digits read as 0.0, below every double, as the least subnormal with its sign.
 double mpfr_twelve_digits(const arf_struct* x) {
   mpfr_t exact;
   mpfr_init2(exact, std::max<mpfr_prec_t>(arf_bits(x), MPFR_PREC_MIN));
@@ -41,6 +43,8 @@ double mpfr_twelve_digits(const arf_struct* x) {
   mpfr_snprintf(text.data(), text.size(), "%.11RNe", exact);
   mpfr_clear(exact);
   const double value = std::strtod(text.data(), nullptr);
+  if (value == 0.0 && !arf_is_zero(x))
+    return std::copysign(std::numeric_limits<double>::denorm_min(), arf_sgn(x));
   return value == 0.0 ? 0.0 : value;
 }
 

@@ -181,21 +181,20 @@ TEST(CoerceEdges, Refusals) {
   EXPECT_EQ(refusal(spec, raw("7")), "(no message)");
 }
 
-// A nonzero number written below the normal doubles reads as 0 or a subnormal, which holds none
-// of the 12 digits shown: every typed kind that reads decimals refuses it by name, as it refuses
-// one beyond the range, and a zero written with any exponent stays zero.
-TEST(CoerceInput, NumbersBelowTheNormalDoublesAreNamed) {
+// A nonzero number written below the least subnormal reads as 0: every typed kind that reads
+// decimals refuses it by name, as it refuses one beyond the range. A zero written with any exponent
+// stays zero, and a subnormal is read as the double it is.
+TEST(CoerceInput, NumbersNoDoubleHoldsAreNamed) {
   const struct {
     const char* type;
     InputValue value;
     const char* message;  // nullptr: read
   } cases[] = {
       {"vector", InputValue::text("[1, 1e-400]"), "x: 1e-400 is below the floating-point range"},
-      {"vector", raw(R"(["1", "-2.5e-320"])"), "x: -2.5e-320 is below the floating-point range"},
-      {"vector", InputValue::text("1 4.9e-324"), "x: 4.9e-324 is below the floating-point range"},
+      {"vector", raw(R"(["1", "-2e-324"])"), "x: -2e-324 is below the floating-point range"},
       {"vector", InputValue::text("[0, 0.0, -0, 0e-500, 2.2250738585072014e-308]"), nullptr},
       {"matrix", InputValue::text("[[0, 1], [1e-400, 0]]"), "x: 1e-400 is below the floating-point range"},
-      {"matrix", InputValue::text("[0 1; -1e-310 0]"), "x: -1e-310 is below the floating-point range"},
+      {"matrix", InputValue::text("[0 1; -1e-330 0]"), "x: -1e-330 is below the floating-point range"},
       {"matrix", raw(R"([["0", "1"], ["-0e-999", "0"]])"), nullptr},
       {"edges", InputValue::text("A-B 1e-400"), "x: 1e-400 is below the floating-point range"},
       {"edges", InputValue::text("A-B 0e-400"), nullptr},
@@ -209,6 +208,18 @@ TEST(CoerceInput, NumbersBelowTheNormalDoublesAreNamed) {
       EXPECT_EQ(refusal(spec_of(c.type), c.value), c.message) << input_plain_text(c.value);
     }
   }
+}
+
+TEST(CoerceInput, SubnormalsAreReadAsThemselves) {
+  const InputSpec vector = spec_of("vector");
+  EXPECT_EQ(as<rt::Vector>(typed(vector, InputValue::text("1 4.9e-324"))), (rt::Vector{1.0, 5e-324}));
+  EXPECT_EQ(as<rt::Vector>(typed(vector, raw(R"(["1", "-2.5e-320"])"))), (rt::Vector{1.0, -2.5e-320}));
+  EXPECT_EQ(as<rt::Vector>(typed(vector, raw("[1e-310, 3e-324]"))), (rt::Vector{1e-310, 5e-324}));
+  EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), InputValue::text("[0 1; -1e-310 0]"))),
+            (rt::Matrix{{0.0, 1.0}, {-1e-310, 0.0}}));
+  // A subnormal is no whole number written exactly.
+  EXPECT_EQ(refusal(spec_of("integer"), InputValue::text("1e-320")),
+            "x: expected a whole number written exactly, got '1e-320'");
 }
 
 TEST(CoerceInteger, ReadsWholeNumbers) {

@@ -1,6 +1,6 @@
 // The gate of the engine's entries: request texts above the size limit, lists above the longest
-// list an input accepts, numbers beyond the double range and nonzero numbers below its normal
-// numbers are refused before anything is built, with a message that names the limit; messages
+// list an input accepts, numbers beyond the double range and nonzero numbers below the least
+// subnormal are refused before anything is built, with a message that names the limit; messages
 // quote at most a short prefix of a value.
 
 #include "core/request_guard.h"
@@ -14,6 +14,7 @@
 #include "core/solve_json.h"
 #include "framework/model_record.h"
 #include "json/reader.h"
+#include "json/writer.h"
 #include "search/search_entry.h"
 #include "thread_cpu_clock.h"
 
@@ -137,11 +138,10 @@ TEST(RequestGuard, NumbersWrittenAsTextBeyondTheRangeAreNamedAlike) {
   }
 }
 
-// A nonzero number below the normal doubles reads as 0 (or a subnormal, which holds no 12 digits):
-// taken as 0 it made an unstable polynomial marginal, a tiny pole a pole at 0 and a small damping
-// none. It is refused by name as its twin beyond the range is, on every way in and every input
-// kind; 0 written with any exponent is still 0.
-TEST(RequestGuard, NumbersBelowTheNormalDoublesAreNamedAlike) {
+// A nonzero number below the least subnormal reads as 0: taken as 0 it made an unstable polynomial
+// marginal, a tiny pole a pole at 0 and a small damping none. It is refused by name as its twin
+// beyond the range is, on every way in and every input kind; 0 written with any exponent is still 0.
+TEST(RequestGuard, NumbersNoDoubleHoldsAreNamedAlike) {
   const struct {
     std::string request;
     std::string message;  // INVALID_INPUT with this message
@@ -153,27 +153,21 @@ TEST(RequestGuard, NumbersBelowTheNormalDoublesAreNamedAlike) {
       {R"({"key":"ctrl_mass_spring_damper","inputs":{"m":"1","c":"1e-400","k":"1"}})",
        "c: 1e-400 is below the floating-point range"},
       {pade_request(R"("1e-400")"), "theta: 1e-400 is below the floating-point range"},
-      {pade_request(R"("-2.5e-320")"), "theta: -2.5e-320 is below the floating-point range"},
-      {pade_request(R"(" 0.000001E-303 ")"), "theta: 0.000001E-303 is below the floating-point range"},
+      {pade_request(R"("-2e-324")"), "theta: -2e-324 is below the floating-point range"},
+      {pade_request(R"(" 0.000001E-319 ")"), "theta: 0.000001E-319 is below the floating-point range"},
       {pade_request(R"("10⁻⁴⁰⁰")"), "theta: 10\u207b\u2074\u2070\u2070 is below the floating-point range"},
       {pade_request(R"("2.5×10⁻⁴⁰⁰")"),
        "theta: 2.5\u00d710\u207b\u2074\u2070\u2070 is below the floating-point range"},
-      {pade_request(R"("1/1e308")"), "theta: 1/1e308 is below the floating-point range"},
+      {pade_request(R"("1/1e400")"), "theta: 1/1e400 is below the floating-point range"},
       {R"({"key":"ctrl_pade","inputs":{"theta":"1","n":"1e-400"}})",
        "n: 1e-400 is below the floating-point range."},
-      // A damping below the normal doubles gave a resonant peak beyond them, and a time constant
-      // a bandwidth: no such value is read.
-      {R"({"key":"ctrl_resonant_peak","inputs":{"zeta":5e-324,"wn":1}})",
-       "zeta: 5e-324 is below the floating-point range"},
-      {R"({"key":"ctrl_first_order_specs","inputs":{"K":1,"tau":"5e-324"}})",
-       "tau: 5e-324 is below the floating-point range"},
       // JSON numbers, refused at the gate while the request is read.
       {pade_request("1e-400"), "theta: 1e-400 is below the floating-point range"},
-      {pade_request("-4.9e-324"), "theta: -4.9e-324 is below the floating-point range"},
+      {pade_request("-2e-324"), "theta: -2e-324 is below the floating-point range"},
       {R"({"key":"ctrl_dc_gain","inputs":{"num":[1],"den":[1, 1e-400]}})",
        "den: 1e-400 is below the floating-point range"},
-      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})",
-       "A: 1e-320 is below the floating-point range"},
+      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-330]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})",
+       "A: 1e-330 is below the floating-point range"},
       // Matrices written as texts, a number with its unit.
       {R"({"key":"ctrl_lqr","inputs":{"A":"[[0,1],[0,1e-400]]","B":"[0,1]","Q":"[[1,0],[0,1]]","R":"1"}})",
        "A: 1e-400 is below the floating-point range."},
@@ -196,6 +190,62 @@ TEST(RequestGuard, NumbersBelowTheNormalDoublesAreNamedAlike) {
     EXPECT_EQ(answer_of(pade_request(zero)).find("message")->as_string(),
               "Pade approximation of a time delay: theta must be positive.")
         << zero;
+}
+
+// A subnormal is a double: it passes the gate as written, in a JSON number or a text, alone or in a
+// list, and the capability answers it; a result below the normal doubles or beyond them is then
+// refused by the answers' range rule, and an ordinary one is shown.
+TEST(RequestGuard, SubnormalsAreReadAsTheDoublesTheyAre) {
+  const std::string out_of_range = ": the result is out of the floating-point range for these inputs.";
+  const std::string pade_too_small =
+      "Pade approximation of a time delay: theta is too small for this order (the coefficients are beyond "
+      "the floating-point range).";
+  const struct {
+    std::string request;
+    std::string outcome;
+    std::string message;
+  } cases[] = {
+      {pade_request(R"("-2.5e-320")"), "INVALID_INPUT",
+       "Pade approximation of a time delay: theta must be positive."},
+      {pade_request("-4.9e-324"), "INVALID_INPUT",
+       "Pade approximation of a time delay: theta must be positive."},
+      {pade_request(R"(" 0.000001E-303 ")"), "INVALID_INPUT", pade_too_small},
+      {pade_request(R"("1/1e308")"), "INVALID_INPUT", pade_too_small},
+      // Mr = 1 / (2 zeta sqrt(1 - zeta^2)) is beyond the doubles, the time constant below them.
+      {R"({"key":"ctrl_resonant_peak","inputs":{"zeta":5e-324,"wn":1}})", "INVALID_INPUT",
+       "Resonant peak and resonant frequency" + out_of_range},
+      {R"({"key":"ctrl_first_order_specs","inputs":{"K":1,"tau":"5e-324"}})", "INVALID_INPUT",
+       "Time and frequency specifications of a first-order system" + out_of_range},
+      // A damping of 2.5e-321 is no zero and no normal double: never "undamped".
+      {R"({"key":"ctrl_mass_spring_damper","inputs":{"m":"1","c":"1e-320","k":"4"}})", "INVALID_INPUT",
+       "Mass-spring-damper natural frequency and damping ratio" + out_of_range},
+      // Ordinary results of subnormal inputs: the roots of 1e-308 s^2 + s + 1 are -1 and about
+      // -1e308; a subnormal entry of A moves the LQR solution far below its twelfth digit.
+      {R"({"key":"ctrl_pole_stability","inputs":{"den":"1e-308, 1, 1"}})", "SOLVED", ""},
+      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})", "SOLVED",
+       ""},
+  };
+  for (const auto& c : cases) {
+    const json::Value answer = answer_of(c.request);
+    EXPECT_EQ(answer.find("outcome")->as_string(), c.outcome) << c.request;
+    EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request;
+  }
+  const json::Value poles = answer_of(R"({"key":"ctrl_pole_stability","inputs":{"den":"1e-308, 1, 1"}})");
+  EXPECT_EQ(
+      json::write(*poles.find("values")),
+      R"([["poles",[-1e+308,-1.0],""],["max_real_part",-1.0,""],["stability","asymptotically stable",""]])");
+  const json::Value lqr =
+      answer_of(R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})");
+  EXPECT_EQ(json::write(lqr.find("values")->items()[0].items()[1]),
+            "[1.0,1.73205080757]");  // K = [1, sqrt 3]
+  // The question reader reads it as the same double, in a documented form and in words.
+  for (const char* question :
+       {"mass-spring-damper: m = 1, c = 1e-320, k = 4", "mass-spring-damper m = 1, c = 1e-320, k = 4"}) {
+    const json::Value asked = ask::ask_question(built_in_pack(), question);
+    EXPECT_EQ(asked.find("message")->as_string(),
+              "Mass-spring-damper natural frequency and damping ratio" + out_of_range)
+        << question;
+  }
 }
 
 TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {

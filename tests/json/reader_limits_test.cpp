@@ -1,6 +1,6 @@
-// The reader's limits beyond the syntax: the entries of any one array, numbers beyond the double
-// range and nonzero numbers below its normal numbers are refused while reading, as passed limits,
-// with what the message needs.
+// The reader's limits beyond the syntax: the entries of any one array and numbers no double holds
+// (beyond the double range, or nonzero below the least subnormal) are refused while reading, as
+// passed limits, with what the message needs. A subnormal is a double and is read.
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ TEST(ReaderLimits, RefusesWhatPassesThem) {
       {R"({"a":1,"b":2,"c":3,"d":4})", kRead, "", ""},  // objects are not lists
       {R"({"x":[1e308, -1e308, 2.2250738585072014e-308], "y":0e999999, "z":-0.000e-999})", kRead, "", ""},
       {R"({"x":[1e308, -1e308, 1e-400]})", kBelow, "x", "1e-400"},
-      {R"({"x":{"y":-2.5e-320}})", kBelow, "y", "-2.5e-320"},  // a subnormal holds no 12 digits
-      {R"({"x":0.00001e-305})", kBelow, "x", "0.00001e-305"},
-      {"5e-324", kBelow, "", "5e-324"},
+      {R"({"x":{"y":-2.5e-320}, "z":[0.00001e-305, 5e-324, 3e-324]})", kRead, "", ""},  // subnormals
+      {R"({"x":0.00001e-319})", kBelow, "x", "0.00001e-319"},
+      {"2e-324", kBelow, "", "2e-324"},  // below half the least subnormal: it reads as 0
       {R"({"x":1e309})", kRange, "x", "1e309"},
       {R"({"x":{"y":[-2E+308]}})", kRange, "y", "-2E+308"},
       {R"({"x":[{"y":1}, 1e999]})", kRange, "x", "1e999"},

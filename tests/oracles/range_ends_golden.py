@@ -26,16 +26,16 @@ twelfth digit's rounding tie: its twelve digits are then fixed by the inputs. Ev
 or a refusal that is not a bare "math domain error", within a second of processor time).
 
 An input that is itself nonzero and below the normal doubles (5e-324, 1e-320, 2.2e-308, a list
-scaled by 1e-320) is refused as the request is read, before any capability runs: the row holds
-the refusal, "{input}: {number} is below the floating-point range", of the first such number in
-the request's text.
+scaled by 1e-320) is a subnormal double and is read as that double: its row is decided like any
+other, on its exact value. A transfer function scaled whole is the worked example's only where
+every scaled coefficient is exact (a subnormal one may have lost bits); otherwise its row is
+"any".
 
 Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
     <key>  <inputs as JSON>  out
     <key>  <inputs as JSON>  any
     <key>  <inputs as JSON>  like <the worked example's inputs as JSON>
-    <key>  <inputs as JSON>  below <the refusal>
 """
 
 import glob
@@ -404,8 +404,10 @@ def tf_evaluate(num, den, s_re, s_im):
     s = mpmath.mpc(s_re, s_im)
     n = mpmath.polyval(num, s)
     d = mpmath.polyval(den, s)
-    # The capability's pole test: |D| against 1e-12 of its Horner terms, floored at 1e-300.
-    if abs(d) <= mpf("1e-12") * max(mpmath.polyval([abs(c) for c in den], abs(s)), mpf("1e-300")):
+    # The capability's pole test: |D| against 1e-12 of its Horner terms, floored at 1e-300 where
+    # their sum is a normal double (below them the floor would make every point a pole).
+    scale = mpmath.polyval([abs(c) for c in den], abs(s))
+    if abs(d) <= mpf("1e-12") * (max(scale, mpf("1e-300")) if NORMAL <= scale <= LARGEST else scale):
         return None
     g = n / d
     size = abs(g)
@@ -555,22 +557,7 @@ def floats(value):
     return [floats(v) for v in value] if isinstance(value, list) else as_float(value)
 
 
-def below_the_range(inputs):
-    """The refusal of the first input number, in the request's order, that is nonzero and below
-    the normal doubles; None when there is none."""
-    for name, value in inputs.items():
-        if isinstance(value, str):
-            continue
-        for x in numbers(value):
-            if x != 0 and abs(x) < NORMAL:
-                return f"below {name}: {json.dumps(x)} is below the floating-point range"
-    return None
-
-
 def expectation(key, inputs):
-    below = below_the_range(inputs)
-    if below is not None:
-        return below
     oracle = ORACLES.get(key)
     if oracle is None:
         return "any"
@@ -595,19 +582,23 @@ def expectation(key, inputs):
 
 
 def same_transfer_function(example):
-    """The example with num and den scaled whole, where they are its only numbers."""
+    """The example with num and den scaled whole, where they are its only numbers, and whether
+    every coefficient was scaled exactly (a subnormal one can lose bits)."""
     lists = {n for n, v in example.items() if not isinstance(v, str)}
     if not lists or not lists <= TRANSFER_FUNCTION:
         return
     for s in WHOLE_SCALES:
-        yield {**example, **{n: scaled(example[n], s) for n in lists}}
+        inputs = {**example, **{n: scaled(example[n], s) for n in lists}}
+        exactly = all(mpf(x) == mpf(v) * mpf(s)
+                      for n in lists for x, v in zip(numbers(inputs[n]), numbers(example[n])))
+        yield inputs, exactly
 
 
 def main():
     rng = random.Random(SEED)
     print(f"# Written by tests/oracles/range_ends_golden.py (mpmath {mpmath.__version__}, {mp.dps} digits);"
           " do not edit by hand.")
-    print("# key<TAB>inputs<TAB>ok outputs | out | any | like example | below refusal")
+    print("# key<TAB>inputs<TAB>ok outputs | out | any | like example")
     for key, example in sorted(examples().items()):
         seen = set()
         for inputs in variants(example, rng):
@@ -617,8 +608,8 @@ def main():
             seen.add(text)
             print(f"{key}\t{text}\t{expectation(key, inputs)}")
         example_text = json.dumps(example, separators=(",", ":"))
-        for inputs in same_transfer_function(example):
-            like = below_the_range(inputs) or f"like {example_text}"
+        for inputs, exactly in same_transfer_function(example):
+            like = f"like {example_text}" if exactly else "any"
             print(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\t{like}")
 
 
