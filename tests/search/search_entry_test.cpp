@@ -315,6 +315,48 @@ TEST(SearchEntry, ReadsFormulasAsFormulas) {
             (std::vector<std::string>{"ctrl_lyapunov", "ctrl_discrete_lyapunov"}));
 }
 
+core::InputSpec input(std::string symbol, std::string meaning) {
+  core::InputSpec spec;
+  spec.symbol = std::move(symbol);
+  spec.meaning = std::move(meaning);
+  return spec;
+}
+
+core::OutputSpec output(std::string symbol, std::string meaning) {
+  core::OutputSpec spec;
+  spec.symbol = std::move(symbol);
+  spec.meaning = std::move(meaning);
+  return spec;
+}
+
+// What a capability takes and gives is read from its symbols and the names its meanings give
+// their quantities: its own symbol, written in a formula of another meaning ("DC gain z/p = beta"
+// of the lag design, which takes beta), is read by the symbol rule alone; a minus sign before a
+// word ("e^{-decay t}") joins nothing; and a name's "to" writes a direction only where a query's
+// would ("Response to a step" names what it gives before "to"). The rankings come from the search
+// oracle (tests/oracles/search_golden.py).
+TEST(SearchEntry, ReadsWhatACapabilityTakesAndGives) {
+  EXPECT_EQ(ranking(control::model(), "lag zero and pole from beta", 1),
+            ranking(control::model(), "lag zero and pole beta", 1));
+
+  core::Pack meanings;
+  meanings.model = "meanings";
+  meanings.procedures = {procedure("p_envelope", "Envelope time"), procedure("p_decay", "Decay rate")};
+  meanings.procedures[0].inputs = {input("wn", "natural frequency")};
+  meanings.procedures[0].outputs = {output("T", "time at which e^{-decay t} equals the band")};
+  meanings.procedures[1].inputs = {input("T", "envelope time")};
+  meanings.procedures[1].outputs = {output("sigma", "decay rate")};
+  EXPECT_EQ(ranking(meanings, "envelope time from decay"), "p_envelope 13.390 p_decay 4.833");
+  EXPECT_EQ(ranking(meanings, "envelope time decay"), "p_envelope 16.918 p_decay 11.233");
+
+  core::Pack names;
+  names.model = "names";
+  names.procedures = {procedure("p_step", "Response to a step"),
+                      procedure("p_filter", "Response of a filter")};
+  EXPECT_EQ(ranking(names, "response"), "p_filter 8.820 p_step 8.820");
+  EXPECT_EQ(ranking(names, "response to a step"), "p_step 19.167 p_filter 3.171");
+}
+
 // Queries as engineers type them (abbreviations, descriptions, formulas, directions, stems and
 // inflections, misspellings within the fuzzy rule's reach), each written with the capabilities
 // that answer it before the search ran on it. Each table is held to its share of queries that
