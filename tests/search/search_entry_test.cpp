@@ -41,9 +41,9 @@ std::string ranking(const core::Pack& pack, std::string_view query, std::size_t 
 }
 
 // Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries,
-// then a misspelt phrase and key, initials, an ordinal, a key held in a longer query and a word of
-// the same stem, on the five-capability pack; the expected rankings come from the search oracle
-// (tests/oracles/search_golden.py).
+// then a misspelt phrase and key, initials, an ordinal, a key held in a longer query, a word of
+// the same stem, a manner word and a direction named in words, on the five-capability pack; the
+// expected rankings come from the search oracle (tests/oracles/search_golden.py).
 TEST(SearchEntry, RanksTheFixturePack) {
   struct Case {
     const char* query;
@@ -92,6 +92,11 @@ TEST(SearchEntry, RanksTheFixturePack) {
        "ctrl_scalar_lqr 19.193 ctrl_lqr 8.722 ctrl_dlqr 5.389 ctrl_stable_gain_range 1.057"},
       {"iterating riccati", "ctrl_dlqr 5.408 ctrl_lqr 5.408 ctrl_scalar_lqr 0.777"},
       {"weighting ", "ctrl_dlqr 1.030 ctrl_lqr 1.030 ctrl_scalar_lqr 1.030"},
+      {"lqr technique", "ctrl_lqr 14.795 ctrl_scalar_lqr 5.039 ctrl_dlqr 4.795"},
+      {"state weight to optimal gain",
+       "ctrl_dlqr 9.350 ctrl_lqr 9.350 ctrl_scalar_lqr 6.121 ctrl_stable_gain_range 1.021"},
+      {"optimal gain to state weight",
+       "ctrl_dlqr 0.429 ctrl_lqr 0.429 ctrl_stable_gain_range 0.273 ctrl_scalar_lqr 0.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(ranking(fixture_pack(), c.query), c.ranking) << '"' << c.query << '"';
 }
