@@ -9,6 +9,7 @@
 #include "search/word_stem.h"
 #include "search/word_units.h"
 #include "text/unicode_text.h"
+#include "words/tokenizer.h"
 #include "words/word_normal_form.h"
 
 namespace ob::search {
@@ -125,11 +126,34 @@ Texts typed_whole_texts(const Texts& texts) {
   return out;
 }
 
+// The text's words, lower case without apostrophes, as a query's words are read.
+std::vector<std::string> lower_words(std::string_view text) {
+  std::vector<std::string> out;
+  for (const words::Token& token : words::tokenize_text(text))
+    if (token.kind == words::TokenKind::Word) {
+      out.push_back(token.lower);
+      std::erase(out.back(), '\'');
+    }
+  return out;
+}
+
+// The normal forms of the pieces of the words that a text joins with "-" ("s-plane": "s",
+// "plane"); a minus sign before a word ("e^{-zeta wn t}") joins nothing.
+WordSet joined_word_pieces(std::string_view text) {
+  WordSet pieces;
+  for (const std::string& word : lower_words(text))
+    if (word.find('-') != std::string::npos)
+      for (const std::string_view piece : words::word_pieces(word, "-"))
+        pieces.insert(words::normalise_word(piece));
+  return pieces;
+}
+
 // The words of the name a meaning gives its quantity: outside parentheses and before its unit or
 // what ",", ";" or ":" adds ("integral (reset) time in seconds" names the integral time). Words of
 // four letters or more, whole: a joined word ("s-plane") or a letter names a place of both sides
-// of a conversion.
-std::vector<std::string> quantity_name_words(std::string_view meaning) {
+// of a conversion. The capability's own symbols ("DC gain z/p = beta" of a design taking beta) are
+// read by the symbol rule alone, whichever meaning writes them.
+std::vector<std::string> quantity_name_words(std::string_view meaning, const WordSet& own_symbols) {
   std::string name;
   int depth = 0;
   for (const char c : meaning) {
@@ -138,9 +162,10 @@ std::vector<std::string> quantity_name_words(std::string_view meaning) {
   }
   const std::size_t end = std::min(name.find(" in "), name.find_first_of(",;:"));
   std::vector<std::string> words = words::content_words(std::string_view(name).substr(0, end));
+  const WordSet joined = joined_word_pieces(name);
   std::erase_if(words, [&](const std::string& w) {
-    return w.size() < 4 || w.find_first_of("-_") != std::string::npos ||
-           name.find("-" + w) != std::string::npos || name.find(w + "-") != std::string::npos;
+    return w.size() < 4 || w.find_first_of("-_") != std::string::npos || joined.contains(w) ||
+           own_symbols.contains(w);
   });
   return words;
 }
@@ -166,14 +191,16 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                                  {0.7F, method}},
                                       .sentences = joined({&phrasings, &method})});
   entry.other_names = typed_whole_texts(procedure.keywords);
-  for (const core::InputSpec& input : procedure.inputs) {
-    entry.takes.insert(symbol_word(input.symbol));
-    for (std::string& word : quantity_name_words(input.meaning)) entry.takes_named.insert(std::move(word));
-  }
-  for (const core::OutputSpec& output : procedure.outputs) {
-    entry.gives.insert(symbol_word(output.symbol));
-    for (std::string& word : quantity_name_words(output.meaning)) entry.gives_named.insert(std::move(word));
-  }
+  for (const core::InputSpec& input : procedure.inputs) entry.takes.insert(symbol_word(input.symbol));
+  for (const core::OutputSpec& output : procedure.outputs) entry.gives.insert(symbol_word(output.symbol));
+  WordSet own_symbols = entry.takes;
+  own_symbols.insert(entry.gives.begin(), entry.gives.end());
+  for (const core::InputSpec& input : procedure.inputs)
+    for (std::string& word : quantity_name_words(input.meaning, own_symbols))
+      entry.takes_named.insert(std::move(word));
+  for (const core::OutputSpec& output : procedure.outputs)
+    for (std::string& word : quantity_name_words(output.meaning, own_symbols))
+      entry.gives_named.insert(std::move(word));
   return entry;
 }
 
@@ -209,6 +236,15 @@ std::vector<std::string> distinct_content_words(std::string_view text) {
   return words;
 }
 
+// "to" in a name writes a direction as it does in a query: "parallel gains to standard form" and
+// "an s-plane pole to the z-plane" do; "State response to an initial state" names what it gives
+// before "to", not what it takes.
+bool name_writes_direction(const ReadingIndex& index, std::string_view before, std::string_view after) {
+  const std::vector<std::string> first = lower_words(before);
+  const std::vector<std::string> second = lower_words(after);
+  return !first.empty() && index.to_writes_direction(first.back(), second.empty() ? "" : second.front());
+}
+
 NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry) {
   NameWords name{distinct_content_words(entry.name), 0.0F};
   for (const std::string& word : name.words) name.name_weight += index.word_weight(word);
@@ -216,7 +252,9 @@ NameWords name_words_of(const ReadingIndex& index, const CapabilityEntry& entry)
   if (const std::size_t from = written.find(" from "); from != std::string_view::npos) {
     name.asked = distinct_content_words(written.substr(0, from));
     name.given = distinct_content_words(written.substr(from));
-  } else if (const std::size_t to = written.find(" to "); to != std::string_view::npos) {
+  } else if (const std::size_t to = written.find(" to ");
+             to != std::string_view::npos &&
+             name_writes_direction(index, written.substr(0, to), written.substr(to + 4))) {
     // "parallel gains to standard form" takes what stands before "to" and gives what follows.
     name.given = distinct_content_words(written.substr(0, to));
     name.asked = distinct_content_words(written.substr(to));
@@ -365,10 +403,10 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
     for (const core::InputSpec& input : procedure.inputs)
       index.input_symbols.insert(text::to_lower_full(input.symbol));
   for (const CapabilityEntry& entry : index.entries) {
-    index.name_words.push_back(name_words_of(index, entry));
     index.symbol_words.insert(entry.takes.begin(), entry.takes.end());
     index.symbol_words.insert(entry.gives.begin(), entry.gives.end());
   }
+  for (const CapabilityEntry& entry : index.entries) index.name_words.push_back(name_words_of(index, entry));
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     add_signature(index, input_signature(procedure.inputs, true), procedure.key);
     InputSignature all_inputs = input_signature(procedure.inputs, false);

@@ -67,10 +67,8 @@ struct QueryWord {
 // "to" between two names, no article after it: "Ti Td to Ki Kd", "overshoot to damping ratio",
 // "parallel PID to standard form"; not "time response to a step".
 bool joins_two_names(const ReadingIndex& index, const std::vector<QueryWord>& words, std::size_t at) {
-  if (at == 0) return false;
-  if (index.symbol_words.contains(words::normalise_word(words[at - 1].text))) return true;
-  return at + 1 < words.size() && !words::is_stop_word(words[at - 1].text) &&
-         !words::is_stop_word(words[at + 1].text);
+  return at > 0 &&
+         index.to_writes_direction(words[at - 1].text, at + 1 < words.size() ? words[at + 1].text : "");
 }
 
 // The first word of a direction puts the words before it and after it on their sides: "from" and

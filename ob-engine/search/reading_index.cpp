@@ -3,12 +3,18 @@
 #include "search/index_building.h"
 #include "search/pack_fingerprint.h"
 #include "search/reading_index_cache.h"
+#include "words/word_normal_form.h"
 
 namespace ob::search {
 
 float ReadingIndex::word_weight(const std::string& word) const {
   const auto found = word_weights.find(word);
   return found == word_weights.end() ? 0.0F : found->second;
+}
+
+bool ReadingIndex::to_writes_direction(const std::string& before, const std::string& after) const {
+  if (symbol_words.contains(words::normalise_word(before))) return true;
+  return !after.empty() && !words::is_stop_word(before) && !words::is_stop_word(after);
 }
 
 float TermTable::weight(const std::string& term) const {

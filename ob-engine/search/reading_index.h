@@ -106,6 +106,10 @@ struct ReadingIndex {
 
   // The word's weight; 0 for a word outside the vocabulary.
   float word_weight(const std::string& word) const;
+  // Whether "to" between these words (lower case; `after` empty when "to" ends the text) writes
+  // a direction, in a query as in a name: after a symbol of the model, or between two words that
+  // are no stop words ("overshoot to damping ratio"); not "response to a step".
+  bool to_writes_direction(const std::string& before, const std::string& after) const;
 };
 
 using SharedReadingIndex = std::shared_ptr<const ReadingIndex>;

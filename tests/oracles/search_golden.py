@@ -23,6 +23,7 @@ over under between through during out up down off not no only also very just ple
 obtain get whats what's let suppose assume consider value result answer""".split())
 assert len(STOP) == 110
 WORD = r"[A-Za-z_](?:[A-Za-z0-9_]|[-'](?=[A-Za-z]))*"
+MANNER = {"method", "methods", "technique", "techniques", "approach", "approaches"}
 ORDINALS = {"1st": "first", "2nd": "second", "3rd": "third"}
 
 
@@ -195,6 +196,18 @@ def compact(text):
     return out
 
 
+def quantity_words(meaning):
+    """The words of the quantity a meaning names: no bracketed aside, nothing from its unit
+    (" in ...") or a ",", ";" or ":" on, words of four letters or more, and no piece of a joined
+    word, which names a place on both sides of a conversion."""
+    bare = meaning
+    while re.search(r"\([^()]*\)", bare):
+        bare = re.sub(r"\([^()]*\)", "", bare)
+    joined = {normal(p) for w in words_of(bare) if "-" in w for p in w.split("-")}
+    said = re.split(r" in |[,;:]", bare)[0]
+    return {w for w in content(said) if len(w) >= 4 and not re.search("[-_]", w) and w not in joined}
+
+
 def weigh(entries, field):
     df = {}
     for e in entries:
@@ -219,11 +232,17 @@ def build(pack):
         entries.append(dict(key=p["key"], name=p["name"], keywords=p["keywords"], worded=worded,
                             takes={normal(i["symbol"].lower()) for i in p["inputs"]},
                             gives={normal(o["symbol"].lower()) for o in p["outputs"]},
+                            takes_named=set().union(*[quantity_words(i["meaning"]) for i in p["inputs"]]),
+                            gives_named=set().union(*[quantity_words(o["meaning"]) for o in p["outputs"]]),
                             formulas=[(compact(k), len(units_of(k))) for k in p["keywords"]
                                       if not written_in_words(k)],
                             groups=[(w, {x for t in texts for x in content(t)}) for w, texts in sources],
                             phrases=[(w, {x for t in texts for x in phrases_of(units_of(t))}) for w, texts in sources],
                             named=[p["name"]] + p["keywords"]))
+    model_symbols = set().union(*[e["takes"] | e["gives"] for e in entries])
+    for e in entries:  # a capability's own symbols are read by the symbol rule alone
+        for field in ("takes_named", "gives_named"):
+            e[field] -= e["takes"] | e["gives"]
     weights, _ = weigh(entries, "groups")
     phrase_weights, phrase_df = weigh(entries, "phrases")
     for ph in phrase_weights:
@@ -232,6 +251,11 @@ def build(pack):
     for e in entries:
         e["name_words"] = sorted(set(content(e["name"])))
         asked, sep, given = e["name"].partition(" from ")
+        if not sep:  # "parallel gains to standard form" takes what stands before "to"
+            given, sep, asked = e["name"].partition(" to ")
+            before, after = words_of(given.replace("'", "")), words_of(asked.replace("'", ""))
+            if sep and not (before and joins_two_names(model_symbols, before[-1], (after or [None])[0])):
+                sep = ""
         e["asked"], e["given"] = (set(content(asked)), set(content(given))) if sep else (set(), set())
         r = 0.0
         for w in e["name_words"]:
@@ -252,7 +276,7 @@ def build(pack):
         initials[k] = [(a, b) for a, b in spelt if phrase_df.get(a + " " + b, 0) == most]
     elsewhere = {w for e in entries for i, (_, g) in enumerate(e["groups"]) if i != 1 for w in g}
     return dict(entries=entries, vocab=sorted(weights), weights=weights, phrase_vocab=sorted(phrase_weights),
-                symbols=set().union(*[e["takes"] | e["gives"] for e in entries]),
+                symbols=model_symbols,
                 phrase_weights=phrase_weights, stems=stems, initials=initials,
                 key_only={w for w in weights if w not in elsewhere})
 
@@ -334,12 +358,19 @@ def joined_lists(ix, w, typing):
     return lists or [whole]
 
 
+def joins_two_names(symbols, before, after):
+    """Whether "to" between these words writes a direction: after a symbol, or between two words
+    that are no stop words (not "response to a step")."""
+    return normal(before) in symbols or (after is not None and before not in STOP and after not in STOP)
+
+
 def sides_of(ix, words):
     for at, (w, _, _) in enumerate(words):
         towards = w == "to"
         if not towards and w not in ("from", "for"):
             continue
-        if towards and (at == 0 or normal(words[at - 1][0]) not in ix["symbols"]):
+        after = words[at + 1][0] if at + 1 < len(words) else None
+        if towards and not (at > 0 and joins_two_names(ix["symbols"], words[at - 1][0], after)):
             continue
         return [None if i == at else ("given" if (i < at) == towards else "asked") for i in range(len(words))]
     return [None] * len(words)
@@ -351,7 +382,7 @@ def read_query(ix, q):
     for (w, typing, in_formula), side in zip(words, sides_of(ix, words)):
         sides += [last_side] * (len(lists) - len(sides))
         last_side = side
-        if w in STOP and not typing:
+        if (w in STOP and not typing) or w in MANNER:
             continue
         joined = "-" in w or "_" in w
         lists += joined_lists(ix, w, typing) if joined else [word_matches(ix, normal(w), typing)]
@@ -434,8 +465,12 @@ def search(ix, query, limit=60):
     def as_written(e, lst, side):
         if side is None:
             return True
-        own, other = (e["takes"], e["gives"]) if side == "given" else (e["gives"], e["takes"])
-        return any(t in own for t, _ in lst) or not any(t in other for t, _ in lst)
+        said = {t for t, _ in lst}
+        for ins, outs in ((e["takes"], e["gives"]), (e["takes_named"], e["gives_named"])):
+            own, other = (ins, outs) if side == "given" else (outs, ins)
+            if not said & own and said & other:
+                return False
+        return True
 
     for lst, side in zip(lists, sides):
         found = [(t, mw) for t, mw in lst if t in weights]
@@ -482,13 +517,26 @@ def search(ix, query, limit=60):
             continue
         share = max([name_share(ix, units, name) for name in e["worded"]] + [0.0])
         if units:
-            share = max([share] + [min(1.0, f32(n / len(units))) for f, n in e["formulas"] if f in compact(lq)])
+            share = max([share] + [min(1.0, f32(n / len(units))) for f, n in e["formulas"]
+                                   if holds_renamed(compact(lq), f)])
         bonus = f32(share * 10.0)
         if len(lq) >= 3 and lq in e["name"].lower():
             bonus = max(bonus, 3.0)
         c[1] = f32(c[1] + bonus)
     cands.sort(key=lambda c: (-c[1], c[0]["key"].encode()))
     return [(c[0]["key"], round_half_away(c[1])) for c in cands[:limit]]
+
+
+def letter_pattern(text):
+    """The text with each letter replaced by the place where that letter first stands."""
+    return [text.index(c) if "a" <= c <= "z" else c for c in text]
+
+
+def holds_renamed(text, formula):
+    """The text holds the formula with its letters renamed one for one (AP + PA' = -Q holds
+    AX + XA' = -Q): some stretch of it has the formula's pattern of marks and repeated letters."""
+    want = letter_pattern(formula)  # equal patterns: the same marks, letters renamed one for one
+    return any(letter_pattern(text[at:at + len(formula)]) == want for at in range(len(text) - len(formula) + 1))
 
 
 def typed_whole(text):
@@ -503,7 +551,8 @@ def round_half_away(x):
 QUERIES = ["lqr", "lqr ", "lq", "LQR gain", "riccati", "ricatti", "routh", "routh ", "rout", "rout ", "stabilty ", "the routh", "stability tes",
            "routh-hurwitz", "closed-loop", "the ", "the", "", "   ", "3 + 4", "ctrl lqr", "ctrl_lqr",
            "discrete lqr", "gain stability", "kleinman", "Routh-Hurwitz stability test", "stable gain rng",
-           "stable gain rnge", "RH test", "1st order lqr", "scalar lqr gain", "iterating riccati", "weighting "]
+           "stable gain rnge", "RH test", "1st order lqr", "scalar lqr gain", "iterating riccati", "weighting ", "lqr technique",
+           "state weight to optimal gain", "optimal gain to state weight"]
 
 def main(pack_file, queries):
     with open(pack_file) as f:

@@ -41,9 +41,9 @@ std::string ranking(const core::Pack& pack, std::string_view query, std::size_t 
 }
 
 // Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries,
-// then a misspelt phrase and key, initials, an ordinal, a key held in a longer query and a word of
-// the same stem, on the five-capability pack; the expected rankings come from the search oracle
-// (tests/oracles/search_golden.py).
+// then a misspelt phrase and key, initials, an ordinal, a key held in a longer query, a word of
+// the same stem, a manner word and a direction named in words, on the five-capability pack; the
+// expected rankings come from the search oracle (tests/oracles/search_golden.py).
 TEST(SearchEntry, RanksTheFixturePack) {
   struct Case {
     const char* query;
@@ -92,6 +92,11 @@ TEST(SearchEntry, RanksTheFixturePack) {
        "ctrl_scalar_lqr 19.193 ctrl_lqr 8.722 ctrl_dlqr 5.389 ctrl_stable_gain_range 1.057"},
       {"iterating riccati", "ctrl_dlqr 5.408 ctrl_lqr 5.408 ctrl_scalar_lqr 0.777"},
       {"weighting ", "ctrl_dlqr 1.030 ctrl_lqr 1.030 ctrl_scalar_lqr 1.030"},
+      {"lqr technique", "ctrl_lqr 14.795 ctrl_scalar_lqr 5.039 ctrl_dlqr 4.795"},
+      {"state weight to optimal gain",
+       "ctrl_dlqr 9.350 ctrl_lqr 9.350 ctrl_scalar_lqr 6.121 ctrl_stable_gain_range 1.021"},
+      {"optimal gain to state weight",
+       "ctrl_dlqr 0.429 ctrl_lqr 0.429 ctrl_stable_gain_range 0.273 ctrl_scalar_lqr 0.000"},
   };
   for (const Case& c : cases) EXPECT_EQ(ranking(fixture_pack(), c.query), c.ranking) << '"' << c.query << '"';
 }
@@ -313,6 +318,48 @@ TEST(SearchEntry, ReadsFormulasAsFormulas) {
   // A P + P A' is the continuous equation; the discrete one is A'PA - P.
   EXPECT_EQ(leading_keys("solve AP + PA' = -Q", 2),
             (std::vector<std::string>{"ctrl_lyapunov", "ctrl_discrete_lyapunov"}));
+}
+
+core::InputSpec input(std::string symbol, std::string meaning) {
+  core::InputSpec spec;
+  spec.symbol = std::move(symbol);
+  spec.meaning = std::move(meaning);
+  return spec;
+}
+
+core::OutputSpec output(std::string symbol, std::string meaning) {
+  core::OutputSpec spec;
+  spec.symbol = std::move(symbol);
+  spec.meaning = std::move(meaning);
+  return spec;
+}
+
+// What a capability takes and gives is read from its symbols and the names its meanings give
+// their quantities: its own symbol, written in a formula of another meaning ("DC gain z/p = beta"
+// of the lag design, which takes beta), is read by the symbol rule alone; a minus sign before a
+// word ("e^{-decay t}") joins nothing; and a name's "to" writes a direction only where a query's
+// would ("Response to a step" names what it gives before "to"). The rankings come from the search
+// oracle (tests/oracles/search_golden.py).
+TEST(SearchEntry, ReadsWhatACapabilityTakesAndGives) {
+  EXPECT_EQ(ranking(control::model(), "lag zero and pole from beta", 1),
+            ranking(control::model(), "lag zero and pole beta", 1));
+
+  core::Pack meanings;
+  meanings.model = "meanings";
+  meanings.procedures = {procedure("p_envelope", "Envelope time"), procedure("p_decay", "Decay rate")};
+  meanings.procedures[0].inputs = {input("wn", "natural frequency")};
+  meanings.procedures[0].outputs = {output("T", "time at which e^{-decay t} equals the band")};
+  meanings.procedures[1].inputs = {input("T", "envelope time")};
+  meanings.procedures[1].outputs = {output("sigma", "decay rate")};
+  EXPECT_EQ(ranking(meanings, "envelope time from decay"), "p_envelope 13.390 p_decay 4.833");
+  EXPECT_EQ(ranking(meanings, "envelope time decay"), "p_envelope 16.918 p_decay 11.233");
+
+  core::Pack names;
+  names.model = "names";
+  names.procedures = {procedure("p_step", "Response to a step"),
+                      procedure("p_filter", "Response of a filter")};
+  EXPECT_EQ(ranking(names, "response"), "p_filter 8.820 p_step 8.820");
+  EXPECT_EQ(ranking(names, "response to a step"), "p_step 19.167 p_filter 3.171");
 }
 
 // Queries as engineers type them (abbreviations, descriptions, formulas, directions, stems and
