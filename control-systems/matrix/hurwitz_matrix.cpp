@@ -7,6 +7,7 @@
 #include "numerics/shown_roots.h"
 
 namespace ob::control {
+
 rt::PyResult is_hurwitz_matrix(const rt::PyValue& A) {
   OB_TRY(const std::vector<ShownRoot> eigenvalues, shown_eigenvalues(A));
   return rt::PyValue::from_bool(left_of_axis(eigenvalues));

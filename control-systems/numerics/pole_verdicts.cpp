@@ -12,8 +12,9 @@ constexpr double kAxisBand = 1e-9;
 // Two roots on the axis this close, beside max(1, |p|), are one repeated root.
 constexpr double kRepeatDistance = 1e-7;
 
+// A real part beyond the float range is off the axis however large the modulus.
 bool in_axis_band(const ShownRoot& r) {
-  return std::fabs(r.re) <= kAxisBand * std::max(1.0, r.modulus);
+  return std::isfinite(r.re) && std::fabs(r.re) <= kAxisBand * std::max(1.0, r.modulus);
 }
 
 bool repeated(const ShownRoot& a, const ShownRoot& b) {
