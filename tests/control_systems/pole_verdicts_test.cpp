@@ -106,5 +106,18 @@ TEST(PoleVerdicts, UnitCircleReadsTheRootsOwnModulus) {
   }
 }
 
+// A root beyond the float range (1e-300 s + 1e300, the root -1e600) is shown with infinite parts
+// and stays on its side: left of the axis and off its band, outside the unit circle.
+TEST(PoleVerdicts, ARootBeyondTheFloatRangeIsOnItsSide) {
+  const rt::Result<std::vector<ShownRoot>> roots =
+      reported_roots(ExactPolynomial(std::vector<rt::Rational>{rt::Rational(1e300), rt::Rational(1e-300)}));
+  ASSERT_TRUE(roots.ok());
+  EXPECT_FALSE(within_float_range(roots.value()));
+  EXPECT_EQ(std::string(stability_class(roots.value())), "asymptotically stable");
+  EXPECT_TRUE(left_of_axis(roots.value()));
+  EXPECT_TRUE(off_imaginary_axis(roots.value()));
+  EXPECT_FALSE(inside_unit_circle(roots.value()));
+}
+
 }  // namespace
 }  // namespace ob::control
