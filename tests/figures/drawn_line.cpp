@@ -3,20 +3,52 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <regex>
+#include <string_view>
 
 #include "figures/plot/plot_axes.h"
 
 namespace ob::figures::test {
 
+namespace {
+
+bool is_series_class(std::string_view name) {
+  return name == "obp-c" ||
+         (name.size() == 6 && name.starts_with("obp-c") && std::isdigit(static_cast<unsigned char>(name[5])));
+}
+
+}  // namespace
+
+// Found by search, not by std::regex: libstdc++'s regex recurses once per character that a
+// repetition takes, and a sweep's path data runs to thousands of characters, more than the stack
+// holds under the address sanitizer.
+std::vector<SeriesPath> series_paths(const std::string& svg) {
+  constexpr std::string_view kOpening = "<path class=\"";
+  constexpr std::string_view kData = "\" d=\"";
+  std::vector<SeriesPath> paths;
+  for (std::size_t at = svg.find(kOpening); at != std::string::npos; at = svg.find(kOpening, at + 1)) {
+    const std::size_t class_from = at + kOpening.size();
+    const std::size_t class_end = svg.find('"', class_from);
+    if (class_end == std::string::npos || svg.compare(class_end, kData.size(), kData) != 0) continue;
+    const std::size_t data_from = class_end + kData.size();
+    const std::size_t data_end = svg.find('"', data_from);
+    std::string series_class = svg.substr(class_from, class_end - class_from);
+    if (data_end == std::string::npos || !is_series_class(series_class)) continue;
+    paths.push_back({std::move(series_class), svg.substr(data_from, data_end - data_from)});
+  }
+  return paths;
+}
+
 std::vector<std::vector<Pixel>> line_runs(const std::string& svg) {
   std::vector<std::vector<Pixel>> runs;
-  const std::regex path(R"re(<path class="obp-c" d="([^"]*)")re");
-  std::smatch found;
-  if (!std::regex_search(svg, found, path)) return runs;
-  const std::string d = found[1];
+  const std::vector<SeriesPath> paths = series_paths(svg);
+  const auto first = std::find_if(paths.begin(), paths.end(),
+                                  [](const SeriesPath& path) { return path.series_class == "obp-c"; });
+  if (first == paths.end()) return runs;
+  const std::string& d = first->data;
   const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
   for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it) {
     if ((*it)[1] == "M") runs.emplace_back();

@@ -13,6 +13,15 @@ struct Pixel {
   double y = 0;
 };
 
+// A line a series draws: its class ("obp-c" for the first series, "obp-c1", ... for the others)
+// and its path data.
+struct SeriesPath {
+  std::string series_class;
+  std::string data;
+};
+// Every series line of the SVG, in the order drawn.
+std::vector<SeriesPath> series_paths(const std::string& svg);
+
 // The drawn line of the first series: one run of pixels per pen stroke ("M" starts a run).
 std::vector<std::vector<Pixel>> line_runs(const std::string& svg);
 

@@ -403,12 +403,11 @@ std::vector<double> path_rows(const std::string& d) {
 // in whatever colour the answer gave its output) is never flat, and the discretised denominators
 // (leading coefficient 1) are followed from their second entry.
 TEST(FigureNumbers, SweepsFollowAnOutputThatMoves) {
-  const std::regex series_line(R"(<path class="obp-c[1-4]?" d="([^"]*)\")");
   for (const FigureRecord& figure : all_figures()) {
     if (!figure.title.ends_with(" varies")) continue;
-    const std::vector<std::string> lines = matches(figure.svg, series_line);
+    const std::vector<test::SeriesPath> lines = test::series_paths(figure.svg);
     if (lines.empty()) continue;
-    const std::vector<double> rows = path_rows(lines.back());
+    const std::vector<double> rows = path_rows(lines.back().data);
     ASSERT_FALSE(rows.empty()) << figure.slug;
     const auto [low, high] = std::minmax_element(rows.begin(), rows.end());
     EXPECT_GT(*high - *low, 1.0) << figure.slug << " follows a flat line: " << figure.title;

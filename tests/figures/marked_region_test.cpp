@@ -332,9 +332,8 @@ TEST_F(MarkedRegion, EveryComputedSampleIsDrawn) {
     std::size_t lone = 0;
     for (const FigureRecord& figure : figures) {
       const std::string& svg = figure.svg;
-      const std::regex path(R"re(<path class="obp-c[0-9]?" d="([^"]*)")re");
-      for (auto p = std::sregex_iterator(svg.begin(), svg.end(), path); p != std::sregex_iterator(); ++p) {
-        const std::string d = (*p)[1];
+      for (const test::SeriesPath& path : test::series_paths(svg)) {
+        const std::string& d = path.data;
         const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
         std::vector<std::smatch> strokes(std::sregex_iterator(d.begin(), d.end(), point),
                                          std::sregex_iterator());
