@@ -4,6 +4,7 @@
 
 #include "numerics/hold_equivalent.h"
 
+#include <flint/flint.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -154,8 +155,15 @@ TEST(HoldEquivalent, TwoThreadsGiveTheAnswersOfOne) {
   };
   run(alone);
   std::vector<std::vector<double>> first, second;
-  std::thread a([&] { run(first); });
-  std::thread b([&] { run(second); });
+  // Each thread frees FLINT's per-thread caches at its end, as the program's workers do.
+  std::thread a([&] {
+    run(first);
+    flint_cleanup();
+  });
+  std::thread b([&] {
+    run(second);
+    flint_cleanup();
+  });
   a.join();
   b.join();
   EXPECT_EQ(first, alone);

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/theme.h"
@@ -20,6 +20,7 @@
 #include "figure_requests.h"
 #include "figures/document/text_width.h"
 #include "figures/sampling/figure_clock.h"
+#include "platform/threads.h"
 #include "raster/svg_raster.h"
 
 namespace figure_raster_test {
@@ -62,11 +63,13 @@ Rgb seen(const RasterImage& image, int x, int y, bool dark) {
 
 std::vector<FigureItem> figures_of(const std::string& request, bool dark) {
   std::vector<FigureItem> figures;
-  std::thread([&] {
+  std::optional<ScopedThread> worker = ScopedThread::start([&] {
     const ob::figures::ScopedFigureClock frozen([]() -> std::uint64_t { return 5'000'000; });
     ob::core::engine_solve_json(model_table()[0].model(), request);
     figures = compute_figures(model_table()[0], request, dark, kScale);
-  }).join();
+  });
+  EXPECT_TRUE(worker.has_value()) << "no thread started";
+  if (worker) worker->join();
   return figures;
 }
 

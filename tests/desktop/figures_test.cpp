@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/figures_section.h"
@@ -23,6 +23,7 @@
 #include "figure_document.h"
 #include "figures/figure_entry.h"
 #include "figures/sampling/figure_clock.h"
+#include "platform/threads.h"
 #include "raster/figure_items.h"
 #include "synthetic_pack.h"
 #include "window_fixtures.h"
@@ -69,14 +70,16 @@ TEST(FigureItems, TextThatIsNotOneArrayGivesNone) {
 // sample alike however slowly the machine (or a sanitized build) runs them.
 std::vector<FigureItem> worked_example_figures(const std::string& key, bool dark) {
   std::vector<FigureItem> figures;
-  std::thread([&] {
+  std::optional<ScopedThread> worker = ScopedThread::start([&] {
     const ob::figures::ScopedFigureClock frozen([]() -> std::uint64_t { return 5'000'000; });
     const std::optional<CapabilityForm> form = capability_form(key);
     ASSERT_TRUE(form);
     auto [result, request_text] = compute_request(model_table()[0], *form);
     ASSERT_TRUE(result.solved) << result.message;
     figures = compute_figures(model_table()[0], request_text, dark, 2.0f);
-  }).join();
+  });
+  EXPECT_TRUE(worker.has_value()) << "no thread started";
+  if (worker) worker->join();
   return figures;
 }
 
