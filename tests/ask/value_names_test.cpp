@@ -125,7 +125,8 @@ TEST(ValueNames, AResultWrittenBesideTheInputsIsNoInputsValue) {
   for (const core::ProcedureSpec& procedure : control::model().procedures) {
     if (procedure.templates.empty()) continue;
     const std::string& documented = procedure.templates.front();
-    const json::Value* plain_inputs = ask_question(control::model(), documented).find("inputs");
+    const json::Value plain = ask_question(control::model(), documented);
+    const json::Value* plain_inputs = plain.find("inputs");
     for (const core::OutputSpec& output : procedure.outputs) {
       if (core::find_input(procedure, output.symbol) != nullptr) continue;
       const std::string question = documented + ", " + output.symbol + " = 1";
