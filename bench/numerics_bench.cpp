@@ -20,7 +20,7 @@
 #include "matrix/matrix_exponential.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
-#include "matrix/riccati_continuous.h"
+#include "matrix/riccati/continuous.h"
 #include "matrix/triangular_lyapunov.h"
 #include "numerics/certified_work.h"
 #include "numerics/root_list.h"

@@ -16,7 +16,7 @@
 
 #include "framework/runtime_values.h"
 #include "matrix/fast_paths/integer_determinant.h"
-#include "matrix/riccati_solve.h"
+#include "matrix/riccati/solve.h"
 #include "numerics/hold_equivalent.h"
 #include "procedures/pole_size_limit.h"
 #include "typed_floor_answer.h"

@@ -8,6 +8,7 @@
 #include <arb_mat.h>
 #include <arb_poly.h>
 #include <flint/fmpq.h>
+#include <flint/fmpq_mat.h>
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
@@ -195,6 +196,25 @@ class FmpzMatrix {
 
  private:
   fmpz_mat_t m_;
+};
+
+// A rows x cols matrix of rationals, each 0.
+class FmpqMatrix {
+ public:
+  FmpqMatrix(slong rows, slong cols) { fmpq_mat_init(m_, rows, cols); }
+  ~FmpqMatrix() { fmpq_mat_clear(m_); }
+  FmpqMatrix(const FmpqMatrix&) = delete;
+  FmpqMatrix& operator=(const FmpqMatrix&) = delete;
+
+  slong rows() const { return fmpq_mat_nrows(m_); }
+  slong cols() const { return fmpq_mat_ncols(m_); }
+  fmpq* at(slong i, slong j) { return fmpq_mat_entry(m_, i, j); }
+  const fmpq* at(slong i, slong j) const { return fmpq_mat_entry(m_, i, j); }
+  fmpq_mat_struct* get() { return m_; }
+  const fmpq_mat_struct* get() const { return m_; }
+
+ private:
+  fmpq_mat_t m_;
 };
 
 // A rows x cols matrix of real balls, each 0 (a vector is one column).

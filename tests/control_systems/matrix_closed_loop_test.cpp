@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "matrix/closed_loop_poles.h"
 #include "matrix/hurwitz_matrix.h"
+#include "matrix/riccati/loop_poles.h"
 #include "matrix_test_support.h"
 
 namespace ob::control {
@@ -11,21 +11,30 @@ namespace matrix_closed_loop_test {
 
 using namespace testing;
 
-TEST(ClosedLoopPoles, EigenvaluesOfTheClosedLoop) {
+TEST(LoopPoles, StableRootsOfTheReturnDifference) {
   struct Case {
-    const char *A, *B, *K;
+    const char *A, *B, *Q, *R;
+    RiccatiForm form;
     std::string expected;
   };
   const Case cases[] = {
-      // A - B K = [[0, 1], [-4, -4]]: a double pole at -2.
-      {"[[0, 1], [0, 0]]", "[0, 1]", "[4, 4]", "[-2.0, -2.0]"},
-      {"[[0.0, 1.0], [0.0, 0.0]]", "[0.0, 1.0]", "[Q(23), Q(3)]",
-       "[(-1.5-4.55521678957j), (-1.5+4.55521678957j)]"},
-      {"[[3.0]]", "[2.0]", "[4.0]", "[-5.0]"},
-      {"[[0, 1], [0, 0]]", "[0]", "[4, 4]", "Index"},
+      // s^4 - s^2 + 1: the poles -cos 30 deg +- j sin 30 deg.
+      {"[[0, 1], [0, 0]]", "[0, 1]", "[[1, 0], [0, 1]]", "1", RiccatiForm::Continuous,
+       "[(-0.866025403784-0.5j), (-0.866025403784+0.5j)]"},
+      // (s^2 - 3)^3: a triple pole at -sqrt(3), counted exactly, not a cluster of three.
+      {"[[1, 0, 0], [-1, 0, 0], [0, 1, -1]]", "[2, 1, 1]", "[[1, 0, 0], [0, 1, 0], [0, 0, 2]]", "1",
+       RiccatiForm::Continuous, "[-1.73205080757, -1.73205080757, -1.73205080757]"},
+      // A = 0: the discrete loop's pole at exactly 0, which has no mirror.
+      {"[[0.0]]", "[1.0]", "[[1.0]]", "1.0", RiccatiForm::Discrete, "[0.0]"},
+      // -z^2 + 3z - 1: its root inside the unit circle, (3 - sqrt(5)) / 2.
+      {"[[1.0]]", "[1.0]", "[[1.0]]", "1.0", RiccatiForm::Discrete, "[0.38196601125]"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(shown(closed_loop_poles(lit(c.A), lit(c.B), lit(c.K))), c.expected) << c.A << ", " << c.K;
+  for (const Case& c : cases) {
+    const RiccatiOperands o = read_riccati_operands(lit(c.A), lit(c.B), lit(c.Q), lit(c.R)).value();
+    const auto poles = loop_poles(o, c.form);
+    ASSERT_TRUE(poles.ok()) << c.A;
+    EXPECT_EQ(shown(rt::PyResult(shown_root_values(poles.value()))), c.expected) << c.A;
+  }
 }
 
 TEST(IsHurwitzMatrix, EveryEigenvalueStrictlyInTheLeftHalfPlane) {

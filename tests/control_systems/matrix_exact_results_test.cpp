@@ -10,9 +10,9 @@
 #include <string>
 
 #include "matrix/exact_spectrum.h"
-#include "matrix/regulator_answer.h"
-#include "matrix/riccati_continuous.h"
-#include "matrix/riccati_discrete.h"
+#include "matrix/riccati/continuous.h"
+#include "matrix/riccati/discrete.h"
+#include "matrix/riccati/regulator_answer.h"
 #include "matrix/rounded_entries.h"
 #include "matrix_test_support.h"
 #include "numerics/certified_work.h"

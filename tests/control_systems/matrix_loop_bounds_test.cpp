@@ -10,15 +10,14 @@
 #include <string>
 
 #include "matrix/ackermann.h"
-#include "matrix/closed_loop_poles.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/hurwitz_matrix.h"
 #include "matrix/linear_solve.h"
 #include "matrix/lyapunov.h"
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
-#include "matrix/riccati_continuous.h"
-#include "matrix/riccati_discrete.h"
+#include "matrix/riccati/continuous.h"
+#include "matrix/riccati/discrete.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
 #include "runtime/work_meter.h"
@@ -74,7 +73,6 @@ TEST(MatrixLoopBounds, EveryRoutineStopsAtTheWorkLimit) {
       {"matrix_solve", [&] { return matrix_solve(exact_A, lit("[1, 2, 3]"), yes); }},
       {"char_poly", [&] { return char_poly(exact_A); }},
       {"place_poles_ackermann", [&] { return place_poles_ackermann(lit(A), lit(B), lit("[1, 6, 11, 6]")); }},
-      {"closed_loop_poles", [&] { return closed_loop_poles(lit(A), lit(B), lit("[1.0, 2.0, 3.0]")); }},
       {"is_hurwitz_matrix", [&] { return is_hurwitz_matrix(lit(A)); }},
       {"exact_lyapunov_solution",
        [&] { return exact_lyapunov_solution(exact_A, exact_Q, LyapunovForm::Continuous); }},

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "matrix/riccati_continuous.h"
-#include "matrix/riccati_discrete.h"
-#include "matrix/riccati_map.h"
-#include "matrix/riccati_newton.h"
-#include "matrix/riccati_proof.h"
-#include "matrix/riccati_solve.h"
+#include "matrix/riccati/continuous.h"
+#include "matrix/riccati/discrete.h"
+#include "matrix/riccati/map.h"
+#include "matrix/riccati/newton.h"
+#include "matrix/riccati/proof.h"
+#include "matrix/riccati/solve.h"
 #include "matrix_test_support.h"
 #include "named_results.h"
 #include "numerics/certified_work.h"

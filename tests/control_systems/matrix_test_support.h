@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "matrix/riccati_solution.h"
-#include "matrix/riccati_solve.h"
+#include "matrix/riccati/solution.h"
+#include "matrix/riccati/solve.h"
 #include "runtime/convert.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"

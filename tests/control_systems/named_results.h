@@ -6,7 +6,7 @@
 #include <string>
 
 #include "matrix/realisations.h"
-#include "matrix/riccati_continuous.h"
+#include "matrix/riccati/continuous.h"
 #include "numerics/coefficients.h"
 #include "runtime/text_forms.h"
 #include "runtime/value.h"

@@ -1,4 +1,4 @@
-#include "matrix/riccati_stable_gain.h"
+#include "matrix/riccati/stable_gain.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "matrix/riccati_doubles.h"
+#include "matrix/riccati/operands.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
-#include "matrix/riccati_continuous.h"
+#include "matrix/riccati/continuous.h"
 
 #include "framework/input_checks.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/riccati_solve.h"
+#include "matrix/riccati/solve.h"
 #include "matrix/value_access.h"
 
 namespace ob::control {

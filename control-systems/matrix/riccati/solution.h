@@ -1,6 +1,6 @@
 #pragma once
 // What the Riccati solvers answer: the stabilising solution and its gains, each entry proven to
-// the 12 significant digits shown (riccati_solve.h).
+// the 12 significant digits shown (solve.h).
 
 #include <optional>
 
@@ -19,11 +19,9 @@ struct RiccatiSolution {
   // P B / (R + B^T P B), n floats: in the discrete form the dual filter's measurement-update gain
   // (the continuous form's K); nothing when its digits are not proven.
   std::optional<rt::PyValue> update_gain;
-  // With the poles asked for: the closed loop's poles as shown, decided on the proven gain's balls
-  // (closed_loop_poles.h), or, where the solution was found exactly, K as Fractions, whose closed
-  // loop's poles are shown (K's shown digits would move them in their own twelfth digit).
+  // With the poles asked for: the closed loop's poles as shown (loop_poles.h), those of the exact
+  // gain (K's shown digits would move them in their own twelfth digit).
   std::optional<rt::PyValue> poles;
-  std::optional<rt::PyValue> exact_gain;
 };
 
 }  // namespace ob::control

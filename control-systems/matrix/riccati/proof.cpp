@@ -1,11 +1,11 @@
-#include "matrix/riccati_proof.h"
+#include "matrix/riccati/proof.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "matrix/riccati_stable_gain.h"
-#include "matrix/riccati_work.h"
+#include "matrix/riccati/stable_gain.h"
+#include "matrix/riccati/work.h"
 
 namespace ob::control {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 // The continuous algebraic Riccati equation A^T P + P A - P B R^-1 B^T P + Q = 0 of a
-// single-input system (riccati_solve.h: doubling, Kleinman's Newton steps and a proof on balls),
+// single-input system (solve.h: doubling, Kleinman's Newton steps and a proof on balls),
 // and the checks of the LQR inputs.
 
-#include "matrix/riccati_solution.h"
+#include "matrix/riccati/solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {

@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "matrix/riccati_balls.h"
-#include "matrix/riccati_doubles.h"
+#include "matrix/riccati/ball_products.h"
+#include "matrix/riccati/operands.h"
 
 namespace ob::control {
 

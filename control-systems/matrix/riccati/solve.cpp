@@ -1,4 +1,4 @@
-#include "matrix/riccati_solve.h"
+#include "matrix/riccati/solve.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,14 +9,15 @@
 
 #include "framework/runtime_values.h"
 #include "matrix/ackermann.h"
-#include "matrix/closed_loop_poles.h"
 #include "matrix/exact_elimination.h"
 #include "matrix/matrix_ops.h"
-#include "matrix/riccati_doubling.h"
-#include "matrix/riccati_exact_solution.h"
-#include "matrix/riccati_map.h"
-#include "matrix/riccati_newton.h"
-#include "matrix/riccati_proof.h"
+#include "matrix/riccati/conjugate_entries.h"
+#include "matrix/riccati/doubling.h"
+#include "matrix/riccati/loop_poles.h"
+#include "matrix/riccati/map.h"
+#include "matrix/riccati/newton.h"
+#include "matrix/riccati/proof.h"
+#include "matrix/riccati/rational_solution.h"
 #include "matrix/value_access.h"
 #include "numerics/certified_work.h"
 #include "numerics/shown_balls.h"
@@ -92,22 +93,6 @@ rt::PyError not_proven() {
   return riccati_unsolved(kNotProven);
 }
 
-// What a pass shows: P, K and the update gain, and the closed loop's poles where they are asked.
-struct ShownRiccati {
-  std::vector<std::vector<double>> parts;
-  std::vector<ShownRoot> poles;
-};
-
-// What a pass shows when P and its gains and the poles all decide; else the bits the less decided
-// of them lacks.
-PassOutcome<ShownRiccati> combined(PassOutcome<std::vector<std::vector<double>>> parts,
-                                   PassOutcome<std::vector<ShownRoot>> poles) {
-  if (parts.shown && poles.shown)
-    return PassOutcome<ShownRiccati>{ShownRiccati{std::move(*parts.shown), std::move(*poles.shown)}, 0.0};
-  return PassOutcome<ShownRiccati>{
-      std::nullopt, std::max(parts.shown ? 0.0 : parts.missing_bits, poles.shown ? 0.0 : poles.missing_bits)};
-}
-
 }  // namespace
 
 rt::PyError riccati_unsolved(std::string_view reason) {
@@ -126,31 +111,28 @@ rt::Status require_controllable(const PyValue& A, const PyValue& B) {
   return rt::Ok{};
 }
 
-rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form,
-                                                                 LoopPoles loop) {
+rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form) {
+  using Shown = std::vector<std::vector<double>>;
   // No precision makes a NaN or an infinity finite: such a solve ends before any step is paid.
   if (!finite_operands(o)) return std::optional<ProvenRiccati>();
   const RiccatiBalls balls = riccati_balls(o, form);
-  const std::optional<ClosedLoopFamily> family =
-      loop == LoopPoles::Shown ? std::optional<ClosedLoopFamily>(std::in_place, o, form) : std::nullopt;
   bool started = false;
   // The last centre the proof held: the next precision's Newton steps go on from it; without one
   // the doubling starts afresh at that precision.
   std::optional<ArbMatrix> P;
-  // K where the last pass found the solution exactly; its closed loop's poles are then found on
-  // the exact gain, whose zeros, ties and multiple poles the balls could never decide.
-  std::optional<std::vector<rt::Rational>> exact_gain;
+  // The exact route of an irrational solution, formed once, where a ball first fails to decide.
+  std::optional<std::optional<ConjugateEntries>> conjugates;
   // Whether the last pass proved its enclosure, whatever its balls decided.
   bool proven_last = false;
-  OB_TRY(const std::optional<ShownRiccati> shown,
-         decided_by_passes<ShownRiccati>(
+  OB_TRY(const std::optional<Shown> shown,
+         decided_by_passes<Shown>(
              kFirstBits,
-             [&](slong prec) -> rt::Result<PassOutcome<ShownRiccati>> {
+             [&](slong prec) -> rt::Result<PassOutcome<Shown>> {
                proven_last = false;
                if (!P) {
                  OB_TRY(P, doubling_riccati_solution(balls, prec));
                }
-               if (!P) return PassOutcome<ShownRiccati>();
+               if (!P) return PassOutcome<Shown>();
                started = true;
                OB_TRY(std::optional<NewtonPoint> point, newton_point(balls, *P, prec));
                std::optional<RiccatiEnclosure> proven;
@@ -159,59 +141,46 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                }
                if (!proven) {
                  P.reset();
-                 return PassOutcome<ShownRiccati>();
+                 return PassOutcome<Shown>();
                }
                P = point->at.P;
                proven_last = true;
-               PassOutcome<std::vector<std::vector<double>>> parts = groups_outcome(entry_groups(*proven));
+               PassOutcome<Shown> parts = groups_outcome(entry_groups(*proven));
+               if (parts.shown) return parts;
                // Balls that do not decide may hold an exact 0 or an exact tie, which no ball decides:
-               // the solution is then read exactly, where it is rational.
-               exact_gain.reset();
-               bool exact_tried = false;
-               const auto read_exactly = [&] {
-                 exact_tried = true;
-                 exact_gain = settle_exact_solution(o, balls, *proven, prec);
-                 if (exact_gain) parts = groups_outcome(entry_groups(*proven));
-                 return exact_gain.has_value();
-               };
-               if (!parts.shown) read_exactly();
-               // The poles of every gain in K's proven balls (closed_loop_poles.h), or of the exact gain.
-               PassOutcome<std::vector<ShownRoot>> poles{std::vector<ShownRoot>(), 0.0};
-               if (family && !exact_gain) {
-                 OB_TRY(poles, shown_ball_roots(family->coefficients(proven->K, prec), prec));
-                 if (!poles.shown && !exact_tried && read_exactly()) poles = {std::vector<ShownRoot>(), 0.0};
+               // read exactly where the solution is rational, else by its conjugates.
+               if (settle_rational_solution(o, balls, *proven, prec))
+                 return groups_outcome(entry_groups(*proven));
+               if (!conjugates) {
+                 OB_TRY(conjugates, ConjugateEntries::of(o, form));
                }
-               return combined(std::move(parts), std::move(poles));
+               if (!*conjugates) return parts;
+               OB_TRY(const bool settled, (*conjugates)->settle(*proven, prec));
+               return settled ? groups_outcome(entry_groups(*proven)) : parts;
              },
              kMostRiccatiBits + 2 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) {
-    // The solution proven at the last precision the budget allows and an entry or a pole not
-    // decided (an exact 0 or tie of an irrational solution among them): refused as a value the
-    // work of one request cannot certify.
+    // The solution proven at the last precision the budget allows and an entry not decided:
+    // refused as a value the work of one request cannot certify.
     if (proven_last) return beyond_request_work();
     return std::optional(ProvenRiccati{});
   }
-  const std::vector<std::vector<double>>& parts = shown->parts;
-  ProvenRiccati out{rows_of(parts[0], o.n), parts[1], parts[2], std::nullopt, exact_gain};
-  if (family && !exact_gain) out.poles = shown->poles;
-  return std::optional(std::move(out));
+  return std::optional(ProvenRiccati{rows_of((*shown)[0], o.n), (*shown)[1], (*shown)[2]});
 }
 
 rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, const PyValue& Q,
                                           const PyValue& R, RiccatiForm form, LoopPoles loop) {
   OB_TRY(const RiccatiOperands o, read_riccati_operands(A, B, Q, R));
-  OB_TRY(const std::optional<ProvenRiccati> proven, proven_riccati_solution(o, form, loop));
+  OB_TRY(const std::optional<ProvenRiccati> proven, proven_riccati_solution(o, form));
   if (!proven) return riccati_unsolved();
   if (!proven->P) return not_proven();
-  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+  RiccatiSolution solution{float_rows(*proven->P), std::nullopt, std::nullopt, std::nullopt};
   if (proven->K) solution.K = float_list(*proven->K);
   if (proven->update_gain) solution.update_gain = float_list(*proven->update_gain);
-  if (proven->poles) solution.poles = shown_root_values(*proven->poles);
-  if (proven->exact_gain) {
-    rt::ValueList gain;
-    for (const rt::Rational& x : *proven->exact_gain) gain.push_back(rt::fraction_value(x));
-    solution.exact_gain = rt::make_list(std::move(gain));
+  if (loop == LoopPoles::Shown) {
+    OB_TRY(const std::vector<ShownRoot> poles, loop_poles(o, form));
+    solution.poles = shown_root_values(poles);
   }
   return solution;
 }

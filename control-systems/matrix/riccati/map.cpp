@@ -1,4 +1,4 @@
-#include "matrix/riccati_map.h"
+#include "matrix/riccati/map.h"
 
 #include <algorithm>
 #include <cmath>

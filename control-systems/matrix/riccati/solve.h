@@ -1,23 +1,23 @@
 #pragma once
 // What the continuous and discrete Riccati solvers share: the controllability refusal, the one
 // solve path and the refusal of a solve that fails. The path, on Arb's balls at 128 bits: the
-// doubling of riccati_doubling.h, Newton's steps where its P is not yet close (riccati_newton.h)
-// and the proof of riccati_proof.h, which encloses the stabilising P, K and the update gain in
+// doubling of doubling.h, Newton's steps where its P is not yet close (newton.h)
+// and the proof of proof.h, which encloses the stabilising P, K and the update gain in
 // balls. The answer is what those balls show (numerics/shown_balls), entry by entry: 0.0 only for
-// an entry proven exactly 0 or below the doubles. Where the closed loop's poles are shown, they
-// are decided on the same balls (closed_loop_poles.h). Where a ball does not decide its entry or
-// a pole, the solution is first read exactly from the balls (riccati_exact_solution.h: an exact 0
-// or tie no ball decides); where it is not found so, the path is taken again at the precision the
+// an entry proven exactly 0 or below the doubles. Where a ball does not decide its entry (an
+// exact 0 or tie no ball decides), the solution is first read exactly from the balls where it is
+// rational (rational_solution.h), else each such entry is decided by its conjugates
+// (conjugate_entries.h); where it is not decided so, the path is taken again at the precision the
 // finisher asks for (from the last proven P, or afresh where there was none), up to 512 bits and
-// twice the operands' span, and what is still not decided is refused.
+// twice the operands' span, and what is still not decided is refused. Where the closed loop's
+// poles are shown, they are the return difference's stable roots (loop_poles.h), exact whatever
+// the gain's balls.
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
-#include "matrix/riccati_doubles.h"
-#include "matrix/riccati_solution.h"
-#include "numerics/shown_roots.h"
+#include "matrix/riccati/operands.h"
+#include "matrix/riccati/solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -32,20 +32,13 @@ rt::PyError riccati_unsolved(std::string_view reason = {});
 // The proven answer on doubles: every part present when every ball decides its shown entry, none
 // when the last precision does not prove the solution. Nothing when an operand is not finite or
 // the doubling gave no start. The work meter's refusal when the solve's steps outrun it
-// (riccati_work.h), and beyond_request_work() when the last precision proves the solution but
-// leaves an entry or a pole asked for undecided.
+// (work.h), and beyond_request_work() when the last precision proves the solution but
+// leaves an entry undecided.
 struct ProvenRiccati {
   std::optional<Matrix> P;
   std::optional<Vector> K, update_gain;
-  // The closed loop's poles as shown, decided for every gain in the proven balls (with the poles
-  // asked for, and no exact gain).
-  std::optional<std::vector<ShownRoot>> poles;
-  // K exactly, where the solution was found exactly (riccati_exact_solution.h): its closed loop's
-  // poles are then those of that gain.
-  std::optional<std::vector<rt::Rational>> exact_gain;
 };
-rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form,
-                                                                 LoopPoles loop = LoopPoles::NotShown);
+rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOperands& o, RiccatiForm form);
 
 // (P, K) of the equation's `form`, with the update gain. Refusals: riccati_unsolved() when the
 // doubling meets an exactly singular system or leaves the finite range at once, and

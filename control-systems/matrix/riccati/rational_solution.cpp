@@ -1,12 +1,12 @@
-#include "matrix/riccati_exact_solution.h"
+#include "matrix/riccati/rational_solution.h"
 
 #include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
 
-#include "matrix/riccati_stable_gain.h"
-#include "numerics/shown_digits.h"
+#include "matrix/riccati/settled_entry.h"
+#include "matrix/riccati/stable_gain.h"
 
 namespace ob::control {
 namespace {
@@ -92,22 +92,6 @@ std::optional<ExactSolution> exact_solution(const RiccatiOperands& o, RiccatiFor
   return out;
 }
 
-// The ball of `exact` at the working precision: exact where it is a number of the precision (0
-// exactly for 0), else as narrow as the precision allows.
-void set_exact(arb_ptr ball, const rt::Rational& exact, slong prec) {
-  Fmpq q;
-  fmpq_set_mpq(q.get(), exact.get_mpq_t());
-  arb_set_fmpq(ball, q.get(), prec);
-}
-
-// A shown entry's ball at `exact`, or, where that still straddles the tie `exact` is, the double of
-// the tie's even neighbour, which shows what the tie shows.
-void settle(arb_ptr ball, const rt::Rational& exact, slong prec) {
-  set_exact(ball, exact, prec);
-  const std::optional<std::pair<rt::Rational, double>> tie = straddled_tie(ball);
-  if (tie && tie->first == exact) arb_set_d(ball, tie->second);
-}
-
 // The candidate read from P's balls: the simplest rational in each; nothing for a ball that is
 // not finite.
 std::optional<Rows> simplest_candidate(const ArbMatrix& P) {
@@ -133,20 +117,20 @@ bool stabilises(const RiccatiBalls& balls, const Column& K, slong prec) {
 
 }  // namespace
 
-std::optional<Column> settle_exact_solution(const RiccatiOperands& o, const RiccatiBalls& balls,
-                                            RiccatiEnclosure& enclosure, slong prec) {
+bool settle_rational_solution(const RiccatiOperands& o, const RiccatiBalls& balls,
+                              RiccatiEnclosure& enclosure, slong prec) {
   std::optional<Rows> candidate = simplest_candidate(enclosure.P);
-  if (!candidate) return std::nullopt;
+  if (!candidate) return false;
   const std::optional<ExactSolution> exact = exact_solution(o, balls.form, std::move(*candidate));
-  if (!exact || !stabilises(balls, exact->K, prec)) return std::nullopt;
+  if (!exact || !stabilises(balls, exact->K, prec)) return false;
   for (std::size_t i = 0; i < o.n; ++i) {
     const auto row = static_cast<slong>(i);
     for (std::size_t j = 0; j < o.n; ++j)
-      settle(enclosure.P.at(row, static_cast<slong>(j)), exact->P[i][j], prec);
-    settle(enclosure.K.at(row, 0), exact->K[i], prec);
-    settle(enclosure.update.at(row, 0), exact->update[i], prec);
+      settle_entry(enclosure.P.at(row, static_cast<slong>(j)), exact->P[i][j], prec);
+    settle_entry(enclosure.K.at(row, 0), exact->K[i], prec);
+    settle_entry(enclosure.update.at(row, 0), exact->update[i], prec);
   }
-  return exact->K;
+  return true;
 }
 
 }  // namespace ob::control

@@ -1,4 +1,4 @@
-#include "matrix/riccati_work.h"
+#include "matrix/riccati/work.h"
 
 #include <cstdint>
 

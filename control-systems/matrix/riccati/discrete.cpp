@@ -1,6 +1,6 @@
-#include "matrix/riccati_discrete.h"
+#include "matrix/riccati/discrete.h"
 
-#include "matrix/riccati_solve.h"
+#include "matrix/riccati/solve.h"
 #include "matrix/value_access.h"
 
 namespace ob::control {

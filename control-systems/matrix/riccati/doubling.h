@@ -1,6 +1,6 @@
 #pragma once
 // The stabilising solution of a Riccati equation by the structure-preserving doubling algorithm,
-// at a working precision of the proof's (riccati_solve.h). The discrete equation P = H + E^T P (I + G P)^-1 E
+// at a working precision of the proof's (solve.h). The discrete equation P = H + E^T P (I + G P)^-1 E
 // with E = A, G = B B^T / R, H = Q is doubled as it stands:
 //   W = I + G_k H_k,  E_k+1 = E_k W^-1 E_k,  G_k+1 = G_k + E_k W^-1 G_k E_k^T,
 //   H_k+1 = H_k + E_k^T H_k W^-1 E_k,
@@ -17,8 +17,8 @@
 
 #include <optional>
 
-#include "matrix/riccati_balls.h"
-#include "matrix/riccati_map.h"
+#include "matrix/riccati/ball_products.h"
+#include "matrix/riccati/map.h"
 #include "runtime/error.h"
 
 namespace ob::control {
@@ -29,7 +29,7 @@ namespace ob::control {
 // last H formed: with Q tiny against R (or R against Q) I + G H has a condition of about the
 // ratio, and may become singular to the working precision only once H is near the solution,
 // where Newton's steps on balls finish. Nothing when not even the first step can be taken. Each
-// step is charged to the work meter before it runs (riccati_work.h), and a refused charge is the
+// step is charged to the work meter before it runs (work.h), and a refused charge is the
 // result.
 rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBalls& o, slong prec);
 

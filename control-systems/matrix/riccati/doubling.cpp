@@ -1,10 +1,10 @@
-#include "matrix/riccati_doubling.h"
+#include "matrix/riccati/doubling.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "matrix/riccati_work.h"
+#include "matrix/riccati/work.h"
 
 namespace ob::control {
 namespace {

@@ -2,7 +2,7 @@
 // The answer of a single-input regulator from a Riccati solver, shared by the LQR and by the
 // steady-state Kalman-Bucy filter, which is the regulator of the dual pair (A^T, C).
 
-#include "matrix/riccati_solution.h"
+#include "matrix/riccati/solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {
@@ -12,8 +12,7 @@ using RiccatiSolver = rt::Result<RiccatiSolution> (*)(const rt::PyValue& A, cons
                                                       const rt::PyValue& Q, const rt::PyValue& R,
                                                       LoopPoles loop);
 
-// The solver's gain and solution as shown, and the eigenvalues of A - B K the solver decided on
-// the proven gain (those of its exact gain where it found the solution exactly).
+// The solver's gain and solution as shown, and the eigenvalues of A - B K for the exact gain.
 struct RegulatorAnswer {
   rt::PyValue K;
   rt::PyValue P;

@@ -1,6 +1,6 @@
 #pragma once
 // The proof that the stabilising solution of a Riccati equation lies in balls around a computed
-// P, and balls of its gains. With F(P + X) = f + J x - q(X) (riccati_map.h) and C an approximate
+// P, and balls of its gains. With F(P + X) = f + J x - q(X) (map.h) and C an approximate
 // inverse of J, the map T(x) = x - C F(P + X) = -C f + (I - C J) x + C q(X) is evaluated on balls
 // over a box of x centred at 0 (a Krawczyk test). When T takes the box into its interior, T has
 // a fixed point there (Brouwer), and |I - C J| r < r for the box's radii r, so C is not singular
@@ -21,9 +21,9 @@
 
 #include <optional>
 
-#include "matrix/riccati_balls.h"
-#include "matrix/riccati_map.h"
-#include "matrix/riccati_newton.h"
+#include "matrix/riccati/ball_products.h"
+#include "matrix/riccati/map.h"
+#include "matrix/riccati/newton.h"
 #include "runtime/error.h"
 
 namespace ob::control {
@@ -36,7 +36,7 @@ struct RiccatiEnclosure {
 
 // Nothing when the test fails: no box of at most a few inflations is taken into itself, a divisor
 // is not proven positive, or a gain in the balls is not proven to stabilise the closed loop. The
-// proof's work is charged to the work meter as it runs (riccati_work.h), and a refused charge is
+// proof's work is charged to the work meter as it runs (work.h), and a refused charge is
 // the result.
 rt::Result<std::optional<RiccatiEnclosure>> prove_stabilising_solution(const RiccatiBalls& o,
                                                                        const NewtonPoint& point, slong prec);

@@ -5,8 +5,8 @@
 // left half-plane (discrete). A pole on the boundary, or within the balls' width of it, is not
 // proven stable.
 
-#include "matrix/riccati_balls.h"
-#include "matrix/riccati_map.h"
+#include "matrix/riccati/ball_products.h"
+#include "matrix/riccati/map.h"
 
 namespace ob::control {
 

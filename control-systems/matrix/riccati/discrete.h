@@ -1,8 +1,8 @@
 #pragma once
 // The discrete algebraic Riccati equation P = A^T P A - A^T P B (R + B^T P B)^-1 B^T P A + Q of a
-// single-input system (riccati_solve.h: doubling, Hewer's Newton steps and a proof on balls).
+// single-input system (solve.h: doubling, Hewer's Newton steps and a proof on balls).
 
-#include "matrix/riccati_solution.h"
+#include "matrix/riccati/solution.h"
 #include "runtime/value.h"
 
 namespace ob::control {

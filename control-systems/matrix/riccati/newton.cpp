@@ -1,4 +1,4 @@
-#include "matrix/riccati_newton.h"
+#include "matrix/riccati/newton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "matrix/riccati_work.h"
+#include "matrix/riccati/work.h"
 
 namespace ob::control {
 namespace {

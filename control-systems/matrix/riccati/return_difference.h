@@ -1,0 +1,20 @@
+#pragma once
+// The return-difference polynomial of a single-input regulator, in exact rationals: a polynomial
+// of the inputs alone whose roots are the closed loop's poles and their mirror images. With
+// a(z) = det(zI - A), n(z) = adj(zI - A) B and chi the characteristic polynomial of A - B K for
+// the stabilising solution's gain,
+//   continuous: rd(s) = R a(s) a(-s) + n(-s)^T Q n(s)                   = R chi(s) chi(-s),
+//   discrete:   rd(z) = R a(z) z^n a(1/z) + z (z^(n-1) n(1/z))^T Q n(z) = s chi(z) z^n chi(1/z),
+// s = R + B^T P B > 0. A pole p is mirrored at -p, or at 1/p for p != 0 (a discrete pole at 0 has
+// no mirror: z^n chi(1/z) is 1 there). So the poles are exactly the roots in the open left
+// half-plane, or in the open unit disc, with their multiplicities: decided on this polynomial, a
+// repeated or tied pole is as exact as any other, however the gain's balls would cluster it.
+
+#include "matrix/riccati/operands.h"
+#include "numerics/exact_polynomial.h"
+
+namespace ob::control {
+
+ExactPolynomial return_difference(const RiccatiOperands& o, RiccatiForm form);
+
+}  // namespace ob::control
