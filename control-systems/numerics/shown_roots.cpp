@@ -26,6 +26,7 @@ struct ShownValue {
   double re;
   double im;
   double modulus;
+  bool kept = true;
 };
 
 // The 12 digits of the modulus of every root in the box, whose parts show re and im: a real
@@ -117,18 +118,26 @@ double box_bits_to_decide(const acb_struct* box) {
 // factor's search every cluster has shown one.
 class ShownFactors {
  public:
+  explicit ShownFactors(const RootsKept* kept = nullptr) : kept_(kept) {}
+
   rt::Result<bool> settled(const FactorCluster& c) {
     if (shown_.size() <= c.factor) shown_.resize(c.factor + 1);
     std::vector<ShownValue>& values = shown_[c.factor];
     values.resize(c.clusters.size());
     OB_TRY(std::optional<ShownValue> value, cluster_shown(c.q, c.clusters, c.i, c.precision));
     if (!value) return false;
+    if (kept_ != nullptr) {
+      const std::optional<bool> keep = (*kept_)(c.clusters[c.i].box.get(), c.precision);
+      if (!keep) return false;
+      value->kept = *keep;
+    }
     values[c.i] = *value;
     return true;
   }
   const std::vector<ShownValue>& of_factor(std::size_t f) const { return shown_[f]; }
 
  private:
+  const RootsKept* kept_;
   std::vector<std::vector<ShownValue>> shown_;
 };
 
@@ -148,14 +157,19 @@ rt::Result<rt::Rational> exact_number(const rt::PyValue& x) {
 }  // namespace
 
 rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p) {
-  ShownFactors values;
+  return shown_roots(p, nullptr);
+}
+
+rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p, const RootsKept& kept) {
+  ShownFactors values(kept ? &kept : nullptr);
   OB_TRY(const PolynomialRoots roots,
          certified_roots(p, [&values](const FactorCluster& cluster) { return values.settled(cluster); }));
   std::vector<ShownRoot> shown(static_cast<std::size_t>(roots.zero_roots), ShownRoot{0.0, 0.0, false, 0.0});
   for (std::size_t f = 0; f < roots.factors.size(); ++f) {
     const FactorRoots& factor = roots.factors[f];
     for (std::size_t i = 0; i < factor.roots.size(); ++i)
-      append_shown(values.of_factor(f)[i], factor.roots[i].count * factor.multiplicity, shown);
+      if (values.of_factor(f)[i].kept)
+        append_shown(values.of_factor(f)[i], factor.roots[i].count * factor.multiplicity, shown);
   }
   sort_shown(shown);
   return shown;

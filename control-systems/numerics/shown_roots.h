@@ -6,6 +6,8 @@
 // only as far as its digits need, and a cluster narrower than its twelfth digit is only counted.
 // The work is charged to the work meter and bounded (certified_work).
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "numerics/arb_handles.h"
@@ -35,6 +37,13 @@ struct ShownRoot {
 // 12 digits as well.
 // A Value error when certifying them would take more work than a request may.
 rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p);
+
+// Which of a polynomial's roots to show, told by the box of their cluster at its precision:
+// nothing while the box does not tell, and the box is refined further.
+using RootsKept = std::function<std::optional<bool>(const acb_struct* box, long precision)>;
+
+// The roots of p as above that `kept` keeps (those at 0 always), each box refined until it tells.
+rt::Result<std::vector<ShownRoot>> shown_roots(const ExactPolynomial& p, const RootsKept& kept);
 
 // Whether every part and modulus of the roots is finite: a root beyond the float range shows
 // infinite parts.

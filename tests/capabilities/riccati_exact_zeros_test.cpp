@@ -1,15 +1,19 @@
 // Regulators and filters whose exact answer has an entry exactly 0 that the structure of A, B and
-// Q does not keep 0: no ball around such an entry ever excludes 0, so the answer is read exactly
-// from the balls (riccati_exact_solution.h). The table (tests/oracles/riccati_exact_zeros_golden.py
-// writes tests/golden/control_riccati_exact_zeros.txt) is built from exact solutions chosen first,
-// of order 2 and 3, integer and decimal data, continuous and discrete, checked by sympy and by an
-// oracle that finds the solution from the inputs alone. Each is answered with the exact values' 12
-// digits for every entry of P and the gain and every pole, the zeros as 0.0, and the gain it shows,
-// fed back, stabilises the loop. Beside some of them the same problem with a 0 of Q moved to 1e-40,
-// whose entries lie a hair from 0: the exact reading fails there, and the balls are narrowed until
-// they tell those entries from 0. A pole exactly on a tie of a rational solution is read from the
-// exact gain too; an irrational solution's exact 0 is refused as beyond the work. Then the documented
-// questions' check values, asked through the question reader, are answered.
+// Q does not keep 0: no ball around such an entry ever excludes 0, so it is decided exactly: read
+// from the balls where the solution is rational (rational_solution.h), by its conjugates where it
+// is irrational (conjugate_entries.h). Two tables: tests/oracles/riccati_exact_zeros_golden.py
+// writes tests/golden/control_riccati_exact_zeros.txt, built from exact rational solutions chosen
+// first, of order 2 and 3, checked by sympy and by an oracle that finds the solution from the
+// inputs alone; tests/oracles/riccati_conjugate_zeros_golden.py writes
+// tests/golden/control_riccati_conjugate_zeros.txt, problems written as textbooks write them
+// (diagonal, triangular, companion and dense A, integer and decimal data, n = 2 to 6) whose
+// irrational solutions hold an exact 0, a 12-digit tie or a repeated pole, found at 200 and at 260
+// digits. Each is answered within a second with the exact values' 12 digits for every entry of P
+// and the gain and every pole, the zeros as 0.0, and the gain it shows, fed back, stabilises the
+// loop. Beside some of the first table's problems the same problem with a 0 of Q moved to 1e-40,
+// whose entries lie a hair from 0: the exact readings fail there, and the balls are narrowed until
+// they tell those entries from 0. A pole exactly on a tie is read from the return difference. Then
+// the documented questions' check values, asked through the question reader, are answered.
 
 #include <gtest/gtest.h>
 
@@ -110,9 +114,11 @@ bool fed_back_stable(const std::string& key, const Value& fed) {
   return true;
 }
 
-TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
+// Every row of the golden file answered as it says within a second of processor time, its shown
+// gain stabilising the loop; the rows counted by key and by the name's first word.
+std::map<std::string, int> answered_rows(const char* golden) {
   std::map<std::string, int> rows;
-  for (const std::vector<std::string>& f : golden_rows("control_riccati_exact_zeros.txt", 4)) {
+  for (const std::vector<std::string>& f : golden_rows(golden, 4)) {
     const std::string &name = f[0], &key = f[1], &inputs = f[2], &outputs = f[3];
     SCOPED_TRACE(name + " " + key + " " + inputs);
     ++rows[key];
@@ -122,9 +128,16 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
     EXPECT_LT(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1));
     const Value fed =
         solve("ctrl_state_feedback_poles", fed_back_request(key, parse(inputs), parse(outputs)));
-    ASSERT_EQ(text_of(fed, "outcome"), "SOLVED") << ob::json::write(fed);
-    EXPECT_TRUE(fed_back_stable(key, values_of(fed))) << ob::json::write(fed);
+    EXPECT_EQ(text_of(fed, "outcome"), "SOLVED") << ob::json::write(fed);
+    if (text_of(fed, "outcome") == "SOLVED") {
+      EXPECT_TRUE(fed_back_stable(key, values_of(fed))) << ob::json::write(fed);
+    }
   }
+  return rows;
+}
+
+TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
+  std::map<std::string, int> rows = answered_rows("control_riccati_exact_zeros.txt");
   for (const char* key : {"ctrl_lqr", "ctrl_dlqr", "ctrl_kalman_bucy", "ctrl_discrete_kalman_gain"})
     EXPECT_GE(rows[key], 20) << key;
   EXPECT_EQ(rows["worked"], 10);
@@ -153,16 +166,14 @@ TEST(RiccatiExactZeros, APoleOnATieIsReadFromTheExactGain) {
   expect_solved({"ctrl_kalman_bucy", filter.c_str(), filter_values.c_str()});
 }
 
-// An exact 0 that no structure keeps in a solution with irrational entries: no rational reads it
-// and no ball decides it (P = diag(1 + sqrt(2), sqrt(2)); the filter is the dual), so it is refused
-// as beyond the work of a request, not as unsolved.
-TEST(RiccatiExactZeros, AnIrrationalSolutionsZeroIsRefusedAsBeyondTheWork) {
-  const char* beyond =
-      "the answer cannot be certified to the digits shown within the work one request may take";
-  expect_refused(
-      {"ctrl_lqr", R"({"A": [[1, 1], [0, 0]], "B": [1, 1], "Q": [[1, 1], [1, 2]], "R": 1})", beyond});
-  expect_refused(
-      {"ctrl_kalman_bucy", R"({"A": [[1, 0], [1, 0]], "C": [1, 1], "W": [[1, 1], [1, 2]], "V": 1})", beyond});
+// Irrational solutions with an exact 0, an exact tie or a repeated pole, decided by their
+// conjugates, in every family and size.
+TEST(RiccatiExactZeros, IrrationalSolutionsAreDecidedByTheirConjugates) {
+  std::map<std::string, int> rows = answered_rows("control_riccati_conjugate_zeros.txt");
+  for (const char* key : {"ctrl_lqr", "ctrl_dlqr", "ctrl_kalman_bucy", "ctrl_discrete_kalman_gain"})
+    EXPECT_GE(rows[key], 20) << key;
+  for (const char* family : {"worked", "tie", "diagonal", "lower", "upper", "companion", "dense"})
+    EXPECT_GE(rows[family], 2) << family;
 }
 
 // The check values of the documented questions of the four Riccati capabilities, each asked as a

@@ -51,16 +51,66 @@ Fmpz integrality_scale(const ExactPolynomial& p) {
   return c;
 }
 
-// The poles not at 0, each as often as its multiplicity, and their mirrors (-p, or 1/p).
+// p(-s), or s^d p(1/s), primitive with a positive leading coefficient: the polynomial whose roots
+// are the mirrors of p's.
+FmpzPoly mirror_image(const fmpz_poly_struct* p, RiccatiForm form) {
+  FmpzPoly out;
+  if (form == RiccatiForm::Continuous) {
+    fmpz_poly_set(out.get(), p);
+    for (slong k = 1; k <= fmpz_poly_degree(p); k += 2)
+      fmpz_neg(out.get()->coeffs + k, out.get()->coeffs + k);
+  } else {
+    fmpz_poly_reverse(out.get(), p, fmpz_poly_length(p));
+  }
+  if (fmpz_sgn(fmpz_poly_lead(out.get())) < 0) fmpz_poly_neg(out.get(), out.get());
+  return out;
+}
+
+// The irreducible factors of p (p(0) != 0) with their multiplicities and mirrors. FLINT's
+// factorisation of each square-free factor (of degree at most 2n <= 12) is charged as the
+// square-free one is.
+rt::Result<std::vector<IrreducibleFactor>> irreducible_factors(const ExactPolynomial& p, RiccatiForm form) {
+  OB_TRY(const std::vector<SquarefreeFactor> squarefree, squarefree_factors(p));
+  std::vector<IrreducibleFactor> out;
+  for (const SquarefreeFactor& s : squarefree) {
+    const slong degree = fmpz_poly_degree(s.q.get());
+    OB_CHECK(charge_certified_work(
+        static_cast<std::uint64_t>(degree * degree * degree) *
+        product_steps(static_cast<long>(fmpz_poly_max_bits(s.q.get()) < 0 ? -fmpz_poly_max_bits(s.q.get())
+                                                                          : fmpz_poly_max_bits(s.q.get())))));
+    FmpzPolyFactors factors;
+    fmpz_poly_factor(factors.get(), s.q.get());
+    for (slong i = 0; i < factors.get()->num; ++i) {
+      IrreducibleFactor factor{FmpzPoly(), s.multiplicity, 0};
+      fmpz_poly_set(factor.q.get(), factors.get()->p + i);
+      if (fmpz_sgn(fmpz_poly_lead(factor.q.get())) < 0) fmpz_poly_neg(factor.q.get(), factor.q.get());
+      out.push_back(std::move(factor));
+    }
+  }
+  for (IrreducibleFactor& f : out) {
+    const FmpzPoly mirror = mirror_image(f.q.get(), form);
+    f.mirror = static_cast<std::size_t>(
+        std::ranges::find_if(
+            out, [&](const IrreducibleFactor& g) { return fmpz_poly_equal(g.q.get(), mirror.get()) != 0; }) -
+        out.begin());
+  }
+  return out;
+}
+
+// The poles not at 0, each as often as its multiplicity, their mirrors (-p, or 1/p) and the
+// irreducible factor of the return difference each pole is a root of.
 struct PolePairs {
   std::vector<Acb> poles, mirrors;
+  std::vector<std::size_t> factor;
 };
 
 // Where a root's side is not yet decided at this precision, nothing.
-std::optional<PolePairs> pole_pairs(const std::vector<SquarefreeFactor>& factors, RiccatiForm form, slong prec) {
+std::optional<PolePairs> pole_pairs(const std::vector<IrreducibleFactor>& factors, RiccatiForm form,
+                                    slong prec) {
   PolePairs pairs;
   Arb modulus;
-  for (const SquarefreeFactor& factor : factors) {
+  for (std::size_t f = 0; f < factors.size(); ++f) {
+    const IrreducibleFactor& factor = factors[f];
     const slong degree = fmpz_poly_degree(factor.q.get());
     AcbVector roots(degree);
     arb_fmpz_poly_complex_roots(roots.get(), factor.q.get(), 0, prec);
@@ -87,16 +137,35 @@ std::optional<PolePairs> pole_pairs(const std::vector<SquarefreeFactor>& factors
       for (int k = 0; k < factor.multiplicity; ++k) {
         pairs.poles.push_back(pole);
         pairs.mirrors.push_back(mirror);
+        pairs.factor.push_back(f);
       }
     }
   }
   return pairs;
 }
 
-// For each choice (bit i of its index: the mirror of pole i), the products y_a y_b, a <= b, of
-// y = (1, d_0, ..., d_(n-1)), chi = z^n + ... + d_0 the polynomial of the chosen roots and the
-// poles at 0. The stable choice is the first.
-std::vector<AcbVector> choice_monomials(const PolePairs& pairs, slong n, slong prec) {
+// Whether a choice keeps the stable choice's count of roots of every irreducible factor: an
+// automorphism maps each factor's roots to its own, so the choices that do are permuted among
+// themselves, and only they need be taken. A factor whose mirror image is another factor gives up
+// as many roots as its mirror gains.
+bool keeps_factor_counts(std::uint64_t choice, const PolePairs& pairs,
+                         const std::vector<IrreducibleFactor>& factors) {
+  std::vector<long> moved(factors.size());
+  for (std::size_t i = 0; i < pairs.poles.size(); ++i) {
+    if (((choice >> i) & 1U) == 0) continue;
+    const std::size_t f = pairs.factor[i];
+    if (factors[f].mirror == f) continue;
+    --moved[f];
+    ++moved[factors[f].mirror];
+  }
+  return std::ranges::all_of(moved, [](long m) { return m == 0; });
+}
+
+// For each choice that keeps the factors' counts (bit i of its index: the mirror of pole i), the
+// products y_a y_b, a <= b, of y = (1, d_0, ..., d_(n-1)), chi = z^n + ... + d_0 the polynomial of
+// the chosen roots and the poles at 0. The stable choice is the first.
+std::vector<AcbVector> choice_monomials(const PolePairs& pairs, const std::vector<IrreducibleFactor>& factors,
+                                        slong n, slong prec) {
   const auto m = static_cast<slong>(pairs.poles.size());
   const slong dim = n + 1;
   std::vector<AcbVector> out;
@@ -104,6 +173,7 @@ std::vector<AcbVector> choice_monomials(const PolePairs& pairs, slong n, slong p
   AcbPoly chi;
   AcbVector y(dim);
   for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << m); ++choice) {
+    if (!keeps_factor_counts(choice, pairs, factors)) continue;
     for (slong i = 0; i < m; ++i) {
       const auto& from = (choice >> i) & 1U ? pairs.mirrors : pairs.poles;
       acb_set(chosen[n - m + i], from[static_cast<std::size_t>(i)].get());
@@ -207,14 +277,15 @@ Decision decide(const TargetForm& target, const Fmpz& scale, const std::vector<A
   return Decision{Verdict::Undecided, static_cast<double>(prec) + log2_bound + kExtraBits};
 }
 
-// The work of one round: the roots, the choices' products and each candidate's values, in
-// complex products at `prec` bits (four real ones each).
-std::uint64_t round_steps(slong degree, std::size_t choices, slong n, std::size_t candidates, slong prec) {
+// The work of a round's roots, and of its choices' products and each candidate's values, in
+// complex products at `prec` bits.
+std::uint64_t roots_steps(slong degree, slong prec) {
+  return 8 * static_cast<std::uint64_t>(degree * degree) * product_steps(prec);
+}
+
+std::uint64_t values_steps(std::size_t choices, slong n, std::size_t candidates, slong prec) {
   const auto dim = static_cast<std::uint64_t>(n + 1);
-  const auto d = static_cast<std::uint64_t>(degree);
-  const std::uint64_t products =
-      8 * d * d + choices * (static_cast<std::uint64_t>(n * n) + dim * dim * (1 + candidates));
-  return 4 * products * product_steps(prec);
+  return choices * (static_cast<std::uint64_t>(n * n) + dim * dim * (1 + candidates)) * product_steps(prec);
 }
 
 }  // namespace
@@ -229,7 +300,7 @@ rt::Result<std::optional<ConjugateEntries>> ConjugateEntries::of(const RiccatiOp
   out.zero_poles_ = rd.zero_roots();
   const ExactPolynomial rest = without_zero_roots(rd);
   if (rest.degree() >= 1) {
-    OB_TRY(out.factors_, squarefree_factors(rest));
+    OB_TRY(out.factors_, irreducible_factors(rest, form));
   }
   const Fmpz c = integrality_scale(rest);
   fmpz_pow_ui(out.scale_.get(), c.get(), static_cast<ulong>(2 * out.n_));
@@ -241,21 +312,25 @@ rt::Result<bool> ConjugateEntries::settle(RiccatiEnclosure& enclosure, slong pre
   std::vector<Candidate> open = candidates(enclosure, n_);
   if (open.empty()) return false;
   slong degree = 0;
-  for (const SquarefreeFactor& f : factors_) degree += fmpz_poly_degree(f.q.get());
+  for (const IrreducibleFactor& f : factors_) degree += fmpz_poly_degree(f.q.get());
   const slong dim = n_ + 1;
   bool settled = false;
   slong bits = kFirstBits;
   for (int round = 0; round < kRounds && !open.empty(); ++round) {
-    const std::size_t count = std::size_t{1} << static_cast<std::size_t>(n_ - zero_poles_);
-    OB_CHECK(charge_certified_work(round_steps(degree, count, n_, open.size(), bits)));
+    OB_CHECK(charge_certified_work(roots_steps(degree, bits)));
     const std::optional<PolePairs> pairs = pole_pairs(factors_, form_, bits);
     double asked = 2.0 * static_cast<double>(bits);
     std::vector<Candidate> still;
     if (pairs && static_cast<slong>(pairs->poles.size()) == n_ - zero_poles_) {
-      const std::vector<AcbVector> choices = choice_monomials(*pairs, n_, bits);
+      std::size_t count = 0;
+      for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << pairs->poles.size()); ++choice)
+        count += keeps_factor_counts(choice, *pairs, factors_) ? 1 : 0;
+      OB_CHECK(charge_certified_work(values_steps(count, n_, open.size(), bits)));
+      const std::vector<AcbVector> choices = choice_monomials(*pairs, factors_, n_, bits);
       asked = 0.0;
       for (Candidate& candidate : open) {
-        const Decision d = decide(target_form(forms_[candidate.form], candidate.target), scale_, choices, dim, bits);
+        const Decision d =
+            decide(target_form(forms_[candidate.form], candidate.target), scale_, choices, dim, bits);
         if (d.verdict == Verdict::Exact) {
           for (arb_ptr ball : candidate.balls) settle_entry(ball, candidate.target, prec);
           settled = true;

@@ -8,7 +8,9 @@
 // w_c = S (F - t G)(y_c), S = D c^(2n): D clears the forms' denominators and c r is an algebraic
 // integer for every root r, so each w_c is one. A field automorphism maps the return difference's
 // roots to its roots and a mirror to the mirror of the image, so it permutes the choices: the w_c
-// are the roots of a monic polynomial with integer coefficients. Where the stable choice's w_s is
+// are the roots of a monic polynomial with integer coefficients (and so are those of the choices
+// that take as many roots of each irreducible factor as the stable choice does, which an
+// automorphism permutes too: only those are formed). Where the stable choice's w_s is
 // not 0, it is a root of that polynomial with its factors x taken out, whose constant term is a
 // nonzero integer, the product of the w_c not 0: 1 <= |w_s| prod over c != s of max(1, |w_c|). A
 // ball of w_s below the reciprocal of that product therefore proves w_s = 0, the entry exactly t
@@ -25,6 +27,15 @@
 
 namespace ob::control {
 
+// An irreducible factor of the return difference, primitive with a positive leading coefficient,
+// its multiplicity, and the index of the factor whose roots are its roots' mirrors (its own where
+// they are).
+struct IrreducibleFactor {
+  FmpzPoly q;
+  int multiplicity;
+  std::size_t mirror;
+};
+
 class ConjugateEntries {
  public:
   // Nothing where the forms cannot be formed ((A, B) not controllable).
@@ -39,8 +50,8 @@ class ConjugateEntries {
   RiccatiForm form_ = RiccatiForm::Continuous;
   slong n_ = 0;
   slong zero_poles_ = 0;
-  std::vector<SquarefreeFactor> factors_;  // of the return difference without its roots at 0
-  Fmpz scale_;                             // c^(2n)
+  std::vector<IrreducibleFactor> factors_;  // of the return difference without its roots at 0
+  Fmpz scale_;                              // c^(2n)
   std::vector<EntryForm> forms_;
 };
 

@@ -87,7 +87,8 @@ std::optional<std::vector<LinearForm>> gain_forms(const Rows& A, const std::vect
   FmpqMatrix WcT(size, size), w(size, 1), last(size, 1);
   std::vector<rt::Rational> column = B;
   for (std::size_t j = 0; j < n; ++j) {
-    for (std::size_t i = 0; i < n; ++i) set_entry(WcT.at(static_cast<slong>(j), static_cast<slong>(i)), column[i]);
+    for (std::size_t i = 0; i < n; ++i)
+      set_entry(WcT.at(static_cast<slong>(j), static_cast<slong>(i)), column[i]);
     std::vector<rt::Rational> next(n);
     for (std::size_t i = 0; i < n; ++i)
       for (std::size_t k = 0; k < n; ++k) next[i] += A[i][k] * column[k];
@@ -169,9 +170,8 @@ LinearSystem solution_system(const Rows& A, const std::vector<rt::Rational>& B, 
     for (std::size_t b = a; b < n; ++b) {
       const std::vector<rt::Rational> Aa = column_of(A, a), Ab = column_of(A, b);
       // (A^T P + P A)_ab = Aa^T P e_b + e_a^T P Ab, or (A^T P A - P)_ab = Aa^T P Ab - e_a^T P e_b.
-      const Rows X = form == RiccatiForm::Continuous
-                         ? sum(outer(Aa, unit(n, b)), outer(unit(n, a), Ab), 1)
-                         : sum(outer(Aa, Ab), outer(unit(n, a), unit(n, b)), -1);
+      const Rows X = form == RiccatiForm::Continuous ? sum(outer(Aa, unit(n, b)), outer(unit(n, a), Ab), 1)
+                                                     : sum(outer(Aa, Ab), outer(unit(n, a), unit(n, b)), -1);
       QuadraticForm side = product(sides.K[a], sides.K[b], sides.scale);
       add_scaled(side, sides.constant, -Q[a][b]);
       add_equation(system, X, std::move(side));
@@ -192,22 +192,41 @@ LinearSystem solution_system(const Rows& A, const std::vector<rt::Rational>& B, 
   return system;
 }
 
-// The forms of the unknowns: X = (M^T M)^-1 M^T, a left inverse of the equations' matrix M, applied
-// to the sides; nothing where M^T M is singular.
-std::optional<std::vector<QuadraticForm>> solved_forms(const LinearSystem& system, std::size_t dim) {
-  const auto equations = static_cast<slong>(system.rows.size());
+// The equations, in order, each kept where it is independent of those kept before: as many as
+// there are unknowns, since the solution is unique.
+std::vector<std::size_t> independent_rows(const LinearSystem& system) {
   const auto unknowns = static_cast<slong>(system.rows[0].size());
-  FmpqMatrix M(equations, unknowns), Mt(unknowns, equations), MtM(unknowns, unknowns), X(unknowns, equations);
-  for (slong r = 0; r < equations; ++r)
+  std::vector<std::size_t> kept;
+  for (std::size_t r = 0; r < system.rows.size() && static_cast<slong>(kept.size()) < unknowns; ++r) {
+    FmpqMatrix M(static_cast<slong>(kept.size()) + 1, unknowns);
+    kept.push_back(r);
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      for (slong u = 0; u < unknowns; ++u)
+        set_entry(M.at(static_cast<slong>(k), u), system.rows[kept[k]][static_cast<std::size_t>(u)]);
+    FmpqMatrix reduced(M.rows(), unknowns);
+    if (fmpq_mat_rref(reduced.get(), M.get()) < static_cast<slong>(kept.size())) kept.pop_back();
+  }
+  return kept;
+}
+
+// The forms of the unknowns: the inverse of a square system of independent equations applied to
+// their sides (the normal equations would square the denominators, and the conjugates' bound
+// grows with them); nothing where too few equations are independent.
+std::optional<std::vector<QuadraticForm>> solved_forms(const LinearSystem& system, std::size_t dim) {
+  const auto unknowns = static_cast<slong>(system.rows[0].size());
+  const std::vector<std::size_t> rows = independent_rows(system);
+  if (static_cast<slong>(rows.size()) < unknowns) return std::nullopt;
+  FmpqMatrix M(unknowns, unknowns), I(unknowns, unknowns), X(unknowns, unknowns);
+  for (slong r = 0; r < unknowns; ++r)
     for (slong u = 0; u < unknowns; ++u)
-      set_entry(M.at(r, u), system.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(u)]);
-  fmpq_mat_transpose(Mt.get(), M.get());
-  fmpq_mat_mul(MtM.get(), Mt.get(), M.get());
-  if (!fmpq_mat_solve_fraction_free(X.get(), MtM.get(), Mt.get())) return std::nullopt;
+      set_entry(M.at(r, u), system.rows[rows[static_cast<std::size_t>(r)]][static_cast<std::size_t>(u)]);
+  fmpq_mat_one(I.get());
+  if (!fmpq_mat_solve_fraction_free(X.get(), M.get(), I.get())) return std::nullopt;
   std::vector<QuadraticForm> forms(static_cast<std::size_t>(unknowns), zero_form(dim));
   for (slong u = 0; u < unknowns; ++u)
-    for (slong r = 0; r < equations; ++r)
-      add_scaled(forms[static_cast<std::size_t>(u)], system.sides[static_cast<std::size_t>(r)], entry_of(X.at(u, r)));
+    for (slong r = 0; r < unknowns; ++r)
+      add_scaled(forms[static_cast<std::size_t>(u)], system.sides[rows[static_cast<std::size_t>(r)]],
+                 entry_of(X.at(u, r)));
   return forms;
 }
 

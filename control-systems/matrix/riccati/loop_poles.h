@@ -12,9 +12,8 @@
 
 namespace ob::control {
 
-// Refused with beyond_request_work() where a root's shown digits do not tell its side (a real
-// part shown 0.0, a modulus shown 1.0): the loop's poles then lie within 1e-12 of the boundary,
-// past what the digits shown can place.
+// Each root's side is decided on its certified box, refined until it tells; the work meter's
+// refusal where that outruns a request's work.
 rt::Result<std::vector<ShownRoot>> loop_poles(const RiccatiOperands& o, RiccatiForm form);
 
 }  // namespace ob::control
