@@ -21,6 +21,7 @@
 #include "matrix/matrix_ops.h"
 #include "matrix/realisations.h"
 #include "matrix/riccati/continuous.h"
+#include "matrix/riccati/discrete.h"
 #include "matrix/triangular_lyapunov.h"
 #include "numerics/certified_work.h"
 #include "numerics/root_list.h"
@@ -90,6 +91,55 @@ void BM_SolveCare4x4(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ob::control::solve_care(A, B, Q, R));
 }
 BENCHMARK(BM_SolveCare4x4)->Unit(benchmark::kMillisecond);
+
+// The slowest problem of each order among the irrational solutions with an exact 0
+// (tests/golden/control_riccati_conjugate_zeros.txt): the solve, its exact 0s decided by their
+// conjugates, and the closed loop's poles, with LoopPoles::Shown as the regulators ask.
+struct RiccatiCase {
+  std::vector<std::vector<double>> A;
+  std::vector<double> B, Q;  // Q diagonal
+  double R;
+  bool discrete;
+};
+
+const RiccatiCase kConjugateZeroCases[] = {
+    {{{1, 1}, {0, 0}}, {1, 1}, {}, 1, false},
+    {{{-1, 0, 0}, {1, -1, 0}, {1, 0, 0}}, {-2, 2, 1}, {2, 3, 2}, 1, true},
+    {{{2.5, 0, 0, 0}, {0, -2.8, 0, 0}, {0, 0, -2.7, 0}, {0, 0, 0, 2.7}},
+     {-1.7, -1.3, -1.7, -1.9},
+     {3, 1, 3, 3},
+     0.5,
+     false},
+    {{{-2, 0, 0, 0, 0}, {0, 2, 0, 0, 0}, {0, 0, -2.1, 0, 0}, {0, 0, 0, -2.6, 0}, {0, 0, 0, 0, -2.2}},
+     {0.6, 2, 1.6, -1.3, -0.8},
+     {0.5, 0.5, 1, 1, 1},
+     2,
+     false},
+    {{{-3, 0, 0, 0, 0, 0},
+      {0, 1.3, 0, 0, 0, 0},
+      {0, 0, 3, 0, 0, 0},
+      {0, 0, 0, -0.1, 0, 0},
+      {0, 0, 0, 0, -0.2, 0},
+      {0, 0, 0, 0, 0, -1.1}},
+     {-1.7, 2, 1.9, 1.6, -0.7, -0.7},
+     {0.5, 1.5, 1, 0.5, 1, 1},
+     1,
+     false},
+};
+
+void BM_RiccatiConjugateZeros(benchmark::State& state) {
+  const RiccatiCase& c = kConjugateZeroCases[state.range(0) - 2];
+  const std::size_t n = c.A.size();
+  std::vector<std::vector<double>> Q(n, std::vector<double>(n));
+  // The order-2 case's Q is [[1, 1], [1, 2]].
+  for (std::size_t i = 0; i < n; ++i) Q[i][i] = c.Q.empty() ? static_cast<double>(i + 1) : c.Q[i];
+  if (c.Q.empty()) Q[0][1] = Q[1][0] = 1;
+  const PyValue A = float_matrix(c.A), B = float_vector(c.B), Qv = float_matrix(Q);
+  const PyValue R = PyValue::from_float(c.R);
+  const auto solve = c.discrete ? ob::control::solve_dare : ob::control::solve_care;
+  for (auto _ : state) benchmark::DoNotOptimize(solve(A, B, Qv, R, ob::control::LoopPoles::Shown));
+}
+BENCHMARK(BM_RiccatiConjugateZeros)->DenseRange(2, 6)->Unit(benchmark::kMillisecond);
 
 // Decimal entries as the Lyapunov procedure receives them, converted to exact Fractions: their
 // denominators are powers of two near 2^52, which the 36 x 36 elimination multiplies together.

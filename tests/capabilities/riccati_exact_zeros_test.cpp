@@ -147,12 +147,12 @@ TEST(RiccatiExactZeros, AnsweredWithTheirDigitsAndAGainThatStabilises) {
 }
 
 // A closed-loop pole exactly on a tie of its twelfth digit, of a rational solution with no 0 and no
-// tie: P and K are decided on their balls, the pole's ball never leaves its tie, so the pole is read
-// from the exact gain. The double integrator with B = [0, 1], R = 1 and the poles -t, -u for t = 2^-18
-// (3.814697265625e-06) and u = 1 + 2^-20 has K = [t u, t + u], P = [[t u (t + u), t u], [t u, t + u]]
-// and Q = diag(t^2 u^2, t^2 + u^2), each entry a double; the tie shows its even neighbour. Its
-// Kalman-Bucy dual answers the same.
-TEST(RiccatiExactZeros, APoleOnATieIsReadFromTheExactGain) {
+// tie: P and K are decided on their balls, and the pole, a root of the exact return-difference
+// polynomial, is decided exactly on its tie. The double integrator with B = [0, 1], R = 1 and the
+// poles -t, -u for t = 2^-18 (3.814697265625e-06) and u = 1 + 2^-20 has K = [t u, t + u],
+// P = [[t u (t + u), t u], [t u, t + u]] and Q = diag(t^2 u^2, t^2 + u^2), each entry a double; the
+// tie shows its even neighbour. Its Kalman-Bucy dual answers the same.
+TEST(RiccatiExactZeros, APoleOnATieIsDecidedOnTheReturnDifference) {
   const char* Q = "[[1.4551942983955702e-11, 0], [0, 1.0000019073640942]]";
   const std::string P = "[[3.81471909352e-06, 3.8147009036e-06], [3.8147009036e-06, 1.00000476837]]";
   const std::string gain = "[3.8147009036e-06, 1.00000476837]",

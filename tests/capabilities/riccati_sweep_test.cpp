@@ -180,7 +180,7 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
 // decoupled states among them, whose solutions hold exact zeros in P or the gain and closed loops
 // with poles at exactly 0 (tests/oracles/textbook_discrete_riccati_golden.py, 120 digits): every
 // one is answered with its digits, an exact zero as 0.0, within a second of processor time. Such
-// a zero has no relative ball: it is proven 0 where the equation keeps it 0 (riccati_proof.h).
+// a zero has no relative ball: it is proven 0 where the equation keeps it 0 (proof.h).
 TEST(RiccatiTextbook, PureDelaysAndDecoupledStatesAnswerTheirDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_textbook.txt");
   ASSERT_EQ(cases.size(), 131u);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -67,17 +68,16 @@ FmpzPoly mirror_image(const fmpz_poly_struct* p, RiccatiForm form) {
 }
 
 // The irreducible factors of p (p(0) != 0) with their multiplicities and mirrors. FLINT's
-// factorisation of each square-free factor (of degree at most 2n <= 12) is charged as the
-// square-free one is.
+// factorisation of each square-free factor, of degree at most 2n <= 12, is charged at d^3 products
+// of its coefficients' length.
 rt::Result<std::vector<IrreducibleFactor>> irreducible_factors(const ExactPolynomial& p, RiccatiForm form) {
   OB_TRY(const std::vector<SquarefreeFactor> squarefree, squarefree_factors(p));
   std::vector<IrreducibleFactor> out;
   for (const SquarefreeFactor& s : squarefree) {
     const slong degree = fmpz_poly_degree(s.q.get());
-    OB_CHECK(charge_certified_work(
-        static_cast<std::uint64_t>(degree * degree * degree) *
-        product_steps(static_cast<long>(fmpz_poly_max_bits(s.q.get()) < 0 ? -fmpz_poly_max_bits(s.q.get())
-                                                                          : fmpz_poly_max_bits(s.q.get())))));
+    const long bits = std::labs(fmpz_poly_max_bits(s.q.get()));
+    OB_CHECK(
+        charge_certified_work(static_cast<std::uint64_t>(degree * degree * degree) * product_steps(bits)));
     FmpzPolyFactors factors;
     fmpz_poly_factor(factors.get(), s.q.get());
     for (slong i = 0; i < factors.get()->num; ++i) {
@@ -108,7 +108,6 @@ struct PolePairs {
 std::optional<PolePairs> pole_pairs(const std::vector<IrreducibleFactor>& factors, RiccatiForm form,
                                     slong prec) {
   PolePairs pairs;
-  Arb modulus;
   for (std::size_t f = 0; f < factors.size(); ++f) {
     const IrreducibleFactor& factor = factors[f];
     const slong degree = fmpz_poly_degree(factor.q.get());
@@ -116,17 +115,9 @@ std::optional<PolePairs> pole_pairs(const std::vector<IrreducibleFactor>& factor
     arb_fmpz_poly_complex_roots(roots.get(), factor.q.get(), 0, prec);
     for (slong i = 0; i < degree; ++i) {
       const acb_srcptr r = roots[i];
-      bool stable = false;
-      if (form == RiccatiForm::Continuous) {
-        if (!arb_is_negative(acb_realref(r)) && !arb_is_positive(acb_realref(r))) return std::nullopt;
-        stable = arb_is_negative(acb_realref(r));
-      } else {
-        acb_abs(modulus.get(), r, prec);
-        arb_sub_ui(modulus.get(), modulus.get(), 1, prec);
-        if (!arb_is_negative(modulus.get()) && !arb_is_positive(modulus.get())) return std::nullopt;
-        stable = arb_is_negative(modulus.get());
-      }
-      if (!stable) continue;
+      const std::optional<bool> stable = stable_side(r, prec, form);
+      if (!stable) return std::nullopt;
+      if (!*stable) continue;
       Acb pole, mirror;
       acb_set(pole.get(), r);
       if (form == RiccatiForm::Continuous) {

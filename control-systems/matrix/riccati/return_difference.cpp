@@ -84,4 +84,17 @@ ExactPolynomial return_difference(const RiccatiOperands& o, RiccatiForm form) {
   return rd + weighted;
 }
 
+std::optional<bool> stable_side(const acb_struct* box, long precision, RiccatiForm form) {
+  Arb distance;
+  if (form == RiccatiForm::Continuous) {
+    arb_set(distance.get(), acb_realref(box));
+  } else {
+    acb_abs(distance.get(), box, precision);
+    arb_sub_ui(distance.get(), distance.get(), 1, precision);
+  }
+  if (arb_is_negative(distance.get())) return true;
+  if (arb_is_positive(distance.get())) return false;
+  return std::nullopt;
+}
+
 }  // namespace ob::control

@@ -10,11 +10,17 @@
 // half-plane, or in the open unit disc, with their multiplicities: decided on this polynomial, a
 // repeated or tied pole is as exact as any other, however the gain's balls would cluster it.
 
+#include <optional>
+
 #include "matrix/riccati/operands.h"
 #include "numerics/exact_polynomial.h"
 
 namespace ob::control {
 
 ExactPolynomial return_difference(const RiccatiOperands& o, RiccatiForm form);
+
+// Whether every root in the box is a pole (in the open left half-plane, or the open unit disc),
+// or every one a mirror (outside it); nothing while the box meets the boundary.
+std::optional<bool> stable_side(const acb_struct* box, long precision, RiccatiForm form);
 
 }  // namespace ob::control
