@@ -66,6 +66,7 @@ struct QueryWord {
   Side side = Side::Unsaid;
 };
 
+// Each word's side of the direction that the query writes.
 void mark_sides(const ReadingIndex& index, std::vector<QueryWord>& words) {
   std::vector<std::string> texts;
   for (const QueryWord& word : words) texts.push_back(word.text);
@@ -296,11 +297,12 @@ void add_phrases(const ReadingIndex& index, const Units& units, QueryReading& re
 // The tokens outside what the direction says the query is given: after "from" or "for", before a
 // "to" that writes a direction.
 std::string formula_text(const std::vector<words::Token>& tokens, const std::vector<QueryWord>& words) {
+  const bool directed =
+      std::any_of(words.begin(), words.end(), [](const QueryWord& w) { return w.side != Side::Unsaid; });
   std::size_t given_begin = tokens.size();
   std::size_t given_end = tokens.size();
   for (const QueryWord& word : words)
-    if (word.side == Side::Unsaid &&
-        std::any_of(words.begin(), words.end(), [](const QueryWord& w) { return w.side != Side::Unsaid; })) {
+    if (directed && word.side == Side::Unsaid) {  // the word of the direction
       const bool towards = word.text == "to";
       given_begin = towards ? 0 : word.token + 1;
       given_end = towards ? word.token : tokens.size();

@@ -112,7 +112,8 @@ bool holds_renamed(const std::string& text, const std::string& formula) {
 
 // The largest share of the query's units that one of the capability's names takes where the
 // query holds it: a name in words read through inflections and misspellings ("controlability",
-// "LQR controller"), a formula as written, white space aside ("compute e^At at t = 1").
+// "LQR controller") the way round it is written, a formula as written, white space aside, outside
+// what the query is given ("compute e^At at t = 1").
 float held_name_share(const ReadingIndex& index, const CapabilityEntry& entry, const QueryReading& reading) {
   float share = 0.0F;
   for (const DirectedUnits& name : entry.worded_names)
