@@ -43,8 +43,8 @@ std::string ranking(const core::Pack& pack, std::string_view query, std::size_t 
 // Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries,
 // then a misspelt phrase and key, initials, an ordinal, a key held in a longer query, a word of
 // the same stem, a manner word, a direction named in words, a British spelling and a name whose
-// last word is still being typed, on the five-capability pack; the
-// expected rankings come from the search oracle (tests/oracles/search_golden.py).
+// last word is still being typed, on the five-capability pack; the expected rankings come from
+// the search oracle (tests/oracles/search_golden.py).
 TEST(SearchEntry, RanksTheFixturePack) {
   struct Case {
     const char* query;
@@ -355,14 +355,21 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
   }
 }
 
-// A complex number's imaginary unit is no word ("3j" reads as the number), and a word beside an
-// operator is a formula's symbol, never initials ("AP" of "AP + PA' = -Q" is not "add phase").
+// A complex number's imaginary unit is no word ("3j" and the "j" of "1+j" read as the number),
+// and a word beside an operator is a formula's symbol, never initials ("AP" of "AP + PA' = -Q"
+// is not "add phase").
 TEST(SearchEntry, ReadsFormulasAsFormulas) {
   EXPECT_EQ(leading_keys("K for s = -2 + 3j on the locus", 4),
             leading_keys("K for s = -2 + 3 on the locus", 4));
   EXPECT_EQ(leading_keys("evaluate G at s = 1+2j", 4), leading_keys("evaluate G at s = 1+2", 4));
+  EXPECT_EQ(leading_keys("evaluate G at s = 1+j", 4), leading_keys("evaluate G at s = 1+2", 4));
   // A P + P A' is the continuous equation; the discrete one is A'PA - P.
   EXPECT_EQ(leading_keys("solve AP + PA' = -Q", 1), std::vector<std::string>{"ctrl_lyapunov"});
+  // A transpose "^T" or "^{T}" is the prime, "*" a product written side by side; "^T" that a name
+  // goes on is a power ("e^Ts" holds "e^(sT)" with its letters renamed).
+  EXPECT_EQ(leading_keys("A^{T}P + PA = -Q", 1), std::vector<std::string>{"ctrl_lyapunov"});
+  EXPECT_EQ(ranking(control::model(), "4/(zeta*wn)", 3), ranking(control::model(), "4/(zeta wn)", 3));
+  EXPECT_EQ(leading_keys("z = e^Ts", 1), std::vector<std::string>{"ctrl_s_to_z_pole"});
 }
 
 core::InputSpec input(std::string symbol, std::string meaning) {
