@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "search/direction.h"
 #include "search/word_stem.h"
 #include "search/word_units.h"
 #include "text/unicode_text.h"
@@ -61,16 +62,10 @@ struct EntryTexts {
   Texts sentences;
 };
 
-// The key without the model's prefix as units ("ctrl_dc_gain": "dc", "gain"); none when one of
-// its words is a stop word, which units leave out ("ctrl_tf_evaluate" is no name "tf").
-std::vector<std::string> key_abbreviation(std::string_view key) {
+// The key without the model's prefix, with blanks for its underscores ("ctrl_dc_gain": "dc gain").
+std::string key_abbreviation(std::string_view key) {
   const std::size_t prefix = key.find('_');
-  const std::string_view rest = prefix == std::string_view::npos ? key : key.substr(prefix + 1);
-  const std::vector<std::string_view> pieces = words::word_pieces(rest, "_");
-  if (std::any_of(pieces.begin(), pieces.end(),
-                  [](std::string_view piece) { return words::is_stop_word(piece); }))
-    return {};
-  return text_units(spaced(rest));
+  return spaced(prefix == std::string_view::npos ? key : key.substr(prefix + 1));
 }
 
 CapabilityEntry make_entry(EntryTexts texts) {
@@ -84,14 +79,9 @@ CapabilityEntry make_entry(EntryTexts texts) {
     add_term_group(entry.term_groups, group.weight, group.texts);
     add_phrase_group(entry.phrase_groups, group.weight, group.texts);
   }
-  if (std::vector<std::string> abbreviation = key_abbreviation(entry.key); !abbreviation.empty())
-    entry.worded_names.push_back(std::move(abbreviation));
-  for (const std::string& keyword : texts.keywords) {
-    if (written_in_words(keyword))
-      entry.worded_names.push_back(text_units(keyword));
-    else
+  for (const std::string& keyword : texts.keywords)
+    if (!written_in_words(keyword))
       entry.formula_names.emplace_back(compact_text(keyword), text_units(keyword).size());
-  }
   return entry;
 }
 
@@ -126,22 +116,11 @@ Texts typed_whole_texts(const Texts& texts) {
   return out;
 }
 
-// The text's words, lower case without apostrophes, as a query's words are read.
-std::vector<std::string> lower_words(std::string_view text) {
-  std::vector<std::string> out;
-  for (const words::Token& token : words::tokenize_text(text))
-    if (token.kind == words::TokenKind::Word) {
-      out.push_back(token.lower);
-      std::erase(out.back(), '\'');
-    }
-  return out;
-}
-
 // The normal forms of the pieces of the words that a text joins with "-" ("s-plane": "s",
 // "plane"); a minus sign before a word ("e^{-zeta wn t}") joins nothing.
 WordSet joined_word_pieces(std::string_view text) {
   WordSet pieces;
-  for (const std::string& word : lower_words(text))
+  for (const std::string& word : text_words(text))
     if (word.find('-') != std::string::npos)
       for (const std::string_view piece : words::word_pieces(word, "-"))
         pieces.insert(words::normalise_word(piece));
@@ -240,8 +219,8 @@ std::vector<std::string> distinct_content_words(std::string_view text) {
 // "an s-plane pole to the z-plane" do; "State response to an initial state" names what it gives
 // before "to", not what it takes.
 bool name_writes_direction(const ReadingIndex& index, std::string_view before, std::string_view after) {
-  const std::vector<std::string> first = lower_words(before);
-  const std::vector<std::string> second = lower_words(after);
+  const std::vector<std::string> first = text_words(before);
+  const std::vector<std::string> second = text_words(after);
   return !first.empty() && index.to_writes_direction(first.back(), second.empty() ? "" : second.front());
 }
 
@@ -329,6 +308,21 @@ void add_key_only_words(ReadingIndex& index) {
     if (!elsewhere.contains(word)) index.key_only_words.insert(word);
 }
 
+// The names that a query may hold in words, read once the model's symbols are known, since "to"
+// after one of them writes a direction: the key without the model's prefix, unless a stop word
+// other than its direction's is among its words ("tf to ss", not "locus gain at point"), and the
+// keywords written in words.
+void add_worded_names(ReadingIndex& index, const core::Pack& pack) {
+  for (CapabilityEntry& entry : index.entries)
+    if (DirectedUnits key = directed_name(index, key_abbreviation(entry.key), true); !key.units.empty())
+      entry.worded_names.push_back(std::move(key));
+  const std::size_t first_procedure = pack.relations.size();
+  for (std::size_t p = 0; p < pack.procedures.size(); ++p)
+    for (const std::string& keyword : pack.procedures[p].keywords)
+      if (written_in_words(keyword))
+        index.entries[first_procedure + p].worded_names.push_back(directed_name(index, keyword, false));
+}
+
 void add_signature(ReadingIndex& index, InputSignature signature, const std::string& key) {
   index.signatures[std::move(signature)].push_back(key);
 }
@@ -406,6 +400,7 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
     index.symbol_words.insert(entry.takes.begin(), entry.takes.end());
     index.symbol_words.insert(entry.gives.begin(), entry.gives.end());
   }
+  add_worded_names(index, pack);
   for (const CapabilityEntry& entry : index.entries) index.name_words.push_back(name_words_of(index, entry));
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     add_signature(index, input_signature(procedure.inputs, true), procedure.key);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "search/direction.h"
 #include "search/fuzzy_match.h"
 #include "search/search_entry.h"
 #include "search/word_stem.h"
@@ -61,27 +62,16 @@ struct QueryWord {
   std::string text;  // lower case, apostrophes removed
   bool typing;
   bool in_formula;
+  std::size_t token;  // where it stands among the query's tokens
   Side side = Side::Unsaid;
 };
 
-// "to" between two names, no article after it: "Ti Td to Ki Kd", "overshoot to damping ratio",
-// "parallel PID to standard form"; not "time response to a step".
-bool joins_two_names(const ReadingIndex& index, const std::vector<QueryWord>& words, std::size_t at) {
-  return at > 0 &&
-         index.to_writes_direction(words[at - 1].text, at + 1 < words.size() ? words[at + 1].text : "");
-}
-
-// The first word of a direction puts the words before it and after it on their sides: "from" and
-// "for" ask for what stands before them, "to" between two names gives what stands before it.
+// Each word's side of the direction that the query writes.
 void mark_sides(const ReadingIndex& index, std::vector<QueryWord>& words) {
-  for (std::size_t at = 0; at < words.size(); ++at) {
-    const bool towards = words[at].text == "to";
-    if (!towards && words[at].text != "from" && words[at].text != "for") continue;
-    if (towards && !joins_two_names(index, words, at)) continue;
-    for (std::size_t i = 0; i < words.size(); ++i)
-      if (i != at) words[i].side = (i < at) == towards ? Side::Given : Side::Asked;
-    return;
-  }
+  std::vector<std::string> texts;
+  for (const QueryWord& word : words) texts.push_back(word.text);
+  const std::vector<Side> sides = direction_sides(index, texts);
+  for (std::size_t i = 0; i < words.size(); ++i) words[i].side = sides[i];
 }
 
 bool ends_in_white_space(std::string_view q) {
@@ -104,9 +94,16 @@ bool written_against_number(const std::vector<words::Token>& tokens, std::size_t
   return i > 0 && tokens[i - 1].kind == words::TokenKind::Number && !tokens[i].space_before;
 }
 
-// "3j" and "1+2j" write a complex number: the letter is its imaginary unit, no word.
+// "1+j" and "-2 - j": the letter added to a number or taken from it.
+bool added_to_number(const std::vector<words::Token>& tokens, std::size_t i) {
+  return i > 1 && tokens[i - 2].kind == words::TokenKind::Number &&
+         (tokens[i - 1].text == "+" || tokens[i - 1].text == "-");
+}
+
+// "3j", "1+2j" and "1+j" write a complex number: the letter is its imaginary unit, no word.
 bool imaginary_unit(const std::vector<words::Token>& tokens, std::size_t i) {
-  return (tokens[i].lower == "j" || tokens[i].lower == "i") && written_against_number(tokens, i);
+  return (tokens[i].lower == "j" || tokens[i].lower == "i") &&
+         (written_against_number(tokens, i) || added_to_number(tokens, i));
 }
 
 bool is_operator(const words::Token& token) {
@@ -119,14 +116,13 @@ bool in_formula(const std::vector<words::Token>& tokens, std::size_t i) {
   return (i > 0 && is_operator(tokens[i - 1])) || (i + 1 < tokens.size() && is_operator(tokens[i + 1]));
 }
 
-std::vector<QueryWord> query_words(std::string_view q) {
+std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std::string_view q) {
   std::vector<QueryWord> words;
-  const std::vector<words::Token> tokens = words::tokenize_text(q);
   for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
     if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i)) continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');
-    words.push_back(QueryWord{std::move(word), false, in_formula(tokens, i)});
+    words.push_back(QueryWord{std::move(word), false, in_formula(tokens, i), i});
   }
   if (!words.empty() && !ends_in_white_space(q)) words.back().typing = true;
   return words;
@@ -206,8 +202,13 @@ void add_spelt_words(const std::vector<std::pair<std::string, std::string>>& phr
 // The units of the query in order; an empty unit stands where initials spell more than one
 // phrase, which no phrase crosses. `typed` is set when the last unit is the word being typed.
 struct Units {
-  std::vector<std::string> units;
+  DirectedUnits units;
   bool typed = false;
+
+  void add(std::string unit, Side side) {
+    units.units.push_back(std::move(unit));
+    units.sides.push_back(side);
+  }
 };
 
 // A joined word says what its pieces say: each piece is matched, and the word written whole
@@ -254,17 +255,17 @@ void add_word(const ReadingIndex& index, const QueryWord& word, QueryReading& re
           word.in_formula ? nullptr : spelt_phrases(index, word.text)) {
     add_spelt_words(*phrases, reading.words);
     if (phrases->size() == 1) {
-      units.units.push_back(phrases->front().first);
-      units.units.push_back(phrases->front().second);
+      units.add(phrases->front().first, word.side);
+      units.add(phrases->front().second, word.side);
     } else {
-      units.units.emplace_back();
+      units.add({}, word.side);
     }
     units.typed = false;
     return;
   }
   std::vector<std::string> own = word_units(word.text);
   units.typed = word.typing && !joined && !own.empty();
-  for (std::string& unit : own) units.units.push_back(std::move(unit));
+  for (std::string& unit : own) units.add(std::move(unit), word.side);
 }
 
 // A phrase is matched as a word is, by its text ("peak tme" is a near miss of "peak time").
@@ -281,18 +282,36 @@ std::vector<WordMatch> phrase_matches(const ReadingIndex& index, const std::stri
   return matches;
 }
 
+// No phrase crosses the word of a direction: "PID to standard form" writes no "PID standard".
 void add_phrases(const ReadingIndex& index, const Units& units, QueryReading& reading) {
-  for (std::size_t i = 1; i < units.units.size(); ++i) {
-    if (!phrase_word(units.units[i - 1]) || !phrase_word(units.units[i])) continue;
-    const bool typing = units.typed && i + 1 == units.units.size();
-    std::vector<WordMatch> matches = phrase_matches(index, units.units[i - 1], units.units[i], typing);
+  const std::vector<std::string>& all = units.units.units;
+  const std::vector<Side>& sides = units.units.sides;
+  for (std::size_t i = 1; i < all.size(); ++i) {
+    if (!phrase_word(all[i - 1]) || !phrase_word(all[i]) || sides[i - 1] != sides[i]) continue;
+    const bool typing = units.typed && i + 1 == all.size();
+    std::vector<WordMatch> matches = phrase_matches(index, all[i - 1], all[i], typing);
     if (!matches.empty()) reading.phrases.push_back(std::move(matches));
   }
 }
 
-bool unit_reads_as(const ReadingIndex& index, const std::string& unit, const std::string& name_unit) {
-  if (unit == name_unit || word_stem(unit) == word_stem(name_unit)) return true;
-  return !index.word_weights.contains(unit) && within_edit_reach(unit, name_unit);
+// The tokens outside what the direction says the query is given: after "from" or "for", before a
+// "to" that writes a direction.
+std::string formula_text(const std::vector<words::Token>& tokens, const std::vector<QueryWord>& words) {
+  const bool directed =
+      std::any_of(words.begin(), words.end(), [](const QueryWord& w) { return w.side != Side::Unsaid; });
+  std::size_t given_begin = tokens.size();
+  std::size_t given_end = tokens.size();
+  for (const QueryWord& word : words)
+    if (directed && word.side == Side::Unsaid) {  // the word of the direction
+      const bool towards = word.text == "to";
+      given_begin = towards ? 0 : word.token + 1;
+      given_end = towards ? word.token : tokens.size();
+      break;
+    }
+  std::string text;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (i < given_begin || i >= given_end) text += (tokens[i].space_before ? " " : "") + tokens[i].text;
+  return compact_text(text);
 }
 
 }  // namespace
@@ -300,27 +319,21 @@ bool unit_reads_as(const ReadingIndex& index, const std::string& unit, const std
 QueryReading read_query(const ReadingIndex& index, std::string_view q) {
   QueryReading reading;
   Units units;
-  std::vector<QueryWord> words = query_words(q);
+  const std::vector<words::Token> tokens = words::tokenize_text(q);
+  std::vector<QueryWord> words = query_words(tokens, q);
   mark_sides(index, words);
   for (const QueryWord& word : words) {
     add_word(index, word, reading, units);
     reading.sides.resize(reading.words.size(), word.side);
   }
   add_phrases(index, units, reading);
-  if (std::none_of(units.units.begin(), units.units.end(), [](const std::string& u) { return u.empty(); }))
+  const std::vector<std::string>& all = units.units.units;
+  if (std::none_of(all.begin(), all.end(), [](const std::string& u) { return u.empty(); })) {
     reading.units = std::move(units.units);
-  return reading;
-}
-
-float name_share(const ReadingIndex& index, const std::vector<std::string>& units,
-                 const std::vector<std::string>& name) {
-  if (name.empty() || units.size() < name.size()) return 0.0F;
-  for (std::size_t begin = 0; begin + name.size() <= units.size(); ++begin) {
-    std::size_t i = 0;
-    while (i < name.size() && unit_reads_as(index, units[begin + i], name[i])) ++i;
-    if (i == name.size()) return static_cast<float>(name.size()) / static_cast<float>(units.size());
+    reading.last_typed = units.typed;
   }
-  return 0.0F;
+  reading.formula_text = formula_text(tokens, words);
+  return reading;
 }
 
 }  // namespace ob::search

@@ -19,6 +19,16 @@ namespace ob::search {
 
 using WordSet = std::unordered_set<std::string>;
 
+// Where a text writes a direction, which side of it a word stands on: "Ti Td to Ki Kd" is given
+// Ti and Td and asks for Ki and Kd (search/direction.h).
+enum class Side : unsigned char { Unsaid, Asked, Given };
+
+// A text as its units (`word_units`), each with the side of the direction it stands on.
+struct DirectedUnits {
+  std::vector<std::string> units;
+  std::vector<Side> sides;  // one per unit
+};
+
 struct TermGroup {
   float weight;
   WordSet words;  // normalised content words of the group's source texts
@@ -35,9 +45,10 @@ struct CapabilityEntry {
   std::vector<std::string> other_names{};  // the keywords as typed whole (`typed_whole`)
   // The phrases (`phrase_text`) of each term group's texts, in the same groups and weights.
   std::vector<TermGroup> phrase_groups{};
-  // The key without the model's prefix (unless a stop word is among its words) and the keywords
-  // written in words, as units: the names that a query may hold, inflected or misspelt.
-  std::vector<std::vector<std::string>> worded_names{};
+  // The key without the model's prefix (unless a stop word other than its direction's is among
+  // its words) and the keywords written in words, as units: the names that a query may hold,
+  // inflected or misspelt, on the sides of the direction they write.
+  std::vector<DirectedUnits> worded_names{};
   // The keywords written with symbols ("e^At", "G1 + G2") as `compact_text`, each with the
   // number of its units.
   std::vector<std::pair<std::string, std::size_t>> formula_names{};

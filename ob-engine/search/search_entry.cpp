@@ -10,10 +10,10 @@
 #include "json/writer.h"
 #include "runtime/text_forms.h"
 #include "search/capability_scoring.h"
+#include "search/direction.h"
 #include "search/index_building.h"
 #include "search/query_reading.h"
 #include "search/reading_index.h"
-#include "search/word_units.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -112,26 +112,26 @@ bool holds_renamed(const std::string& text, const std::string& formula) {
 
 // The largest share of the query's units that one of the capability's names takes where the
 // query holds it: a name in words read through inflections and misspellings ("controlability",
-// "LQR controller"), a formula as written, white space aside ("compute e^At at t = 1").
-float held_name_share(const ReadingIndex& index, const CapabilityEntry& entry,
-                      const std::vector<std::string>& units, const std::string& compact) {
+// "LQR controller") the way round it is written, a formula as written, white space aside, outside
+// what the query is given ("compute e^At at t = 1").
+float held_name_share(const ReadingIndex& index, const CapabilityEntry& entry, const QueryReading& reading) {
   float share = 0.0F;
-  for (const std::vector<std::string>& name : entry.worded_names)
-    share = std::max(share, name_share(index, units, name));
-  if (units.empty()) return share;
+  for (const DirectedUnits& name : entry.worded_names)
+    share = std::max(share, name_share(index, reading.units, reading.last_typed, name));
+  const std::size_t units = reading.units.units.size();
+  if (units == 0) return share;
   for (const auto& [formula, formula_units] : entry.formula_names)
-    if (holds_renamed(compact, formula))
-      share = std::max(share,
-                       std::min(1.0F, static_cast<float>(formula_units) / static_cast<float>(units.size())));
+    if (holds_renamed(reading.formula_text, formula))
+      share = std::max(share, std::min(1.0F, static_cast<float>(formula_units) / static_cast<float>(units)));
   return share;
 }
 
 float key_or_name_bonus(const ReadingIndex& index, const CapabilityEntry& entry, const std::string& lq,
-                        const std::string& typed, const std::vector<std::string>& units) {
+                        const std::string& typed, const QueryReading& reading) {
   if (lq.empty()) return 0.0F;
   if (typed_as_name(entry, lq, typed)) return kExactKeyBonus;
   // A name held in a longer query earns the bonus of a name typed whole in the share it takes.
-  const float worded = held_name_share(index, entry, units, compact_text(lq)) * kExactKeyBonus;
+  const float worded = held_name_share(index, entry, reading) * kExactKeyBonus;
   if (text::code_point_count(lq) >= kMinNameQueryChars &&
       text::to_lower_full(entry.name).find(lq) != std::string::npos)
     return std::max(worded, kNameContainsBonus);
@@ -146,7 +146,7 @@ void add_bonuses(const ReadingIndex& index, std::string_view q, const QueryReadi
   for (Candidate& candidate : candidates) {
     const NameWords& name = index.name_words[candidate.entry];
     if (!name.words.empty()) candidate.score = name_coverage(name, best, parts) + candidate.score;
-    candidate.score += key_or_name_bonus(index, index.entries[candidate.entry], lq, typed, reading.units);
+    candidate.score += key_or_name_bonus(index, index.entries[candidate.entry], lq, typed, reading);
   }
 }
 

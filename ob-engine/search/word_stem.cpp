@@ -166,12 +166,29 @@ class Stemmer {
   }
 };
 
+// The British endings of a verb and its derivations, which read as the "-ize" the pages write.
+constexpr std::string_view kBritishEndings[] = {"isations", "isation", "isers", "iser",
+                                                "ising",    "ised",    "ises",  "ise"};
+// Letters before the ending, so that "rise", "raise", "noise" and "wise" keep their "s".
+constexpr std::size_t kBritishStem = 3;
+
+// "discretising" reads as "discretizing", "realisation" as "realization".
+std::string american_spelling(std::string_view word) {
+  for (const std::string_view ending : kBritishEndings)
+    if (word.ends_with(ending) && word.size() >= ending.size() + kBritishStem) {
+      std::string american(word);
+      american[word.size() - ending.size() + 1] = 'z';
+      return american;
+    }
+  return std::string(word);
+}
+
 }  // namespace
 
 std::string word_stem(std::string_view word) {
   if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
     return std::string(word);
-  return Stemmer(word).stem();
+  return Stemmer(american_spelling(word)).stem();
 }
 
 bool derives_from(std::string_view longer, std::string_view shorter) {

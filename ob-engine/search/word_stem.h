@@ -8,8 +8,9 @@
 
 namespace ob::search {
 
-// The stem of a lower-case word; a word of two letters or fewer, or one with a character other
-// than a to z, is its own stem.
+// The stem of a lower-case word, a British "-ise", "-ising", "-isation" read as the "-ize",
+// "-izing", "-ization" the pages write; a word of two letters or fewer, or one with a character
+// other than a to z, is its own stem.
 std::string word_stem(std::string_view word);
 
 // Whether the stem `longer` is the stem `shorter` with one of the endings that the algorithm's

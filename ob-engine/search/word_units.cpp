@@ -21,14 +21,20 @@ std::vector<std::string> word_units(std::string_view word) {
   return units;
 }
 
+std::vector<std::string> text_words(std::string_view text) {
+  std::vector<std::string> words;
+  for (const words::Token& token : words::tokenize_text(text))
+    if (token.kind == words::TokenKind::Word) {
+      words.push_back(token.lower);
+      std::erase(words.back(), '\'');
+    }
+  return words;
+}
+
 std::vector<std::string> text_units(std::string_view text) {
   std::vector<std::string> units;
-  for (const words::Token& token : words::tokenize_text(text)) {
-    if (token.kind != words::TokenKind::Word) continue;
-    std::string word = token.lower;
-    std::erase(word, '\'');
+  for (const std::string& word : text_words(text))
     for (std::string& unit : word_units(word)) units.push_back(std::move(unit));
-  }
   return units;
 }
 
@@ -78,12 +84,38 @@ std::string without_grouping_brackets(std::string_view text) {
   return out;
 }
 
+bool name_character(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// A transpose written "^T" or "^{T}" is the prime that the pages write ("A^T P" is "A'P"); "^T"
+// that a name goes on ("e^Ts") stays a power.
+std::string primes_for_transposes(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::string_view rest = text.substr(i);
+    const bool t = rest.size() >= 2 && (rest[1] == 'T' || rest[1] == 't');
+    if (rest.starts_with('^') && t && (rest.size() == 2 || !name_character(rest[2]))) {
+      out += '\'';
+      ++i;
+    } else if (rest.starts_with("^{T}") || rest.starts_with("^{t}")) {
+      out += '\'';
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string compact_text(std::string_view text) {
+  const std::string primed = primes_for_transposes(text);
   std::string compact;
-  text::for_each_code_point(text, [&](char32_t c, std::size_t at, std::size_t length) {
-    if (!text::is_white_space(c)) compact += text.substr(at, length);
+  text::for_each_code_point(primed, [&](char32_t c, std::size_t at, std::size_t length) {
+    // White space and "*" say nothing that writing the factors side by side does not.
+    if (!text::is_white_space(c) && c != U'*') compact += primed.substr(at, length);
   });
   std::string lower = text::to_lower_full(compact);
   // The exponential written either way ("exp(-T/tau)", "e^(-T/tau)") is one formula.

@@ -9,6 +9,9 @@
 
 namespace ob::search {
 
+// The text's words, lower case without apostrophes, as a query's words are read.
+std::vector<std::string> text_words(std::string_view text);
+
 // One lower-case word without apostrophes as units: its normal form, or the normal forms of its
 // pieces when it is joined; stop words and empty pieces give none.
 std::vector<std::string> word_units(std::string_view word);
@@ -26,8 +29,9 @@ std::string phrase_text(std::string_view first, std::string_view second);
 // The phrases of a text's units: each two adjacent units that are both phrase words.
 std::vector<std::string> phrases_of(const std::vector<std::string>& units);
 
-// The text in lower case without white space, "exp(" written "e^(": the form in which formulas
-// are compared ("s^2+2 zeta wn s+wn^2" holds "s^2 + 2 zeta wn s + wn^2").
+// The text in lower case without white space or "*", "exp(" written "e^(" and a transpose "^T"
+// written "'": the form in which formulas are compared ("s^2+2 zeta wn s+wn^2" holds
+// "s^2 + 2 zeta*wn s + wn^2", "A^T P" holds "A'P").
 std::string compact_text(std::string_view text);
 
 // Whether the text is written in words only (no number, list or symbol), so that it can be

@@ -122,9 +122,21 @@ def derives(longer, shorter):
     return len(longer) > len(shorter) and longer.startswith(shorter) and longer[len(shorter):] in STEP4
 
 
+BRITISH = ["isations", "isation", "isers", "iser", "ising", "ised", "ises", "ise"]
+
+
+def american(w):
+    """A British "-ise" ending, three letters or more after the start, written "-ize"."""
+    for ending in BRITISH:
+        if w.endswith(ending) and len(w) >= len(ending) + 3:
+            return w[:len(w) - len(ending)] + "iz" + ending[2:]
+    return w
+
+
 def stem(w):
     if len(w) <= 2 or not re.fullmatch("[a-z]+", w):
         return w
+    w = american(w)
     if w.endswith(("sses", "ies")):
         w = w[:-2]
     elif w.endswith("s") and not w.endswith("ss"):
@@ -182,7 +194,8 @@ def written_in_words(text):
 
 
 def compact(text):
-    text = re.sub(r"\s", "", text).lower().replace("exp(", "e^(")
+    text = re.sub(r"\^[Tt](?![A-Za-z0-9_])|\^\{[Tt]\}", "'", text)  # a transpose is a prime
+    text = re.sub(r"[\s*]", "", text).lower().replace("exp(", "e^(")
     out, grouping = "", []
     for c in text:
         if c == "(":
@@ -227,9 +240,7 @@ def build(pack):
         sources = [(4.0, [p["name"]]), (3.5, [sp(p["key"])]), (3.0, worded_keywords), (2.0, [sp(p["topic"])]),
                    (1.5, meanings), (1.0, p["templates"] + p["questions"]), (0.7, [p["method"]])]
         rest = p["key"].partition("_")[2] if "_" in p["key"] else p["key"]
-        worded = [] if any(piece in STOP for piece in rest.split("_")) else [units_of(sp(rest))]
-        worded += [units_of(k) for k in p["keywords"] if written_in_words(k)]
-        entries.append(dict(key=p["key"], name=p["name"], keywords=p["keywords"], worded=worded,
+        entries.append(dict(key=p["key"], name=p["name"], keywords=p["keywords"], abbreviation=sp(rest),
                             takes={normal(i["symbol"].lower()) for i in p["inputs"]},
                             gives={normal(o["symbol"].lower()) for o in p["outputs"]},
                             takes_named=set().union(*[quantity_words(i["meaning"]) for i in p["inputs"]]),
@@ -240,6 +251,10 @@ def build(pack):
                             phrases=[(w, {x for t in texts for x in phrases_of(units_of(t))}) for w, texts in sources],
                             named=[p["name"]] + p["keywords"]))
     model_symbols = set().union(*[e["takes"] | e["gives"] for e in entries])
+    for e in entries:  # names read once the symbols, by which "to" writes a direction, are known
+        key = directed_units(model_symbols, e["abbreviation"], True)
+        e["worded"] = ([key] if key else []) + [directed_units(model_symbols, k, False)
+                                                for k in e["keywords"] if written_in_words(k)]
     for e in entries:  # a capability's own symbols are read by the symbol rule alone
         for field in ("takes_named", "gives_named"):
             e[field] -= e["takes"] | e["gives"]
@@ -333,11 +348,12 @@ def query_words(q):
             continue
         w = text.lower()
         after_number = i > 0 and toks[i - 1][0] == "number" and not space
-        if after_number and w in ("j", "i"):
+        added_to_number = i > 1 and toks[i - 2][0] == "number" and toks[i - 1][1] in ("+", "-")
+        if (after_number or added_to_number) and w in ("j", "i"):  # an imaginary unit
             continue
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
-        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1)])
+        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i])
     if out and not (q and q[-1].isspace()):
         out[-1][1] = True
     return out
@@ -364,22 +380,45 @@ def joins_two_names(symbols, before, after):
     return normal(before) in symbols or (after is not None and before not in STOP and after not in STOP)
 
 
-def sides_of(ix, words):
-    for at, (w, _, _) in enumerate(words):
+def sides_of(symbols, words):
+    """The side of each word of a direction the words write; None for the direction word and for
+    every word of words that write none."""
+    for at, w in enumerate(words):
         towards = w == "to"
         if not towards and w not in ("from", "for"):
             continue
-        after = words[at + 1][0] if at + 1 < len(words) else None
-        if towards and not (at > 0 and joins_two_names(ix["symbols"], words[at - 1][0], after)):
+        after = words[at + 1] if at + 1 < len(words) else None
+        if towards and not (at > 0 and joins_two_names(symbols, words[at - 1], after)):
             continue
         return [None if i == at else ("given" if (i < at) == towards else "asked") for i in range(len(words))]
     return [None] * len(words)
 
 
+def directed_units(symbols, text, stop_words_unread):
+    """A name's (unit, side) pairs; none when stop_words_unread and a stop word other than the
+    direction's is among its words."""
+    words = [w.replace("'", "") for w in words_of(text)]
+    sides = sides_of(symbols, words)
+    directed = any(sides)
+    if stop_words_unread and any(w in STOP and not (directed and side is None) for w, side in zip(words, sides)):
+        return []
+    return [(u, side) for w, side in zip(words, sides) for u in word_units(w)]
+
+
+def formula_text(q, words, sides):
+    """The query's text outside what its direction says it is given, compacted."""
+    toks, given = tokens_of(q), range(0)
+    if any(sides):
+        at = sides.index(None)
+        given = range(0, words[at][3]) if words[at][0] == "to" else range(words[at][3] + 1, len(toks))
+    return compact("".join((" " if space else "") + text for i, (_, text, space) in enumerate(toks) if i not in given))
+
+
 def read_query(ix, q):
     lists, units, typed, sides, last_side = [], [], False, [], None
     words = query_words(q)
-    for (w, typing, in_formula), side in zip(words, sides_of(ix, words)):
+    word_sides = sides_of(ix["symbols"], [w[0] for w in words])
+    for (w, typing, in_formula, _), side in zip(words, word_sides):
         sides += [last_side] * (len(lists) - len(sides))
         last_side = side
         if (w in STOP and not typing) or w in MANNER:
@@ -393,17 +432,17 @@ def read_query(ix, q):
         if spelt:
             for position in (0, 1):
                 lists.append(sorted({(s[position], 1.0) for s in spelt}, key=lambda m: m[0].encode()))
-            units += list(spelt[0]) if len(spelt) == 1 else [""]
+            units += [(u, side) for u in spelt[0]] if len(spelt) == 1 else [("", side)]
             typed = False
             continue
         own = word_units(w)
         typed = typing and not joined and bool(own)
-        units += own
+        units += [(u, side) for u in own]
     sides += [last_side] * (len(lists) - len(sides))
     phrases = []
     for i in range(1, len(units)):
-        a, b = units[i - 1], units[i]
-        if len(a) < 2 or len(b) < 2:
+        a, b = units[i - 1][0], units[i][0]
+        if len(a) < 2 or len(b) < 2 or units[i - 1][1] != units[i][1]:  # none across a direction
             continue
         text, typing = a + " " + b, typed and i == len(units) - 1
         if len(a) < 3 or len(b) < 3:
@@ -412,7 +451,8 @@ def read_query(ix, q):
             found = finished(fuzzy(ix["phrase_vocab"], text, typing), typing)
         if found:
             phrases.append(found)
-    return lists, phrases, ([] if "" in units else units), sides
+    whole = all(u for u, _ in units)
+    return lists, phrases, (units if whole else []), whole and typed, sides, formula_text(q, words, word_sides)
 
 
 def best_sum(entry_groups, lists, weights):
@@ -427,19 +467,34 @@ def best_sum(entry_groups, lists, weights):
     return total
 
 
-def name_share(ix, units, name):
-    reads = lambda u, k: u == k or stem(u) == stem(k) or (u not in ix["weights"] and near(u, k))
+def name_share(ix, units, typed, name):
+    """units and name: (unit, side) pairs. A name that writes a direction is held, in a query that
+    writes one too, by its given units in a row among the query's given units and its asked units
+    among the query's asked ones; any other name by its units in a row not all among the query's
+    given units. The word being typed reads as a start of the name's word."""
+    def reads(i, k):
+        u = units[i][0]
+        return (u == k or stem(u) == stem(k) or (typed and i == len(units) - 1 and len(u) >= 3 and k.startswith(u))
+                or (u not in ix["weights"] and near(u, k)))
+
+    def run(part, side_ok):
+        return not part or any(all(side_ok(units[at + i][1]) and reads(at + i, k) for i, k in enumerate(part))
+                               for at in range(len(units) - len(part) + 1))
+
     if not name or len(units) < len(name):
         return 0.0
-    for begin in range(len(units) - len(name) + 1):
-        if all(reads(units[begin + i], k) for i, k in enumerate(name)):
-            return f32(len(name) / len(units))
-    return 0.0
+    if any(side for _, side in units) and any(side for _, side in name):
+        held = all(run([k for k, s in name if s == side], lambda s, side=side: s == side) for side in ("given", "asked"))
+    else:
+        held = any(not all(units[at + i][1] == "given" for i in range(len(name)))
+                   and all(reads(at + i, k) for i, (k, _) in enumerate(name))
+                   for at in range(len(units) - len(name) + 1))
+    return f32(len(name) / len(units)) if held else 0.0
 
 
 def search(ix, query, limit=60):
     q = query[:200]
-    lists, phrases, units, sides = read_query(ix, q)
+    lists, phrases, units, typed_last, sides, asked_text = read_query(ix, q)
     weights = ix["weights"]
     cands = []
     for e in ix["entries"]:
@@ -515,10 +570,10 @@ def search(ix, query, limit=60):
         if typed or typed_whole(lq) in [typed_whole(k) for k in e["keywords"]]:
             c[1] = f32(c[1] + 10.0)
             continue
-        share = max([name_share(ix, units, name) for name in e["worded"]] + [0.0])
+        share = max([name_share(ix, units, typed_last, name) for name in e["worded"]] + [0.0])
         if units:
             share = max([share] + [min(1.0, f32(n / len(units))) for f, n in e["formulas"]
-                                   if holds_renamed(compact(lq), f)])
+                                   if holds_renamed(asked_text, f)])
         bonus = f32(share * 10.0)
         if len(lq) >= 3 and lq in e["name"].lower():
             bonus = max(bonus, 3.0)
@@ -552,7 +607,8 @@ QUERIES = ["lqr", "lqr ", "lq", "LQR gain", "riccati", "ricatti", "routh", "rout
            "routh-hurwitz", "closed-loop", "the ", "the", "", "   ", "3 + 4", "ctrl lqr", "ctrl_lqr",
            "discrete lqr", "gain stability", "kleinman", "Routh-Hurwitz stability test", "stable gain rng",
            "stable gain rnge", "RH test", "1st order lqr", "scalar lqr gain", "iterating riccati", "weighting ", "lqr technique",
-           "state weight to optimal gain", "optimal gain to state weight"]
+           "state weight to optimal gain", "optimal gain to state weight", "stabilising gain", "stable gain ran",
+           "stable gain ran ", "riccati from lqr gain"]
 
 def main(pack_file, queries):
     with open(pack_file) as f:

@@ -42,8 +42,9 @@ std::string ranking(const core::Pack& pack, std::string_view query, std::size_t 
 
 // Typed and finished words, prefixes, near misses, hyphens, keys, stop words and empty queries,
 // then a misspelt phrase and key, initials, an ordinal, a key held in a longer query, a word of
-// the same stem, a manner word and a direction named in words, on the five-capability pack; the
-// expected rankings come from the search oracle (tests/oracles/search_golden.py).
+// the same stem, a manner word, a direction named in words, a British spelling and a name whose
+// last word is still being typed, on the five-capability pack; the expected rankings come from
+// the search oracle (tests/oracles/search_golden.py).
 TEST(SearchEntry, RanksTheFixturePack) {
   struct Case {
     const char* query;
@@ -62,7 +63,7 @@ TEST(SearchEntry, RanksTheFixturePack) {
       {"rout ", "ctrl_routh_hurwitz 7.348 ctrl_stable_gain_range 6.699 ctrl_scalar_lqr 0.570"},
       {"stabilty ", "ctrl_routh_hurwitz 3.647 ctrl_stable_gain_range 3.434"},
       {"the routh", "ctrl_routh_hurwitz 6.858 ctrl_stable_gain_range 5.624"},
-      {"stability tes", "ctrl_routh_hurwitz 15.950 ctrl_stable_gain_range 6.691"},
+      {"stability tes", "ctrl_routh_hurwitz 15.950 ctrl_stable_gain_range 6.691 ctrl_lqr 0.396"},
       {"routh-hurwitz", "ctrl_routh_hurwitz 24.032 ctrl_stable_gain_range 8.130"},
       {"closed-loop", "ctrl_stable_gain_range 10.967 ctrl_dlqr 2.433 ctrl_lqr 2.433 ctrl_scalar_lqr 2.433"},
       {"the ", ""},
@@ -78,10 +79,11 @@ TEST(SearchEntry, RanksTheFixturePack) {
        "ctrl_stable_gain_range 1.005"},
       {"discrete lqr", "ctrl_dlqr 13.199 ctrl_lqr 6.973 ctrl_scalar_lqr 2.170"},
       {"gain stability",
-       "ctrl_stable_gain_range 9.361 ctrl_routh_hurwitz 4.089 ctrl_dlqr 1.847 ctrl_lqr 1.847 ctrl_scalar_lqr "
+       "ctrl_stable_gain_range 9.361 ctrl_lqr 4.916 ctrl_routh_hurwitz 4.091 ctrl_dlqr 1.846 ctrl_scalar_lqr "
        "0.478"},
       {"kleinman", "ctrl_lqr 1.254"},
-      {"Routh-Hurwitz stability test", "ctrl_routh_hurwitz 36.356 ctrl_stable_gain_range 14.821"},
+      {"Routh-Hurwitz stability test",
+       "ctrl_routh_hurwitz 36.356 ctrl_stable_gain_range 14.821 ctrl_lqr 0.198"},
       {"stable gain rng",
        "ctrl_stable_gain_range 10.008 ctrl_dlqr 1.553 ctrl_lqr 1.553 ctrl_scalar_lqr 0.379"},
       {"stable gain rnge",
@@ -97,6 +99,15 @@ TEST(SearchEntry, RanksTheFixturePack) {
        "ctrl_dlqr 9.350 ctrl_lqr 9.350 ctrl_scalar_lqr 6.121 ctrl_stable_gain_range 1.021"},
       {"optimal gain to state weight",
        "ctrl_dlqr 0.429 ctrl_lqr 0.429 ctrl_stable_gain_range 0.273 ctrl_scalar_lqr 0.000"},
+      {"stabilising gain",
+       "ctrl_stable_gain_range 7.436 ctrl_lqr 5.293 ctrl_routh_hurwitz 2.835 ctrl_dlqr 1.553 ctrl_scalar_lqr "
+       "0.379"},
+      {"stable gain ran",
+       "ctrl_stable_gain_range 26.332 ctrl_dlqr 1.138 ctrl_lqr 1.138 ctrl_scalar_lqr 0.239"},
+      {"stable gain ran ",
+       "ctrl_stable_gain_range 15.216 ctrl_dlqr 1.188 ctrl_lqr 1.188 ctrl_scalar_lqr 0.256"},
+      {"riccati from lqr gain",
+       "ctrl_dlqr 10.787 ctrl_lqr 10.787 ctrl_scalar_lqr 5.642 ctrl_stable_gain_range 0.273"},
   };
   for (const Case& c : cases) EXPECT_EQ(ranking(fixture_pack(), c.query), c.ranking) << '"' << c.query << '"';
 }
@@ -239,23 +250,58 @@ TEST(SearchEntry, FindsACapabilityByItsAbbreviationOrOtherName) {
   }
 }
 
-// A query that says only the direction of a conversion finds both directions first, in either
-// order: the search does not read "to" and "from".
-TEST(SearchEntry, FindsBothDirectionsOfAConversion) {
+// A query that writes a direction finds first the capability that goes its way: "from" names
+// what it is given and "to", between two names, what it gives, read in the model's symbols ("zeta
+// from %OS") as in the names that write a direction ("z plane to s plane" holds the keyword
+// "z-plane to s-plane"). One that says the direction in other words ("map s pole to z") finds
+// both directions first, in either order.
+TEST(SearchEntry, FindsTheDirectionAQueryWrites) {
+  const std::vector<std::string> overshoot = {"ctrl_damping_from_overshoot", "ctrl_percent_overshoot"};
+  const std::vector<std::string> pid = {"ctrl_pid_parallel_to_standard", "ctrl_pid_standard_to_parallel"};
+  const std::vector<std::string> poles = {"ctrl_z_to_s_pole", "ctrl_s_to_z_pole"};
   const struct {
     const char* query;
-    std::vector<std::string> both;
-  } cases[] = {
-      {"z plane to s plane", {"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}},
-      {"map s pole to z", {"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}},
-      {"Kp Ki Kd to Ti Td", {"ctrl_pid_parallel_to_standard", "ctrl_pid_standard_to_parallel"}},
-      {"zeta from %OS", {"ctrl_damping_from_overshoot", "ctrl_percent_overshoot"}},
+    std::vector<std::string> first;
+  } ordered[] = {
+      {"zeta from %OS", overshoot},  {"%OS to zeta", overshoot},
+      {"Kp Ki Kd to Ti Td", pid},    {"Ti Td from Kp Ki Kd", pid},
+      {"z plane to s plane", poles}, {"Ki and Kd from Ti and Td", {"ctrl_pid_standard_to_parallel"}},
   };
-  for (const auto& c : cases) {
-    std::vector<std::string> keys = leading_keys(c.query, 2);
-    std::sort(keys.begin(), keys.end());
-    EXPECT_EQ(keys, c.both) << c.query;
+  for (const auto& c : ordered) EXPECT_EQ(leading_keys(c.query, c.first.size()), c.first) << c.query;
+  std::vector<std::string> both = leading_keys("map s pole to z", 2);
+  std::sort(both.begin(), both.end());
+  EXPECT_EQ(both, (std::vector<std::string>{"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}));
+}
+
+// Where a right capability ranks, for each query of a table whose rows are query, rank (1 or 3)
+// and the right keys: the queries that rank none of them there.
+std::string ranked_too_low(const std::filesystem::path& table) {
+  std::string misses;
+  for (const std::vector<std::string>& row : ob::testing::tab_rows(table)) {
+    EXPECT_GE(row.size(), 3U) << row.front();
+    if (row.size() < 3) continue;
+    const std::vector<std::string> keys = leading_keys(row[0], row[1] == "1" ? 1 : 3);
+    if (std::none_of(keys.begin(), keys.end(), [&](const std::string& key) {
+          return std::find(row.begin() + 2, row.end(), key) != row.end();
+        }))
+      misses += "\n  \"" + row[0] + "\" wants " + row[2] + " within " + row[1];
   }
+  return misses;
+}
+
+// The Lyapunov equations in their usual forms ("A'P + PA = -Q", "A^T P + P A + Q = 0", the discrete
+// "A P A' - P + Q = 0"), directions written with "from" and "to", British spellings ("discretising",
+// "realisation"), plain questions ("is my system stable") and a word still being typed ("pole
+// stab"), each with the rank a right capability must reach.
+TEST(SearchEntry, FindsTheUsualFormsDirectionsAndSpellings) {
+  EXPECT_EQ(ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/usual_forms_queries.tsv"),
+            "");
+}
+
+// Each capability's key, typed whole, finds its own page first.
+TEST(SearchEntry, FindsACapabilityByItsKeyFirst) {
+  for (const core::ProcedureSpec& procedure : control::model().procedures)
+    EXPECT_EQ(leading_keys(procedure.key, 1), std::vector<std::string>{procedure.key});
 }
 
 // A query finds first what it names: a finished word reads only as itself ("dead" is not
@@ -309,15 +355,21 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
   }
 }
 
-// A complex number's imaginary unit is no word ("3j" reads as the number), and a word beside an
-// operator is a formula's symbol, never initials ("AP" of "AP + PA' = -Q" is not "add phase").
+// A complex number's imaginary unit is no word ("3j" and the "j" of "1+j" read as the number),
+// and a word beside an operator is a formula's symbol, never initials ("AP" of "AP + PA' = -Q"
+// is not "add phase").
 TEST(SearchEntry, ReadsFormulasAsFormulas) {
   EXPECT_EQ(leading_keys("K for s = -2 + 3j on the locus", 4),
             leading_keys("K for s = -2 + 3 on the locus", 4));
   EXPECT_EQ(leading_keys("evaluate G at s = 1+2j", 4), leading_keys("evaluate G at s = 1+2", 4));
+  EXPECT_EQ(leading_keys("evaluate G at s = 1+j", 4), leading_keys("evaluate G at s = 1+2", 4));
   // A P + P A' is the continuous equation; the discrete one is A'PA - P.
-  EXPECT_EQ(leading_keys("solve AP + PA' = -Q", 2),
-            (std::vector<std::string>{"ctrl_lyapunov", "ctrl_discrete_lyapunov"}));
+  EXPECT_EQ(leading_keys("solve AP + PA' = -Q", 1), std::vector<std::string>{"ctrl_lyapunov"});
+  // A transpose "^T" or "^{T}" is the prime, "*" a product written side by side; "^T" that a name
+  // goes on is a power ("e^Ts" holds "e^(sT)" with its letters renamed).
+  EXPECT_EQ(leading_keys("A^{T}P + PA = -Q", 1), std::vector<std::string>{"ctrl_lyapunov"});
+  EXPECT_EQ(ranking(control::model(), "4/(zeta*wn)", 3), ranking(control::model(), "4/(zeta wn)", 3));
+  EXPECT_EQ(leading_keys("z = e^Ts", 1), std::vector<std::string>{"ctrl_s_to_z_pole"});
 }
 
 core::InputSpec input(std::string symbol, std::string meaning) {
@@ -351,7 +403,8 @@ TEST(SearchEntry, ReadsWhatACapabilityTakesAndGives) {
   meanings.procedures[0].outputs = {output("T", "time at which e^{-decay t} equals the band")};
   meanings.procedures[1].inputs = {input("T", "envelope time")};
   meanings.procedures[1].outputs = {output("sigma", "decay rate")};
-  EXPECT_EQ(ranking(meanings, "envelope time from decay"), "p_envelope 13.390 p_decay 4.833");
+  // "decay" names what the query is given: no name of a capability that it asks for.
+  EXPECT_EQ(ranking(meanings, "envelope time from decay"), "p_envelope 13.390 p_decay 1.500");
   EXPECT_EQ(ranking(meanings, "envelope time decay"), "p_envelope 16.918 p_decay 11.233");
 
   core::Pack names;
@@ -374,7 +427,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
   } tables[] = {
       {"engineer_queries.tsv", 0.92, 0.97},  {"fresh_queries.tsv", 0.92, 0.97},
       {"inflected_queries.tsv", 0.93, 0.98}, {"blind_queries.tsv", 0.84, 0.955},
-      {"worded_queries.tsv", 0.93, 0.98},
+      {"worded_queries.tsv", 0.93, 0.98},    {"unseen_queries.tsv", 0.87, 0.965},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);

@@ -86,6 +86,17 @@ TEST(WordStem, StripsSuffixesAsTheAlgorithmDescribes) {
       {"transformation", "transform"},
       {"approximating", "approxim"},
       {"approximation", "approxim"},
+      // British spellings read as the pages' "-ize"; "rise", "raise" and "noise" are no such ending
+      {"discretising", "discret"},
+      {"discretise", "discret"},
+      {"discretisation", "discret"},
+      {"realising", "realiz"},
+      {"realisations", "realiz"},
+      {"stabilised", "stabil"},
+      {"stabiliser", "stabil"},
+      {"rise", "rise"},
+      {"raises", "rais"},
+      {"noise", "nois"},
       // too short, or not written in a to z
       {"lq", "lq"},
       {"", ""},
