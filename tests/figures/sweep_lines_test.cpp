@@ -20,8 +20,8 @@
 #include "figures/sampling/figure_clock.h"
 #include "framework/model_record.h"
 
-namespace ob::figures {
-namespace {
+// Named, not anonymous: the test files compile in batches.
+namespace ob::figures::sweep_lines_test {
 
 std::uint64_t lines_clock() {
   return 9'000'000;
@@ -186,5 +186,4 @@ TEST_F(SweepLines, AxesAndTitlesNameTheirQuantitiesInWords) {
   }
 }
 
-}  // namespace
-}  // namespace ob::figures
+}  // namespace ob::figures::sweep_lines_test
