@@ -148,6 +148,41 @@ TEST_F(SweepLines, APlaceWhereTheAnswersEndIsGrownTowards) {
   EXPECT_EQ(figure->caption.find("between two samples"), std::string::npos) << figure->caption;
 }
 
+std::uint64_t busy_now = 0;
+std::uint64_t busy_clock() {
+  return busy_now += 1500;  // every reading 1.5 ms later: a machine far busier than the figures expect
+}
+
+// Where the samples a busy machine had time for are too few to follow a curve, they are drawn as
+// points; where every one of them lies beyond the plot (a swing far above it, left of x = 1.4),
+// none is seen, and the caption says that no line is drawn there rather than that points are.
+TEST_F(SweepLines, SamplesBeyondThePlotAreNotSaidToBeDrawn) {
+  busy_now = 0;
+  const ScopedFigureClock busy(busy_clock);
+  const FigureRecord figure = fixture_figure("fig_line", [](double x) {
+    return std::vector<double>{x < 1.4 ? 1e6 * std::sin(40 * x) : 2 + std::sin(5 * x)};
+  });
+  const std::string beyond = ", they lie beyond the plot and no line is drawn there";
+  const std::size_t said = figure.caption.find(beyond);
+  ASSERT_NE(said, std::string::npos) << figure.caption;
+  // The stretches named there: "(x = a to b, c to d)" before it.
+  const std::size_t open = figure.caption.rfind("(x = ", said);
+  ASSERT_NE(open, std::string::npos) << figure.caption;
+  const std::string named = figure.caption.substr(open + 5, said - 1 - open - 5);
+  const test::AxisRead y = test::axis_from(figure.svg, false);
+  EXPECT_LT(y.value(kPlotTop), 1e6) << figure.svg;
+  for (std::size_t at = 0; at < named.size();) {
+    const std::size_t end = std::min(named.find(", ", at), named.size());
+    const std::string stretch = named.substr(at, end - at);
+    const std::size_t to = stretch.find(" to ");
+    const double from_x = std::stod(stretch.substr(0, to));
+    const double to_x = to == std::string::npos ? from_x : std::stod(stretch.substr(to + 4));
+    EXPECT_LE(to_x, 1.4) << stretch << ": " << figure.caption;  // only the swing beyond the plot
+    EXPECT_GE(from_x, 1.0) << stretch;
+    at = end + 2;
+  }
+}
+
 // The value axis of several lines names what they are, as a single line's names its output: the
 // entries of one output, its coefficients, whole outputs of one unit by their names or what they
 // share; never "Value". A title names its quantity without what the meaning adds after ";".
