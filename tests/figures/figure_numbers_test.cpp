@@ -146,7 +146,8 @@ TEST(FigureNumbers, NoLabelEndsInsideANumber) {
 // to a later one.
 TEST(FigureNumbers, NoCaptionContradictsItself) {
   // "The line of y grows ..." and "The lines of K[1] and K[2] grow ...": every line named.
-  const std::regex unbounded(R"(The lines? of ((?:\S+(?:, | and ))*\S+) (?:grows?|breaks?) [^.]*without bound)");
+  const std::regex unbounded(
+      R"(The lines? of ((?:\S+(?:, | and ))*\S+) (?:grows?|breaks?) [^.]*without bound)");
   const std::string number = "(-?[0-9.e-]*[0-9])";
   const std::regex reached(", reaching " + number + " at|, where it is " + number);
   const std::regex stretch(" runs from " + number + " to " + number);

@@ -88,7 +88,8 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
       // Flanks over tens and hundreds of decades, which a logarithmic axis over all of them would
       // squeeze the user's region under: 1e101 beside a calm side of 0.004 to 0.12, 1e301 beside
       // one of 1.3 to 500.
-      {figure_request("ctrl_discrete_step", {{"numz", "0.0025"}, {"denz", "1, -1.9972, 0.9997"}, {"k", "120"}}),
+      {figure_request("ctrl_discrete_step",
+                      {{"numz", "0.0025"}, {"denz", "1, -1.9972, 0.9997"}, {"k", "120"}}),
        "entry 1", "denz[1]",
        [](double a0) {
          return test::discrete_step(0.0025, {a0, -1.9972, 0.9997}, 120);

@@ -44,7 +44,8 @@ bool every_line_breaks_off_the_plot(const std::string& svg) {
     const std::vector<std::vector<test::Pixel>> runs = test::path_runs(path.data);
     bool leaves = false;
     for (const auto& run : runs) {
-      for (const test::Pixel& p : {run.front(), run.back()}) leaves = leaves || p.y < kPlotTop || p.y > kPlotBottom;
+      for (const test::Pixel& p : {run.front(), run.back()})
+        leaves = leaves || p.y < kPlotTop || p.y > kPlotBottom;
     }
     if (runs.size() < 2 || !leaves) return false;
   }
@@ -57,8 +58,10 @@ class SweepLines : public testing::Test {
 
   // The first figure of the fixture's capability `key` at x = 4 (swept from 1 to 7), whose
   // procedure answers f(x), refusing where f gives NaN (a NaN entry refuses the whole list).
-  static FigureRecord fixture_figure(const std::string& key, const std::function<std::vector<double>(double)>& f) {
-    test::fixture().body = [f](std::string_view key, const core::ProcedureArgs& args) -> core::ProcedureOutcome {
+  static FigureRecord fixture_figure(const std::string& key,
+                                     const std::function<std::vector<double>(double)>& f) {
+    test::fixture().body = [f](std::string_view key,
+                               const core::ProcedureArgs& args) -> core::ProcedureOutcome {
       const std::vector<double> y = f(test::number_arg(args, "x"));
       json::Array items;
       for (const double v : y) {
@@ -94,10 +97,11 @@ TEST_F(SweepLines, EveryLineGrowingWithoutBoundIsNamedThere) {
     const FigureRecord figure = fixture_figure("fig_items", [](double x) {
       return std::vector<double>{1 / (x - 3.3), 1e-3 / (x - 3.3), x};
     });
-    EXPECT_NE(figure.caption.find(
-                  "The lines of items[1] and items[2] break where they grow without bound between two samples "
-                  "(x = 3.3)."),
-              std::string::npos)
+    EXPECT_NE(
+        figure.caption.find(
+            "The lines of items[1] and items[2] break where they grow without bound between two samples "
+            "(x = 3.3)."),
+        std::string::npos)
         << figure.caption;
     EXPECT_EQ(figure.caption.find("items[3] leaves"), std::string::npos) << figure.caption;
     EXPECT_EQ(figure.caption.find("reaching"), std::string::npos) << figure.caption;
@@ -108,7 +112,8 @@ TEST_F(SweepLines, EveryLineGrowingWithoutBoundIsNamedThere) {
   };
   const Case cases[] = {
       {R"({"key": "ctrl_ackermann", "inputs": {"A": "0 1; -1.05033 -2.73175", "B": "0, 1", "alpha": "1, 3.77465, 19.9651"}})",
-       "The lines of K[1] and K[2] break where they grow without bound between two samples (B[1] = -0.4408)."},
+       "The lines of K[1] and K[2] break where they grow without bound between two samples (B[1] = "
+       "-0.4408)."},
       {R"({"key": "ctrl_deadbeat_gain", "inputs": {"A": "0 1; -0.5 2.16", "B": "0, 1"}})",
        "The lines of K[1] and K[2] break where they grow without bound between two samples (B[1] = 0.5273)."},
       {R"({"key": "ctrl_observer_gain", "inputs": {"A": "1 1; -2 -3", "C": "1, 0", "alpha": "1, 12, 36"}})",
@@ -131,9 +136,8 @@ TEST_F(SweepLines, EveryLineGrowingWithoutBoundIsNamedThere) {
 TEST_F(SweepLines, APlaceWhereTheAnswersEndIsGrownTowards) {
   {
     SCOPED_TRACE("refused below a pole at 1.5, between the samples 1.45 and 1.6");
-    const FigureRecord figure = fixture_figure("fig_line", [](double x) {
-      return std::vector<double>{x < 1.5 ? NAN : 1 / (x - 1.5)};
-    });
+    const FigureRecord figure = fixture_figure(
+        "fig_line", [](double x) { return std::vector<double>{x < 1.5 ? NAN : 1 / (x - 1.5)}; });
     EXPECT_NE(figure.caption.find("The line of y grows without bound towards x = 1.5."), std::string::npos)
         << figure.caption;
     EXPECT_EQ(figure.caption.find("between two samples"), std::string::npos) << figure.caption;
@@ -202,8 +206,8 @@ TEST_F(SweepLines, AxesAndTitlesNameTheirQuantitiesInWords) {
       {R"({"key": "ctrl_pid_parallel_to_standard", "inputs": {"Kp": "6", "Ki": "3", "Kd": "3"}})",
        "Integral time as", "Integral time and derivative time (s)"},
       {R"({"key": "ctrl_first_order_specs", "inputs": {"K": "3", "tau": "2"}})", "rise time as", "Time (s)"},
-      {R"({"key": "ctrl_specs_to_poles", "inputs": {"OS": "0.163033534821", "Ts": "2"}})", "Natural frequency as",
-       "Angular frequency (rad/s)"},
+      {R"({"key": "ctrl_specs_to_poles", "inputs": {"OS": "0.163033534821", "Ts": "2"}})",
+       "Natural frequency as", "Angular frequency (rad/s)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);

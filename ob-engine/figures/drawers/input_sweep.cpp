@@ -364,8 +364,8 @@ bool within_a_pixel(const std::vector<PlotPoint>& a, const std::vector<PlotPoint
 // Whether a sample of the line within the stretch lies on the value axis, where its dot is seen.
 bool shows_a_point(const PlotSeries& line, const PlotStretch& stretch, const std::optional<AxisScale>& y) {
   return !y || std::any_of(line.points.begin(), line.points.end(), [&](const PlotPoint& p) {
-           return p.present && stretch.from <= p.x && p.x <= stretch.to && y->low <= p.y && p.y <= y->high;
-         });
+    return p.present && stretch.from <= p.x && p.x <= stretch.to && y->low <= p.y && p.y <= y->high;
+  });
 }
 
 std::string unit_suffix(std::string_view unit) {

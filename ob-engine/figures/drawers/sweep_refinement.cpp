@@ -248,7 +248,8 @@ class Refiner {
   // determinant that vanishes there. Each is chased over the same bracket, mostly on the samples the
   // first chase took; one whose bracket the first chase's samples already left too narrow to halve
   // would else not be chased at all, and would be drawn to a finite height at the pole.
-  void chase_the_other_lines(std::size_t i, const Bracket& bracket, const Chased& chased, const AxisScale& x) {
+  void chase_the_other_lines(std::size_t i, const Bracket& bracket, const Chased& chased,
+                             const AxisScale& x) {
     for (std::size_t j = 0; j < c_.series && !spent_; ++j) {
       if (j == i) continue;
       const std::vector<PlotPoint> points = c_.points(j);

@@ -73,7 +73,8 @@ std::string fig_unbounded_sentences(const std::vector<LineBreaks>& lines, const 
       if (b.grows) at.push_back(b.x);
     }
     if (at.empty()) continue;
-    const auto same = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.second == at; });
+    const auto same =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.second == at; });
     if (same != groups.end())
       same->first.push_back(line.name);
     else
@@ -84,18 +85,21 @@ std::string fig_unbounded_sentences(const std::vector<LineBreaks>& lines, const 
     std::vector<std::string> towards;
     std::vector<std::string> between;
     for (const double x : at) {
-      const bool on_a_sample = std::find(places.sampled.begin(), places.sampled.end(), x) != places.sampled.end();
+      const bool on_a_sample =
+          std::find(places.sampled.begin(), places.sampled.end(), x) != places.sampled.end();
       const bool inside = places.answered_low < x && x < places.answered_high;
       (on_a_sample || !inside ? towards : between).push_back(fig_four_digits(x));
     }
     const bool one = names.size() == 1;
     const std::string grows = one ? "grows" : "grow";
     std::vector<std::string> parts;
-    if (!towards.empty()) parts.push_back(grows + " without bound towards " + entry + " = " + listed(towards));
+    if (!towards.empty())
+      parts.push_back(grows + " without bound towards " + entry + " = " + listed(towards));
     if (!between.empty())
       parts.push_back((one ? "breaks where it " : "break where they ") + grows +
                       " without bound between two samples (" + entry + " = " + listed(between) + ")");
-    text += " The line" + std::string(one ? "" : "s") + " of " + listed(names) + " " + fig_joined(parts, " and ") + ".";
+    text += " The line" + std::string(one ? "" : "s") + " of " + listed(names) + " " +
+            fig_joined(parts, " and ") + ".";
   }
   return text;
 }

@@ -301,7 +301,7 @@ AxisScale log_axis(double low, double high, const PlotPoint& mark) {
 // as a linear one is, logarithmic only where the values left on it spread over decades, and the
 // flank leaves the plot. Nothing when the values keep the logarithmic axis over all of them.
 std::optional<std::pair<double, double>> calm_region_on_decades(const SeriesPlot& plot, const AxisScale& x,
-                                                                 double ymin, double ymax) {
+                                                                double ymin, double ymax) {
   double low = ymin;
   double high = ymax;
   fit_to_the_calm_side(plot, x, low, high);

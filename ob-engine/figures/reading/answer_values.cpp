@@ -48,8 +48,8 @@ AnswerValues fig_answer_values(const core::Pack& pack, std::string_view key, con
     values.reserve(answer.values.size());
     for (const core::OutputValue& output : answer.values) {
       const core::OutputSpec* spec = output_spec(*procedure, output.name);
-      values.push_back({output.name, output.unit, spec != nullptr ? spec->meaning : std::string(), output.value,
-                        spec != nullptr ? spec->kind : std::string()});
+      values.push_back({output.name, output.unit, spec != nullptr ? spec->meaning : std::string(),
+                        output.value, spec != nullptr ? spec->kind : std::string()});
     }
     return values;
   }

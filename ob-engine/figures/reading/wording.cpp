@@ -195,7 +195,8 @@ std::vector<std::string> fig_lines_labels(const AnswerValues& values, const std:
   listed.back() = "and " + listed.back();
   std::vector<std::string> labels{fig_capitalize(fig_joined(listed, names.size() > 2 ? ", " : " ")) + unit};
   const std::string shared = last_word(names.front());
-  if (std::all_of(names.begin(), names.end(), [&](const std::string& name) { return last_word(name) == shared; }))
+  if (std::all_of(names.begin(), names.end(),
+                  [&](const std::string& name) { return last_word(name) == shared; }))
     labels.push_back(fig_capitalize(shared) + unit);
   const auto same_kind = [&](const OutputRef& ref) {
     const AnswerValue* value = fig_find_value(values, ref.symbol);
