@@ -388,9 +388,7 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
     return words + fig_unit_part(found->unit);
   }
   // Several lines: what they are, in the fullest words that fit.
-  const std::vector<std::string> labels = fig_lines_labels(context.values, followed);
-  const auto fits = std::find_if(labels.begin(), labels.end(), fig_y_title_fits);
-  return fits != labels.end() ? *fits : labels.back();
+  return fig_fitting_y_title(fig_lines_labels(context.values, followed));
 }
 
 // "{quantity} as {the swept input} varies", each named in words.
