@@ -202,7 +202,8 @@ std::vector<std::string> fig_lines_labels(const AnswerValues& values, const std:
     const AnswerValue* value = fig_find_value(values, ref.symbol);
     return value != nullptr && found != nullptr && value->kind == found->kind;
   };
-  if (found != nullptr && !found->kind.empty() && std::all_of(refs.begin(), refs.end(), same_kind)) {
+  // A kind names a quantity only where it has a unit: a plain number's kind says nothing.
+  if (!unit.empty() && !found->kind.empty() && std::all_of(refs.begin(), refs.end(), same_kind)) {
     std::string kind = found->kind;
     std::replace(kind.begin(), kind.end(), '_', ' ');
     labels.push_back(fig_capitalize(kind) + unit);

@@ -42,7 +42,7 @@ std::string fig_output_label(const AnswerValues& values, const OutputRef& ref);
 // fullest first: entries of one output ("Entry of the state-feedback gain"), its coefficients
 // ("Coefficient of the numerator in z", then "Coefficient"); whole outputs by their names ("Time
 // constant and dead time"), the word their names end in ("Frequency") and the kind of quantity
-// they are ("Angular frequency").
+// with a unit they are ("Angular frequency").
 std::vector<std::string> fig_lines_labels(const AnswerValues& values, const std::vector<OutputRef>& refs);
 // The first letter in upper case, unless the first word is a formula or a symbol ("s^2 + 1").
 std::string fig_capitalize(std::string_view text);
