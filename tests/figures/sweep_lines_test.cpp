@@ -118,6 +118,11 @@ TEST_F(SweepLines, EveryLineGrowingWithoutBoundIsNamedThere) {
        "The lines of K[1] and K[2] break where they grow without bound between two samples (B[1] = 0.5273)."},
       {R"({"key": "ctrl_observer_gain", "inputs": {"A": "1 1; -2 -3", "C": "1, 0", "alpha": "1, 12, 36"}})",
        "The lines of L[1] and L[2] break where they grow without bound between two samples (C[2] = 0.2929)."},
+      // Backward Euler of 1 / (s^2 - 3 s + 1): every entry of the discretized denominator is
+      // divided by its leading coefficient 1 - 3 T + T^2, which vanishes at T = (3 - sqrt 5) / 2.
+      {R"({"key": "ctrl_backward_euler", "inputs": {"num": "1, 2, 1", "den": "1, -3, 1", "T": "0.5"}})",
+       "The lines of denz[2] and denz[3] break where they grow without bound between two samples (T = "
+       "0.382)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
