@@ -43,12 +43,14 @@ std::vector<SeriesPath> series_paths(const std::string& svg) {
 }
 
 std::vector<std::vector<Pixel>> line_runs(const std::string& svg) {
-  std::vector<std::vector<Pixel>> runs;
   const std::vector<SeriesPath> paths = series_paths(svg);
   const auto first = std::find_if(paths.begin(), paths.end(),
                                   [](const SeriesPath& path) { return path.series_class == "obp-c"; });
-  if (first == paths.end()) return runs;
-  const std::string& d = first->data;
+  return first == paths.end() ? std::vector<std::vector<Pixel>>() : path_runs(first->data);
+}
+
+std::vector<std::vector<Pixel>> path_runs(const std::string& d) {
+  std::vector<std::vector<Pixel>> runs;
   const std::regex point(R"(([ML])(-?[0-9.e+]+),(-?[0-9.e+]+))");
   for (auto it = std::sregex_iterator(d.begin(), d.end(), point); it != std::sregex_iterator(); ++it) {
     if ((*it)[1] == "M") runs.emplace_back();

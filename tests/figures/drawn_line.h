@@ -24,6 +24,8 @@ std::vector<SeriesPath> series_paths(const std::string& svg);
 
 // The drawn line of the first series: one run of pixels per pen stroke ("M" starts a run).
 std::vector<std::vector<Pixel>> line_runs(const std::string& svg);
+// The runs of one path's data.
+std::vector<std::vector<Pixel>> path_runs(const std::string& data);
 
 // A grid line of an axis that carries a label: its pixel, its label and the value the label
 // names. Labels that count from the first tick ("+0", "+0.005") name the first tick's value, which

@@ -145,7 +145,9 @@ TEST(FigureNumbers, NoLabelEndsInsideANumber) {
 // on an axis from 0.9999994 to 1.0000002 did not), and a stretch beyond the plot runs from a place
 // to a later one.
 TEST(FigureNumbers, NoCaptionContradictsItself) {
-  const std::regex unbounded(R"(The line of (\S+) [^.]*grows without bound)");
+  // "The line of y grows ..." and "The lines of K[1] and K[2] grow ...": every line named.
+  const std::regex unbounded(
+      R"(The lines? of ((?:\S+(?:, | and ))*\S+) (?:grows?|breaks?) [^.]*without bound)");
   const std::string number = "(-?[0-9.e-]*[0-9])";
   const std::regex reached(", reaching " + number + " at|, where it is " + number);
   const std::regex stretch(" runs from " + number + " to " + number);
@@ -153,8 +155,13 @@ TEST(FigureNumbers, NoCaptionContradictsItself) {
   std::size_t heights = 0;
   for (const FigureRecord& figure : all_figures()) {
     const std::string& caption = figure.caption;
-    for (const std::string& name : matches(caption, unbounded)) {
+    std::vector<std::string> names;
+    for (const std::string& named : matches(caption, unbounded)) {
       ++unbounded_captions;
+      const std::regex each(R"(([^ ,]+)(?:, | and |$))");
+      for (const std::string& name : matches(named, each)) names.push_back(name);
+    }
+    for (const std::string& name : names) {
       const std::regex height(" " + std::regex_replace(name, std::regex(R"([\[\]])"), R"(\$&)") +
                               R"( leaves the plot [^A-Z]*(reaching|where it is))");
       EXPECT_FALSE(std::regex_search(caption, height)) << figure.slug << ": " << caption;

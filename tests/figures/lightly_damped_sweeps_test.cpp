@@ -192,10 +192,10 @@ TEST_F(LightlyDamped, BranchesBesideARefusedPoleLeaveThePlot) {
        [](double a) { return a < 0 ? 1 / std::sqrt(-a) : 0.0; },
        "The line of max_real_part grows without bound towards den[1] = 0."},
       // K = [k1, k2] goes to infinity where [B, A B] is singular: B[1] = -1 (the sweep's end) and
-      // B[1] = -0.5, both refused samples.
+      // B[1] = -0.5, both refused samples; both entries do.
       {figure_request("ctrl_ackermann", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}, {"alpha", "1, 4, 8"}}),
        "entry 1", [](double b) { return 2 * (b + 3) / (2 * b * b + 3 * b + 1); },
-       "The line of K[1] grows without bound towards B[1] = -1 and -0.5."},
+       "The lines of K[1] and K[2] grow without bound towards B[1] = -1 and -0.5."},
       // gain = 1 / den[1] about a user's den[1] = 0, where the leading coefficient vanishes and
       // the user's own gain is 1: both branches leave the plot, the user's point stands alone.
       {figure_request("ctrl_poles_zeros", {{"num", "1"}, {"den", "0, 1, 3, 2"}}), "entry 1",

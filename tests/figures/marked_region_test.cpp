@@ -85,6 +85,22 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
          return test::discrete_step(0.2, {a0, -1.2, 0.9}, 40);
        },
        1, 1.75},
+      // Flanks over tens and hundreds of decades, which a logarithmic axis over all of them would
+      // squeeze the user's region under: 1e101 beside a calm side of 0.004 to 0.12, 1e301 beside
+      // one of 1.3 to 500.
+      {figure_request("ctrl_discrete_step",
+                      {{"numz", "0.0025"}, {"denz", "1, -1.9972, 0.9997"}, {"k", "120"}}),
+       "entry 1", "denz[1]",
+       [](double a0) {
+         return test::discrete_step(0.0025, {a0, -1.9972, 0.9997}, 120);
+       },
+       1, 1.75},
+      {figure_request("ctrl_discrete_step", {{"numz", "1"}, {"denz", "1, -1"}, {"k", "500"}}), "entry 1",
+       "denz[1]",
+       [](double a0) {
+         return test::discrete_step(1, {a0, -1}, 500);
+       },
+       1, 1.75},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
@@ -92,8 +108,9 @@ TEST_F(MarkedRegion, AnExplodingFlankLeavesTheMarkAndTheCalmSideReadable) {
     const FigureRecord* figure = titled(figures, c.title_part);
     ASSERT_NE(figure, nullptr);
     const test::AxisRead y = test::axis_from(figure->svg, false);
+    // The mark stands at least 12 px inside the frame, as the padding of a linear axis keeps it.
     const double row = mark_row(figure->svg);
-    EXPECT_TRUE(row >= kPlotTop && row <= kPlotBottom) << figure->svg;
+    EXPECT_TRUE(row >= kPlotTop + 12 && row <= kPlotBottom - 12) << row << "\n" << figure->svg;
     double top = INFINITY;
     double bottom = -INFINITY;
     for (int i = 0; i <= 200; ++i) {

@@ -6,8 +6,10 @@
 // caption wrote "5e4", tick labels "-53.84" and "-53.82" on ticks -53.835 and -53.825; an undamped
 // pole drawn as a finite spike of 2.8e13, captions that named a height where the line grows without
 // bound, a stretch inside the plot that only the user's mark lay in, "reaching 1" on an axis offset
-// to 0.9999994, and titles "det_Wc" and "Closed-loop characteristic polynom…". The figure tests draw
-// them beside the worked examples and the hardest inputs.
+// to 0.9999994, and titles "det_Wc" and "Closed-loop characteristic polynom…"; a pole shared by two
+// gain entries named for one, a logarithmic axis that flattened the user's region, a title that
+// kept a meaning's clause after ";". The figure tests draw them beside the worked examples and the
+// hardest inputs.
 #pragma once
 
 #include <string>
@@ -64,6 +66,11 @@ inline std::vector<std::string> misleading_requests() {
       figure_request("ctrl_second_order_step", {{"zeta", "1"}, {"wn", "1"}, {"t", "45"}, {"K", "1"}}),
       figure_request("ctrl_controllability", {{"A", "0 1; -2 -3"}, {"B", "0, 1"}}),
       figure_request("ctrl_pid_closed_loop", {{"num", "1"}, {"den", "1, 1"}, {"Kp", "3"}, {"Ki", "2"}}),
+      figure_request("ctrl_ackermann",
+                     {{"A", "0 1; -1.05033 -2.73175"}, {"B", "0, 1"}, {"alpha", "1, 3.77465, 19.9651"}}),
+      figure_request("ctrl_discrete_step",
+                     {{"numz", "0.0025"}, {"denz", "1, -1.9972, 0.9997"}, {"k", "120"}}),
+      figure_request("ctrl_zn_ultimate", {{"Ku", "8"}, {"Pu", "3"}, {"controller", "pi"}}),
   };
 }
 

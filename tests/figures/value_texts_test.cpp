@@ -170,6 +170,7 @@ TEST(FigureWording, QuantitiesAreNamedInWords) {
       {"denominator [a2, a1, a0]", "denominator"},
       {"phase in degrees, [-180, 0]", "phase in degrees"},
       {"settling band: 2% (default) or 5%", "settling band"},
+      {"integral gain Kp / Ti; 0.0 for the P row", "integral gain Kp / Ti"},
       {"steady-state (DC) gain", "steady-state gain"},
       {"imaginary part of the pole, >= 0 (rad/s)", "imaginary part of the pole"},
       {"zero corner frequency (rad/s)", "zero corner frequency (rad/s)"},

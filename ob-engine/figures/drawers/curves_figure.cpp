@@ -90,6 +90,13 @@ std::string symbols_of(const std::vector<const ComputedVector*>& vectors, std::s
   return fig_joined(symbols, separator);
 }
 
+// The value axis of several vectors of one unit: what they are, in the fullest words that fit.
+std::string vectors_title(const FigureContext& context, const std::vector<const ComputedVector*>& vectors) {
+  std::vector<OutputRef> refs;
+  for (const ComputedVector* v : vectors) refs.push_back({v->value->symbol, std::nullopt});
+  return fig_fitting_y_title(fig_lines_labels(context.values, refs));
+}
+
 FigureDraft curves_against(const FigureContext& context, const ComputedVector& x,
                            const std::vector<const ComputedVector*>& ys) {
   double xlo = *std::min_element(x.entries.begin(), x.entries.end());
@@ -106,7 +113,11 @@ FigureDraft curves_against(const FigureContext& context, const ComputedVector& x
   const AxisScale ys_scale = fig_y_axis(ylo, yhi);
   const std::string x_title = fig_output_label(context.values, {x.value->symbol, std::nullopt});
   const std::string y_title =
-      ys.size() == 1 ? fig_output_label(context.values, {ys.front()->value->symbol, std::nullopt}) : "Value";
+      ys.size() == 1 ? fig_output_label(context.values, {ys.front()->value->symbol, std::nullopt})
+      : std::all_of(ys.begin(), ys.end(),
+                    [&](const ComputedVector* y) { return y->value->unit == ys.front()->value->unit; })
+          ? vectors_title(context, ys)
+          : "Value";
   std::string body;
   svg_axes(body, xs, ys_scale, x_title, y_title, context.summary);
   const double zero = fig_axis_pixel(ys_scale, 0);
@@ -159,7 +170,7 @@ FigureDraft every_entry(const FigureContext& context, const std::vector<Computed
   const std::size_t n = first.entries.size();
   const std::string y_title = shown.size() == 1
                                   ? fig_output_label(context.values, {first.value->symbol, std::nullopt})
-                                  : "Value" + fig_unit_part(first.value->unit);
+                                  : vectors_title(context, shown);
   FigureDraft figure;
   if (n <= kBarsUpTo) {
     std::vector<BarSeries> series;

@@ -361,6 +361,13 @@ bool within_a_pixel(const std::vector<PlotPoint>& a, const std::vector<PlotPoint
   return true;
 }
 
+// Whether a sample of the line within the stretch lies on the value axis, where its dot is seen.
+bool shows_a_point(const PlotSeries& line, const PlotStretch& stretch, const std::optional<AxisScale>& y) {
+  return !y || std::any_of(line.points.begin(), line.points.end(), [&](const PlotPoint& p) {
+    return p.present && stretch.from <= p.x && p.x <= stretch.to && y->low <= p.y && p.y <= y->high;
+  });
+}
+
 std::string unit_suffix(std::string_view unit) {
   return unit.empty() || unit == "1" ? std::string() : " " + std::string(unit);
 }
@@ -380,9 +387,8 @@ std::string y_axis_title(const FigureContext& context, const std::vector<OutputR
     if (first.entry) words += ", entry " + std::to_string(*first.entry + 1);
     return words + fig_unit_part(found->unit);
   }
-  if (!first.entry && found != nullptr && !found->unit.empty() && found->unit != "1")
-    return "Value (" + found->unit + ")";
-  return "Value";
+  // Several lines: what they are, in the fullest words that fit.
+  return fig_fitting_y_title(fig_lines_labels(context.values, followed));
 }
 
 // "{quantity} as {the swept input} varies", each named in words.
@@ -434,8 +440,8 @@ std::optional<FigureDraft> Sweep::draft() const {
   const std::vector<OutputRef> followed(c_.series.begin() + static_cast<std::ptrdiff_t>(first),
                                         c_.series.end());
   SeriesPlot plot;
-  std::vector<std::pair<std::string, std::vector<PlotBreak>>> unbounded;
-  std::vector<std::pair<std::string, std::vector<PlotStretch>>> as_points;
+  std::vector<LineBreaks> unbounded;
+  std::vector<std::pair<std::size_t, std::vector<PlotStretch>>> as_points;  // by line
   std::vector<OutputRef> resized;
   std::vector<std::string> coinciding;
   if (!constant) {
@@ -474,8 +480,7 @@ std::optional<FigureDraft> Sweep::draft() const {
     }
     for (std::size_t j = 0; j < drawn.size(); ++j) {
       if (!breaks_of(drawn[j]).empty()) unbounded.push_back({plot.series[j].label, breaks_of(drawn[j])});
-      if (!plot.series[j].unjoined.empty())
-        as_points.push_back({plot.series[j].label, plot.series[j].unjoined});
+      if (!plot.series[j].unjoined.empty()) as_points.push_back({j, plot.series[j].unjoined});
       if (!length_changes(kept, drawn[j]).empty()) resized.push_back(c_.series[drawn[j]]);
     }
   }
@@ -556,20 +561,29 @@ std::optional<FigureDraft> Sweep::draft() const {
   if (marked)
     caption += " Marked: your " + fig_label_text({{x_part}, {}}) + unit + " gives " +
                fig_label_text({{y_part}, {}}) + ".";
-  std::vector<double> sampled;
-  for (const SweepSample& s : samples_) sampled.push_back(s.x);
-  for (const auto& [name, breaks] : unbounded)
-    caption += fig_unbounded_sentence(name, entry, breaks, sampled);
+  SweepPlaces sweep_places{{}, xmin, xmax};
+  for (const SweepSample& s : samples_) sweep_places.sampled.push_back(s.x);
+  caption += fig_unbounded_sentences(unbounded, entry, sweep_places);
   for (std::size_t j = 0; j < plot.series.size(); ++j) {
     if (exits[j])
       caption += fig_exit_sentence(plot.series[j].label, entry, *exits[j], plot.mark, place, *y_scale);
   }
-  for (const auto& [name, stretches] : as_points) {
-    caption += " Where the samples of " + name + " are too few to follow its curve (" +
-               fig_unjoined_places(entry, stretches, fig_series_x_scale(plot)) +
-               "), they are drawn as points without a line: " +
-               (budget_.clock_cut ? "the figures' time ran out before more could be computed."
-                                  : "more would take more work than the figures may spend.");
+  const std::string fewer_why = budget_.clock_cut ? "the figures' time ran out before more could be computed."
+                                                  : "more would take more work than the figures may spend.";
+  for (const auto& [j, stretches] : as_points) {
+    const PlotSeries& line = plot.series[j];
+    // A stretch whose every sample lies beyond the value axis shows no point: said so, not drawn.
+    std::vector<PlotStretch> shown;
+    std::vector<PlotStretch> beyond;
+    for (const PlotStretch& s : stretches) (shows_a_point(line, s, y_scale) ? shown : beyond).push_back(s);
+    const auto where = [&](const std::vector<PlotStretch>& at) {
+      return " Where the samples of " + line.label + " are too few to follow its curve (" +
+             fig_unjoined_places(entry, at, fig_series_x_scale(plot)) + ")";
+    };
+    if (!shown.empty()) caption += where(shown) + ", they are drawn as points without a line: " + fewer_why;
+    if (!beyond.empty())
+      caption += where(beyond) + ", they lie beyond the plot and no line is drawn there" +
+                 (shown.empty() ? ": " + fewer_why : std::string("."));
   }
   if (budget_.clock_cut && as_points.empty())
     caption +=

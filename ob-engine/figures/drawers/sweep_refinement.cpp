@@ -211,16 +211,22 @@ class Refiner {
           if (std::find(tried.begin(), tried.end(), key) != tried.end()) continue;
           tried.push_back(key);
           chased_one = true;
-          if (chase_bracket(i, bracket, chased, x)) return;
+          const Found found = chase_bracket(i, bracket, chased, x);
+          if (found == Found::Zero) return;
+          if (found == Found::Pole) chase_the_other_lines(i, bracket, chased, x);
         }
       }
       if (!chased_one) return;
     }
   }
 
-  // Chases one bracket: true where it found the values falling to zero, which decides the axis.
-  bool chase_bracket(std::size_t i, const Bracket& bracket, const Chased& chased, const AxisScale& x) {
-    if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) return false;
+  // What a chase found: the values falling to zero (which decides the axis), or a place where they
+  // grow without bound or end beyond the plot.
+  enum class Found { Nothing, Zero, Pole };
+
+  // Chases one bracket.
+  Found chase_bracket(std::size_t i, const Bracket& bracket, const Chased& chased, const AxisScale& x) {
+    if (inside_a_break(i, bracket.a.x) || inside_a_break(i, bracket.b.x)) return Found::Nothing;
     std::optional<Reached> at;
     if (const std::optional<double> closed = close_in(i, bracket, chased, x))
       at = Reached{*closed, true, true, true};
@@ -228,14 +234,33 @@ class Refiner {
       const bool a_larger = chased.size(bracket.a.y) >= chased.size(bracket.b.y);
       at = follow_to_point(i, a_larger ? bracket.a : bracket.b, a_larger ? bracket.b : bracket.a, chased);
     }
-    if (!at) return false;
+    if (!at) return Found::Nothing;
     if (chased.towards_zero) {
       result_.reaches_zero = true;
-      return true;
+      return Found::Zero;
     }
     add_break(result_.breaks[i],
               widened(i, {at->x, bracket.a.x, bracket.b.x, at->grows, at->before, at->after}));
-    return false;
+    return Found::Pole;
+  }
+
+  // Where line i grows without bound, the other lines may too: the entries of a gain share the
+  // determinant that vanishes there. Each is chased over the same bracket, mostly on the samples the
+  // first chase took; one whose bracket the first chase's samples already left too narrow to halve
+  // would else not be chased at all, and would be drawn to a finite height at the pole.
+  void chase_the_other_lines(std::size_t i, const Bracket& bracket, const Chased& chased,
+                             const AxisScale& x) {
+    for (std::size_t j = 0; j < c_.series && !spent_; ++j) {
+      if (j == i) continue;
+      const std::vector<PlotPoint> points = c_.points(j);
+      const auto at = [&](double px) {
+        return std::find_if(points.begin(), points.end(), [&](const PlotPoint& p) { return p.x == px; });
+      };
+      const auto a = at(bracket.a.x);
+      const auto b = at(bracket.b.x);
+      if (a == points.end() || b == points.end() || !a->present || !b->present) continue;
+      chase_bracket(j, {*a, *b}, chased, x);
+    }
   }
 
   // A break widened over the samples beside it that lie beyond the plot by its height (and those

@@ -63,23 +63,45 @@ std::string fig_exit_sentence(const std::string& name, const std::string& entry,
   return sentence + ".";
 }
 
-std::string fig_unbounded_sentence(const std::string& name, const std::string& entry,
-                                   const std::vector<PlotBreak>& breaks, const std::vector<double>& sampled) {
-  std::vector<std::string> on_samples;
-  std::vector<std::string> between;
-  for (const PlotBreak& b : breaks) {
-    if (!b.grows) continue;
-    const bool on_a_sample = std::find(sampled.begin(), sampled.end(), b.x) != sampled.end();
-    (on_a_sample ? on_samples : between).push_back(fig_four_digits(b.x));
+std::string fig_unbounded_sentences(const std::vector<LineBreaks>& lines, const std::string& entry,
+                                    const SweepPlaces& places) {
+  // The lines by the places where they grow without bound, each set of places once.
+  std::vector<std::pair<std::vector<std::string>, std::vector<double>>> groups;
+  for (const LineBreaks& line : lines) {
+    std::vector<double> at;
+    for (const PlotBreak& b : line.breaks) {
+      if (b.grows) at.push_back(b.x);
+    }
+    if (at.empty()) continue;
+    const auto same =
+        std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.second == at; });
+    if (same != groups.end())
+      same->first.push_back(line.name);
+    else
+      groups.push_back({{line.name}, at});
   }
-  std::vector<std::string> parts;
-  if (!on_samples.empty())
-    parts.push_back("grows without bound towards " + entry + " = " + listed(on_samples));
-  if (!between.empty())
-    parts.push_back("breaks where it grows without bound between two samples (" + entry + " = " +
-                    listed(between) + ")");
-  if (parts.empty()) return {};
-  return " The line of " + name + " " + fig_joined(parts, " and ") + ".";
+  std::string text;
+  for (const auto& [names, at] : groups) {
+    std::vector<std::string> towards;
+    std::vector<std::string> between;
+    for (const double x : at) {
+      const bool on_a_sample =
+          std::find(places.sampled.begin(), places.sampled.end(), x) != places.sampled.end();
+      const bool inside = places.answered_low < x && x < places.answered_high;
+      (on_a_sample || !inside ? towards : between).push_back(fig_four_digits(x));
+    }
+    const bool one = names.size() == 1;
+    const std::string grows = one ? "grows" : "grow";
+    std::vector<std::string> parts;
+    if (!towards.empty())
+      parts.push_back(grows + " without bound towards " + entry + " = " + listed(towards));
+    if (!between.empty())
+      parts.push_back((one ? "breaks where it " : "break where they ") + grows +
+                      " without bound between two samples (" + entry + " = " + listed(between) + ")");
+    text += " The line" + std::string(one ? "" : "s") + " of " + listed(names) + " " +
+            fig_joined(parts, " and ") + ".";
+  }
+  return text;
 }
 
 std::string fig_unjoined_places(const std::string& entry, const std::vector<PlotStretch>& stretches,

@@ -286,6 +286,12 @@ bool fig_y_title_fits(std::string_view title) {
   return fig_text_width(title, TextFace::Bold, kSmallestYTitle) <= kYTitleRoom;
 }
 
+std::string fig_fitting_y_title(const std::vector<std::string>& titles) {
+  const auto fits = std::find_if(titles.begin(), titles.end(),
+                                 [](const std::string& title) { return fig_y_title_fits(title); });
+  return fits != titles.end() ? *fits : titles.back();
+}
+
 int fig_digits_among_ticks(const AxisScale& scale, double value) {
   return digits_reaching_step(value, drawn_ticks(scale).step);
 }

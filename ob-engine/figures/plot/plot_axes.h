@@ -67,6 +67,8 @@ int fig_digits_among_ticks(const AxisScale& scale, double value);
 
 // Whether a y title fits its room whole, set as small as the axis sets a long title.
 bool fig_y_title_fits(std::string_view title);
+// Of titles fullest first, the first that fits whole; else the last.
+std::string fig_fitting_y_title(const std::vector<std::string>& titles);
 
 void svg_axes(std::string& body, const std::optional<AxisScale>& x, const std::optional<AxisScale>& y,
               std::string_view x_title, std::string_view y_title, std::string_view top_label);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "figures/document/svg_document.h"
@@ -273,6 +274,41 @@ bool wants_log_axis(const std::vector<double>& values, double ymin, double ymax)
   const double foot = ymin + (ymax - ymin) / 20;
   const auto crowded = std::count_if(values.begin(), values.end(), [&](double v) { return v < foot; });
   return 2 * static_cast<std::size_t>(crowded) > values.size();
+}
+
+// A padded linear axis leaves a value at the end of its range 12.5 px inside the frame (6 % of a
+// span padded to 112 %): a mark on a logarithmic axis keeps at least that much room too.
+constexpr double kMarkRoom = 0.06 / 1.12 * kPlotHeight;
+
+// The logarithmic axis over positive values from low to high, padded by a factor of 1.3 and
+// further where the mark would lie nearer the frame than kMarkRoom.
+AxisScale log_axis(double low, double high, const PlotPoint& mark) {
+  double a = std::log10(low / 1.3);
+  double b = std::log10(high * 1.3);
+  if (mark.present && mark.y > 0 && std::isfinite(a) && std::isfinite(b)) {
+    const double m = std::log10(mark.y);
+    const double k = kMarkRoom / kPlotHeight;
+    a = std::min(a, (m - k * b) / (1 - k));
+    b = std::max(b, (m - k * a) / (1 - k));
+  }
+  return fig_y_axis(std::pow(10.0, a), std::pow(10.0, b), true);
+}
+
+// Where one side of the mark explodes over decades (an unstable flank to 1e100 beside a calm side
+// of 0.004 to 0.12), a logarithmic axis over all of them squeezes the user's own region into a few
+// pixels at its foot. The calm region keeps the axis only where it has a quarter of the plot on
+// it (a power law's decades on either side of the mark); else the axis is fitted to the calm side
+// as a linear one is, logarithmic only where the values left on it spread over decades, and the
+// flank leaves the plot. Nothing when the values keep the logarithmic axis over all of them.
+std::optional<std::pair<double, double>> calm_region_on_decades(const SeriesPlot& plot, const AxisScale& x,
+                                                                double ymin, double ymax) {
+  double low = ymin;
+  double high = ymax;
+  fit_to_the_calm_side(plot, x, low, high);
+  if (low == ymin && high == ymax) return std::nullopt;
+  const AxisScale whole = log_axis(ymin, ymax, plot.mark);
+  if (fig_axis_pixel(whole, low) - fig_axis_pixel(whole, high) >= kPlotHeight / 4) return std::nullopt;
+  return std::pair{low, high};
 }
 
 struct Shading {
@@ -545,9 +581,17 @@ std::optional<AxisScale> fig_series_y_scale(const SeriesPlot& plot) {
   const std::vector<double> values = y_values(plot);
   if (values.empty()) return std::nullopt;
   auto [ymin, ymax] = fig_extent(values);
-  if (!plot.reaches_zero && wants_log_axis(values, ymin, ymax))
-    return fig_y_axis(ymin / 1.3, ymax * 1.3, true);
   const AxisScale x = fig_series_x_scale(plot);
+  if (!plot.reaches_zero && wants_log_axis(values, ymin, ymax)) {
+    const std::optional<std::pair<double, double>> calm = calm_region_on_decades(plot, x, ymin, ymax);
+    if (!calm) return log_axis(ymin, ymax, plot.mark);
+    std::tie(ymin, ymax) = *calm;
+    std::vector<double> inside;
+    for (double v : values) {
+      if (ymin <= v && v <= ymax) inside.push_back(v);
+    }
+    if (wants_log_axis(inside, ymin, ymax)) return log_axis(ymin, ymax, plot.mark);
+  }
   trim_outliers(plot, x, ymin, ymax);
   fit_to_the_calm_side(plot, x, ymin, ymax);
   fig_pad_range(ymin, ymax);

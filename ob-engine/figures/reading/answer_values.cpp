@@ -14,11 +14,11 @@ const core::ProcedureSpec* find_procedure(const core::Pack& pack, std::string_vi
   return nullptr;
 }
 
-std::string output_meaning(const core::ProcedureSpec& procedure, std::string_view symbol) {
+const core::OutputSpec* output_spec(const core::ProcedureSpec& procedure, std::string_view symbol) {
   for (const core::OutputSpec& output : procedure.outputs) {
-    if (output.symbol == symbol) return output.meaning;
+    if (output.symbol == symbol) return &output;
   }
-  return {};
+  return nullptr;
 }
 
 std::string relation_meaning(const core::Pack& pack, std::string_view key, std::string_view symbol) {
@@ -47,7 +47,9 @@ AnswerValues fig_answer_values(const core::Pack& pack, std::string_view key, con
   if (const core::ProcedureSpec* procedure = find_procedure(pack, key)) {
     values.reserve(answer.values.size());
     for (const core::OutputValue& output : answer.values) {
-      values.push_back({output.name, output.unit, output_meaning(*procedure, output.name), output.value});
+      const core::OutputSpec* spec = output_spec(*procedure, output.name);
+      values.push_back({output.name, output.unit, spec != nullptr ? spec->meaning : std::string(),
+                        output.value, spec != nullptr ? spec->kind : std::string()});
     }
     return values;
   }

@@ -17,6 +17,7 @@ struct AnswerValue {
   std::string unit;  // may be empty; "1" means dimensionless
   std::string meaning;
   json::Value value;
+  std::string kind{};  // the pack's kind of the output ("time", "angular_frequency"); may be empty
 };
 
 using AnswerValues = std::vector<AnswerValue>;

@@ -83,6 +83,26 @@ bool names_a_unit(std::string_view inside) {
          inside.find(' ') == std::string_view::npos;
 }
 
+// The name without the word that says it is coefficients: the coefficients of the "numerator
+// coefficients in z" are those of the "numerator in z".
+std::string without_coefficients(std::string_view name) {
+  std::string kept;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const std::size_t end = std::min(name.find(' ', i), name.size());
+    const std::string_view word = name.substr(i, end - i);
+    if (!word.starts_with("coefficient")) kept += (kept.empty() ? "" : " ") + std::string(word);
+    i = end + 1;
+  }
+  return kept;
+}
+
+// The last word of a name, in lower case.
+std::string last_word(std::string_view name) {
+  const std::size_t blank = name.rfind(' ');
+  return text::to_lower_full(blank == std::string_view::npos ? name : name.substr(blank + 1));
+}
+
 }  // namespace
 
 std::string fig_name_in_words(std::string_view meaning) {
@@ -110,7 +130,7 @@ std::string fig_name_in_words(std::string_view meaning) {
       words += meaning.substr(i, end + 1 - i);
     i = end + 1;
   }
-  const std::size_t clause = std::min(words.find(", "), words.find(": "));
+  const std::size_t clause = std::min({words.find(", "), words.find(": "), words.find("; ")});
   if (clause != std::string::npos) words.erase(clause);
   while (!words.empty() && (words.back() == ',' || words.back() == ':' || words.back() == ' '))
     words.pop_back();
@@ -149,6 +169,46 @@ std::string fig_output_label(const AnswerValues& values, const OutputRef& ref) {
   const AnswerValue* found = fig_find_value(values, ref.symbol);
   const std::string name = fig_output_name(values, ref);
   return found != nullptr && !found->meaning.empty() ? fig_capitalize(name) : name;
+}
+
+std::vector<std::string> fig_lines_labels(const AnswerValues& values, const std::vector<OutputRef>& refs) {
+  const OutputRef& first = refs.front();
+  const AnswerValue* found = fig_find_value(values, first.symbol);
+  const std::string unit = found != nullptr ? fig_unit_part(found->unit) : std::string();
+  const bool entries = std::all_of(refs.begin(), refs.end(), [&](const OutputRef& ref) {
+    return ref.entry.has_value() && ref.symbol == first.symbol;
+  });
+  if (entries) {
+    if (found == nullptr || found->meaning.empty()) return {"Entry of " + first.symbol + unit};
+    const std::string name = fig_name_in_words(found->meaning);
+    if (!fig_names_coefficients(found->meaning))
+      return {fig_capitalize(fig_entry_of("entry", name, false)) + unit};
+    const std::string named = without_coefficients(name);
+    if (named.empty()) return {"Coefficient" + unit};
+    return {fig_capitalize(fig_entry_of("coefficient", named, false)) + unit, "Coefficient" + unit};
+  }
+  // Whole outputs of one unit: their names, the word they end in ("integral time", "derivative
+  // time"), the kind of quantity they are.
+  std::vector<std::string> names;
+  for (const OutputRef& ref : refs) names.push_back(fig_strip_parenthetical(fig_output_words(values, ref)));
+  std::vector<std::string> listed = names;
+  listed.back() = "and " + listed.back();
+  std::vector<std::string> labels{fig_capitalize(fig_joined(listed, names.size() > 2 ? ", " : " ")) + unit};
+  const std::string shared = last_word(names.front());
+  if (std::all_of(names.begin(), names.end(),
+                  [&](const std::string& name) { return last_word(name) == shared; }))
+    labels.push_back(fig_capitalize(shared) + unit);
+  const auto same_kind = [&](const OutputRef& ref) {
+    const AnswerValue* value = fig_find_value(values, ref.symbol);
+    return value != nullptr && found != nullptr && value->kind == found->kind;
+  };
+  // A kind names a quantity only where it has a unit: a plain number's kind says nothing.
+  if (!unit.empty() && !found->kind.empty() && std::all_of(refs.begin(), refs.end(), same_kind)) {
+    std::string kind = found->kind;
+    std::replace(kind.begin(), kind.end(), '_', ' ');
+    labels.push_back(fig_capitalize(kind) + unit);
+  }
+  return labels;
 }
 
 std::string fig_capitalize(std::string_view text) {

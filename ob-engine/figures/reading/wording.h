@@ -22,9 +22,9 @@ struct OutputRef {
 
 // A meaning as the name of its quantity, in words: without what it says about the quantity, a
 // parenthesis or bracket after a blank ("(column)", "(default 1)", "(n x n)", "[a2, a1, a0]") or
-// a clause after a comma or colon (", highest power first", ": 2% (default) or 5%"). A unit in
-// parentheses stays ("(rad/s)", "(%)"), and so does a parenthesis of a formula, which follows its
-// letter without a blank ("G(s)", "y(t)").
+// a clause after a comma, colon or semicolon (", highest power first", ": 2% (default) or 5%",
+// "; 0.0 for the P row"). A unit in parentheses stays ("(rad/s)", "(%)"), and so does a
+// parenthesis of a formula, which follows its letter without a blank ("G(s)", "y(t)").
 std::string fig_name_in_words(std::string_view meaning);
 // "entry 2 of the output vector": an entry part (", entry 2", ", row 1 column 2") after the name
 // it belongs to, the name taking "the" unless it is a symbol, a formula or has its own.
@@ -38,6 +38,12 @@ std::string fig_output_name(const AnswerValues& values, const OutputRef& ref);
 std::string fig_output_words(const AnswerValues& values, const OutputRef& ref);
 // The same name opening a label: capitalised.
 std::string fig_output_label(const AnswerValues& values, const OutputRef& ref);
+// What the lines of several outputs are, for the value axis they share, with the unit they share,
+// fullest first: entries of one output ("Entry of the state-feedback gain"), its coefficients
+// ("Coefficient of the numerator in z", then "Coefficient"); whole outputs by their names ("Time
+// constant and dead time"), the word their names end in ("Frequency") and the kind of quantity
+// with a unit they are ("Angular frequency").
+std::vector<std::string> fig_lines_labels(const AnswerValues& values, const std::vector<OutputRef>& refs);
 // The first letter in upper case, unless the first word is a formula or a symbol ("s^2 + 1").
 std::string fig_capitalize(std::string_view text);
 std::string fig_strip_parenthetical(std::string_view text);
