@@ -172,7 +172,7 @@ TEST(RiccatiExactZeros, IrrationalSolutionsAreDecidedByTheirConjugates) {
   std::map<std::string, int> rows = answered_rows("control_riccati_conjugate_zeros.txt");
   for (const char* key : {"ctrl_lqr", "ctrl_dlqr", "ctrl_kalman_bucy", "ctrl_discrete_kalman_gain"})
     EXPECT_GE(rows[key], 20) << key;
-  for (const char* family : {"worked", "tie", "diagonal", "lower", "upper", "companion", "dense"})
+  for (const char* family : {"worked", "tie", "repeated", "diagonal", "lower", "upper", "companion", "dense"})
     EXPECT_GE(rows[family], 2) << family;
 }
 

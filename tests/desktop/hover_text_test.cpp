@@ -30,6 +30,9 @@ bool hover_text_shown(ImVec2 pointer) {
 TEST(HoverTexts, WaitForThePointerToMoveOnceHeld) {
   HeadlessGui gui;
   const ImVec2 over(60.0f, 30.0f);
+  // The pointer comes from elsewhere, as a user's does: that move lets go of a hold an earlier
+  // page of this process left (the hold is the window thread's, not the page's).
+  hover_text_shown(ImVec2(300.0f, 150.0f));
   hover_text_shown(over);
   EXPECT_TRUE(hover_text_shown(over));
   hold_hover_texts();

@@ -18,6 +18,8 @@ Written the way engineers write textbook problems, n = 2 to 6, continuous and di
   A = diag(3, -3), C = [-1, 1], W = diag(10, 2) (P = [[10/3 + sqrt 21, 1/3], [1/3, 1/3]], L[1] = 0);
   the triple pole at -sqrt 3 of A = [[1, 0, 0], [-1, 0, 0], [0, 1, -1]], B = [2, 1, 1],
   Q = diag(1, 1, 2); P = diag(1 + sqrt 2, sqrt 2) of A = [[1, 1], [0, 0]], B = [1, 1].
+- repeated_*: small-integer problems, continuous and discrete, whose return difference is the
+  square of an irreducible quadratic: a double irrational pole (-sqrt 2, -sqrt 3, 2 - sqrt 3, ...).
 - tie_*: the second and third with Q and R (W and V) times 1000000000005 (or 3000000000015): the
   solution scales with them and its rational entries land exactly on a 12-digit tie (1e12 + 5),
   shown as its even neighbour 1e12.
@@ -123,7 +125,19 @@ def worked():
         ("worked_sqrt2", fractions([[1, 1], [0, 0]]), [Fraction(1), Fraction(1)],
          fractions([[1, 1], [1, 2]]), Fraction(1)),
     ]
+    # Repeated irrational poles: the return difference a square (s^2 - 2)^2, (s^2 - 3)^2, or
+    # (z^2 - 4 z + 1)^2, (z^2 - 3 z + 1)^2, (z^2 + 3 z + 1)^2.
+    repeated = [
+        ("repeated_double_integrator", [[0, 1], [0, 0]], [0, 2], [1, 1], False),
+        ("repeated_upper", [[1, -1], [0, 0]], [0, -1], [1, 3], False),
+        ("repeated_dense", [[-1, -1, -1], [-1, 0, -2], [0, -1, 1]], [2, 0, -1], [2, 2, 3], False),
+        ("repeated_companion", [[0, 1], [-1, 1]], [-2, -1], [1, 2], True),
+        ("repeated_lower", [[1, 0], [1, 1]], [-1, -1], [2, 1], True),
+        ("repeated_upper_discrete", [[-1, 2], [0, -2]], [-1, 1], [2, 3], True),
+    ]
     rows = []
+    for name, A, B, Q, discrete in repeated:
+        rows += checked_rows(name, fractions(A), [Fraction(v) for v in B], diag(*Q), Fraction(1), discrete)
     for name, A, B, Q, R in cases:
         # The filter case is given as the dual regulator: its A is the filter's A^T.
         if name == "worked_filter":
