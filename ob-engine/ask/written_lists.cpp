@@ -26,12 +26,14 @@ using words::TokenKind;
 constexpr float kListMargin = 1.25F;
 
 // An entry of a list written as a run of numbers, in the shortest digits that read back its value:
-// "num = 1" is [1], as "[1]" is, not [1.0].
-json::Value entry_json(double x) {
+// "num = 1" is [1], as "[1]" is, not [1.0]. A number no double holds stays as written.
+json::Value entry_json(const WrittenNumber& entry) {
   constexpr double kExactWhole = 9007199254740992.0;  // 2^53
-  if (x == std::trunc(x) && std::fabs(x) < kExactWhole && !(x == 0.0 && std::signbit(x)))
+  const double x = *entry.value;
+  json::Value written = forms::list_entry_json(entry.text, x);
+  if (!written.is_string() && x == std::trunc(x) && std::fabs(x) < kExactWhole && !(x == 0.0 && std::signbit(x)))
     return json::Value::number(static_cast<std::int64_t>(x));
-  return forms::json_number(x);
+  return written;
 }
 
 bool fits(const core::InputSpec& input, const json::Value& value) {
@@ -149,45 +151,8 @@ void doubt_stray_brackets(Binding& b) {
   }
 }
 
-bool is_one_letter(const Token& token) {
-  return token.kind == TokenKind::Word && text::code_point_count(token.text) == 1;
-}
-
-// The tokens of a function's argument: one variable, maybe shifted by a number ("s", "k+1").
-bool is_argument(std::span<const Token> tokens) {
-  if (tokens.empty() || !is_one_letter(tokens[0])) return false;
-  return tokens.size() == 1 || (tokens.size() == 3 && (tokens[1].text == "+" || tokens[1].text == "-") &&
-                                tokens[2].kind == TokenKind::Number);
-}
-
 bool is_variable(const Token& token) {
   return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
-}
-
-// One past a function written by its one-letter name against its argument in brackets ("G[s]",
-// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`. The variable s or z against a
-// bracket is a product ("s(s+2)" of a polynomial in s), no function.
-std::size_t function_notation_end(std::span<const Token> tokens, std::size_t t) {
-  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || is_variable(tokens[t]) ||
-      tokens[t + 1].space_before)
-    return t;
-  const Token& open = tokens[t + 1];
-  if (open.kind == TokenKind::Group) {
-    const std::string_view inner = std::string_view(open.text).substr(1, open.text.size() - 2);
-    return is_argument(words::tokenize_text(inner)) ? t + 2 : t;
-  }
-  if (open.text != "(") return t;
-  for (std::size_t close = t + 2; close < tokens.size() && close <= t + 5; ++close)
-    if (tokens[close].text == ")") return is_argument(tokens.subspan(t + 2, close - t - 2)) ? close + 1 : t;
-  return t;
-}
-
-// A function's name and argument name what the question is about; they are no list and no value.
-void mark_function_notation(Binding& b) {
-  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    const std::size_t end = function_notation_end(b.tokens, t);
-    for (std::size_t k = t; k < end; ++k) b.used[k] = true;
-  }
 }
 
 bool is_arithmetic_mark(const Token& token) {
@@ -313,7 +278,7 @@ void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, co
 // ";" between rows ("den = 1 3 2", "A = 0 1; -2 -3"), up to the first token that continues no
 // entry. One past its last token, and its rows; nothing when no number starts at `p`.
 struct NamedRun {
-  std::vector<std::vector<double>> rows;
+  std::vector<json::Array> rows;
   std::size_t end;
 };
 
@@ -322,7 +287,7 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
   for (std::size_t k = p;;) {
     const std::optional<WrittenNumber> entry = run_entry(b, k);
     if (!entry) break;
-    run.rows.back().push_back(*entry->value);
+    run.rows.back().push_back(entry_json(*entry));
     run.end = entry->end;
     k = entry->end;
     if (k >= b.tokens.size()) break;
@@ -342,19 +307,19 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
 // matrix's rows (a single number or row is a 1 x n matrix, as the page reads it); nothing for a
 // shape the input does not take.
 std::optional<json::Value> run_value(const core::InputSpec& input, const NamedRun& run) {
-  const auto row_json = [](const std::vector<double>& row) {
+  const auto row_json = [](const json::Array& row) {
     json::Value out = json::Value::array();
-    for (const double x : row) out.push_back(entry_json(x));
+    for (const json::Value& x : row) out.push_back(x);
     return out;
   };
   if (input.type == "matrix") {
     json::Value rows = json::Value::array();
-    for (const std::vector<double>& row : run.rows) rows.push_back(row_json(row));
+    for (const json::Array& row : run.rows) rows.push_back(row_json(row));
     return rows;
   }
   if (run.rows.size() == 1) return row_json(run.rows.front());
-  std::vector<double> column;
-  for (const std::vector<double>& row : run.rows) {
+  json::Array column;
+  for (const json::Array& row : run.rows) {
     if (row.size() != 1) return std::nullopt;
     column.push_back(row.front());
   }
@@ -432,7 +397,6 @@ void read_written_lists(Binding& b) {
   const bool list_input =
       std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                   [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
-  mark_function_notation(b);
   if (list_input) mark_written_polynomials(b);
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
@@ -446,7 +410,7 @@ void read_written_lists(Binding& b) {
       const std::vector<RunEntry> run = number_run(b, t);
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
-      for (const RunEntry& entry : run) numbers.push_back(entry_json(*entry.number.value));
+      for (const RunEntry& entry : run) numbers.push_back(entry_json(entry.number));
       const std::size_t end = run.back().number.end;
       add_written_list(b, t, end, std::move(numbers));
       t = end - 1;
