@@ -196,7 +196,7 @@ TEST(ComputeBridge, AHugeListIsRefusedByItsInputAndItsLimit) {
   CapabilityForm form = form_of("ctrl_routh_hurwitz", {field("coefficients", numbers, "", "", "vector")});
   auto [result, request_text] = compute_request(entry, form);
   EXPECT_EQ(result.outcome, "INVALID_INPUT");
-  EXPECT_EQ(result.message, "coefficients: allows at most 12 entries, got 10000");
+  EXPECT_EQ(result.message, "coefficients: allows at most 12 entries, got 10000.");
 }
 
 }  // namespace compute_bridge_test
