@@ -179,6 +179,7 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
   for (const std::string& word : head) {
     const std::string w = words::normalise_word(word);
     if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w)) continue;
+    if (&word == &head.front() && is_instruction_verb(w)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;

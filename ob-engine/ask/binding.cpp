@@ -80,7 +80,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
                       const core::ProcedureSpec& procedure, std::span<const words::Token> tokens) {
   Binding b{
       index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false),
-      {},    {},   {},        {}};
+      {},    {},   {},        {},     {}};
   b.reading.key = procedure.key;
   take_written_keywords(b);
   take_written_labels(b);
@@ -89,6 +89,9 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   read_written_lists(b);
   place_written_lists(b);
   bind_numbers(b);
+  // A multiple of an input whose value is written in words ("dead time 1, tau_c = 2 theta") is
+  // computed once every value is read.
+  bind_multiples(b);
   bind_choices(b);
   collect_inputs(b);
   read_target(b);

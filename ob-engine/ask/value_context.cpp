@@ -186,11 +186,20 @@ bool capability_has_term(const search::CapabilityEntry& entry, const std::string
 
 std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,
                                              const std::string& word) {
+  // The last head word of the meaning, or of the other name it writes in parentheses
+  // ("H-infinity norm (peak gain)" names a gain too).
+  const auto heads_with = [&](std::span<const Token> tokens) {
+    const NounPhrase phrase = read_noun_phrase(tokens, 0, tokens.size());
+    return !phrase.head.empty() && words::normalise_word(phrase.head.back()) == word;
+  };
   std::vector<std::size_t> found;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
-    const SharedTokens tokens = text_tokens(outputs[o].meaning);
-    const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-    if (!phrase.head.empty() && words::normalise_word(phrase.head.back()) == word) {
+    const std::string& meaning = outputs[o].meaning;
+    const std::size_t open = meaning.find('(');
+    const std::size_t close = meaning.find(')', open);
+    const bool other_name = open != std::string::npos && close != std::string::npos &&
+                            heads_with(*text_tokens(meaning.substr(open + 1, close - open - 1)));
+    if (heads_with(*text_tokens(meaning)) || other_name) {
       found.push_back(o);
       continue;
     }

@@ -109,13 +109,15 @@ json::Value read_group(Binding& b, std::size_t t) {
 }
 
 // The list that starts at `start` is written as where roots lie ("poles at 0, -1 and -4", "zeros
-// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4"): its entries are no coefficients of
+// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4", "poles are at 0, -1"): its entries are no coefficients of
 // any input, so it is left out, named in the doubt. The first token of those words, or nothing.
 std::optional<std::size_t> root_locations_before(const Binding& b, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
-  if (p > 0 &&
-      (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is"))
+  // "at", "are", "is", or two of them ("poles are at").
+  for (int words = 0; words < 2 && p > 0 &&
+                      (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is");
+       ++words)
     --p;
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return std::nullopt;
   const std::string w = words::normalise_word(b.tokens[p - 1].lower);
@@ -197,8 +199,10 @@ void mark_written_polynomials(Binding& b) {
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;
     const std::size_t end = written_polynomial_end(b, t);
+    if (end == t) continue;
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
-    if (end > t) t = end - 1;
+    b.polynomials.push_back(written_text(b.tokens, t, end));
+    t = end - 1;
   }
 }
 
@@ -263,6 +267,13 @@ bool named_exactly(const Binding& b, const core::InputSpec& input, std::size_t s
   std::size_t p = start;
   if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
   return p > 0 && b.tokens[p - 1].text == input.symbol;
+}
+
+// The word before the value at `start` is the input's symbol written in another case ("a" of A).
+bool names_symbol_in_other_case(const Binding& b, const core::InputSpec& input, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
+  return p > 0 && b.tokens[p - 1].lower == text::to_lower_full(input.symbol) && b.tokens[p - 1].text != input.symbol;
 }
 
 void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, const core::InputSpec& input,
@@ -334,9 +345,12 @@ void place_named_run(Binding& b, std::vector<const core::InputSpec*>& inputs, st
   if (input == nullptr) return;
   const std::optional<NamedRun> run = run_after_name(b, p);
   if (!run) return;
-  // A lone number is a list only under the list's own symbol ("A = 0" is 1 x 1): "a = 0" and "q
-  // = 2" name the scalars of another capability, never a matrix A or Q.
-  if (run->rows.size() == 1 && run->rows.front().size() == 1 && !named_exactly(b, *input, p)) return;
+  // A lone number is a list only under the list's own symbol ("A = 0" is 1 x 1) or the words of
+  // its meaning ("numerator 1"): "a = 0" and "q = 2" name the scalars of another capability, never
+  // a matrix A or Q.
+  if (run->rows.size() == 1 && run->rows.front().size() == 1 && !named_exactly(b, *input, p) &&
+      names_symbol_in_other_case(b, *input, p))
+    return;
   const std::optional<std::size_t> changed = list_changed_after(b, run->end);
   const std::size_t end = changed.value_or(run->end);
   for (std::size_t t = p; t < end; ++t) b.used[t] = true;
@@ -391,6 +405,15 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
   return any;
 }
 
+// A polynomial written in s or z for a capability whose one input is a polynomial, with no list
+// given for it ("Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5"), is named: its coefficients are
+// read only from the values.
+void doubt_unread_polynomial(Binding& b) {
+  const core::InputSpec* polynomial = sole_polynomial(b.procedure);
+  if (b.polynomials.empty() || polynomial == nullptr || b.bound.contains(polynomial->symbol)) return;
+  b.doubt(fill("'{}' is not read as a value of {}", {b.polynomials.front(), polynomial->symbol}));
+}
+
 }  // namespace
 
 void read_written_lists(Binding& b) {
@@ -424,8 +447,8 @@ void place_written_lists(Binding& b) {
   for (const core::InputSpec& input : b.procedure.inputs)
     if (in_family(input, TypeFamily::List) && !b.bound.contains(input.symbol)) inputs.push_back(&input);
   place_named_lists(b, inputs);
-  if (b.lists.size() >= 2 && !inputs.empty() && pair_by_words(b, inputs)) return;
-  place_in_order(b, inputs);
+  if (b.lists.size() < 2 || inputs.empty() || !pair_by_words(b, inputs)) place_in_order(b, inputs);
+  doubt_unread_polynomial(b);
 }
 
 }  // namespace ob::ask

@@ -226,16 +226,17 @@ TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
   expect_table_read_as_decided("everyday_questions.tsv", {0.03, 0.05, 0.4, true});
 }
 
-// The doubts the reader owes stay: an operator in the asked phrase, a sibling the question does
-// not tell from the capability, a polynomial in s beside a capability that takes coefficients
-// (named), and roots written where a transfer function's coefficients go.
+// The doubts the reader owes stay: an operator in the asked phrase, a polynomial in s beside a
+// capability that takes its coefficients (named), and roots written where a transfer function's
+// coefficients go. A settling time that does not say "exact" is not the exact one's.
 TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
   const struct {
     const char* question;
     const char* message;  // a text the message holds
   } cases[] = {
-      {"compute PO / 2 for zeta = 0.5", "the question asks about '/'"},
-      {"settling time for zeta = 0.5 and wn = 4", "which tells this capability from"},
+      {"compute PO / 2 for zeta = 0.5", "'PO / 2'"},
+      {"settling time / peak time for zeta = 0.5 and wn = 4", "the question asks about '/'"},
+      {"settling time + peak time for zeta = 0.5 and wn = 4", "the question asks about '+'"},
       {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
       {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
       {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},
@@ -246,6 +247,7 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
     EXPECT_NE(outcome(result), "SOLVED");
     EXPECT_NE(result.find("message")->as_string().find(c.message), std::string::npos);
   }
+  EXPECT_EQ(member_text(ask("settling time for zeta = 0.5 and wn = 4"), "capability"), "\"ctrl_settling_time\"");
 }
 
 // The result a question asks for is the one its words name, in dB or not, and a response's own
