@@ -19,8 +19,8 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
-// The words of a result's meaning and its symbol, and the adjective a symbol in "-bility" is
-// asked by ("stable" of stability).
+// The words of a result's meaning and its symbol, the adjective a symbol in "-bility" is asked by
+// ("stable" of stability), and the noun in "-bility" of a symbol in "-ble".
 WordSet meaning_set(const core::OutputSpec& output) {
   const SharedWords words = text_content_words(output.meaning);
   WordSet set(words->begin(), words->end());
@@ -28,6 +28,9 @@ WordSet meaning_set(const core::OutputSpec& output) {
   set.insert(words::normalise_word(symbol));
   if (const std::string adjective = ble_adjective(symbol); !adjective.empty())
     set.insert(words::normalise_word(adjective));
+  // And the other way: "stability" asks for a result named "stable".
+  if (symbol.size() > 3 && symbol.ends_with("ble"))
+    set.insert(words::normalise_word(symbol.substr(0, symbol.size() - 3) + "bility"));
   return set;
 }
 

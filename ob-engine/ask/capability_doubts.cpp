@@ -222,9 +222,12 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, con
 // sibling's own, and keeps the doubt.
 bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibling) {
   const auto lower = [](const std::string& symbol) { return text::to_lower_full(symbol); };
+  // As the pages write it, or without its "_" ("wm" of w_m).
   const auto written_exactly = [&](const std::string& symbol) {
+    std::string joined = symbol;
+    std::erase(joined, '_');
     return std::any_of(b.tokens.begin(), b.tokens.end(),
-                       [&](const words::Token& t) { return t.text == symbol; });
+                       [&](const words::Token& t) { return t.text == symbol || t.text == joined; });
   };
   return std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(), [&](const auto& entry) {
     const std::string& symbol = entry.first;

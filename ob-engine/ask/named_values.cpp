@@ -841,7 +841,8 @@ void bind_choices(Binding& b) {
       const std::vector<std::string> pieces = text_word_pieces(choice);
       if (pieces.empty() || pieces.size() > words.size()) continue;
       for (std::size_t start = 0; start + pieces.size() <= words.size(); ++start)
-        if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start))) {
+        if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
+                       [](const std::string& piece, const std::string& word) { return writes_choice(word, piece); })) {
           matches.push_back(&choice);
           break;
         }

@@ -97,7 +97,9 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std:
   std::vector<ContextWord> out;
   std::size_t counted = 0;
   for (std::size_t i = std::min(position, tokens.size()); i-- > 0 && counted < kWordsBefore;) {
-    if (ends_walk(tokens[i])) break;
+    // A colon before the value's own words ends what names it: "mass-spring-damper: mass 2" names
+    // the mass, and no spring.
+    if (ends_walk(tokens[i]) || (tokens[i].text == ":" && counted > 0)) break;
     if (tokens[i].kind != TokenKind::Word) continue;
     add_token_words(tokens[i], counted < 2 ? 1.0F : 0.8F, out);
     ++counted;
@@ -177,6 +179,12 @@ bool in_family(const core::InputSpec& input, TypeFamily family) {
 bool holds_word_form(const WordSet& words, const std::string& word) {
   return words.contains(word) ||
          std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_stem(w, word); });
+}
+
+bool writes_choice(std::string_view word, std::string_view choice) {
+  if (word == choice) return true;
+  const std::string_view stem = choice.ends_with('a') ? choice.substr(0, choice.size() - 1) : choice;
+  return word.size() == stem.size() + 2 && word.starts_with(stem) && word.ends_with("ic");
 }
 
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word) {

@@ -50,6 +50,8 @@ bool in_family(const core::InputSpec& input, TypeFamily family);
 // The set holds the word or another form of it ("tuning" of "tune", "discretization" of
 // "discretize", "closed" of "close").
 bool holds_word_form(const WordSet& words, const std::string& word);
+// The word is the choice or its adjective in "-ic" ("parabolic" of "parabola"), lower case.
+bool writes_choice(std::string_view word, std::string_view choice);
 // One of the capability's term groups holds the word or another form of it.
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);
 // The outputs whose meaning's last head word (or that of the other name it writes in parentheses)
