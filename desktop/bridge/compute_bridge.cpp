@@ -213,8 +213,9 @@ std::pair<ComputeResult, std::string> compute_request(const ModelEntry& entry, c
   WrittenRequest request = write_request(form);
   const core::Pack& model = entry.model();
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<std::string> refused =
-      request.text.size() > core::request_limits(model).max_bytes ? list_past_its_limit(model, form) : std::nullopt;
+  const std::optional<std::string> refused = request.text.size() > core::request_limits(model).max_bytes
+                                                 ? list_past_its_limit(model, form)
+                                                 : std::nullopt;
   const std::string answer =
       refused ? json::write(json::Value::object({{"outcome", json::Value::string("INVALID_INPUT")},
                                                  {"message", json::Value::string(*refused)}}))

@@ -79,8 +79,8 @@ void take_function_notation(Binding& b) {
 Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
                       const core::ProcedureSpec& procedure, std::span<const words::Token> tokens) {
   Binding b{
-      index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false),
-      {},    {},   {},        {},     {}};
+      index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false), {},
+      {},    {},   {},        {}};
   b.reading.key = procedure.key;
   take_written_keywords(b);
   take_written_labels(b);

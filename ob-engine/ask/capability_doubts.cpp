@@ -208,9 +208,9 @@ WordSet free_words(const Binding& b) {
 bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
   if (!b.reading.target) return false;
   const std::string symbol = text::to_lower_full(*b.reading.target);
-  const bool theirs =
-      std::any_of(sibling.outputs.begin(), sibling.outputs.end(),
-                  [&](const core::OutputSpec& output) { return text::to_lower_full(output.symbol) == symbol; });
+  const bool theirs = std::any_of(
+      sibling.outputs.begin(), sibling.outputs.end(),
+      [&](const core::OutputSpec& output) { return text::to_lower_full(output.symbol) == symbol; });
   const bool written = std::any_of(b.tokens.begin(), b.tokens.end(),
                                    [&](const words::Token& token) { return token.lower == symbol; });
   return !theirs && written && free.contains(words::normalise_word(symbol));

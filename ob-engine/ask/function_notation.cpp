@@ -37,7 +37,7 @@ bool is_variable(const Token& token) {
 // The argument's tokens of the function at `t` and one past its last token; nothing when no
 // function starts at `t`.
 std::optional<std::pair<std::vector<Token>, std::size_t>> function_at(std::span<const Token> tokens,
-                                                                       std::size_t t) {
+                                                                      std::size_t t) {
   if (t + 1 >= tokens.size() || tokens[t + 1].space_before) return std::nullopt;
   const bool subscript = is_subscript_name(tokens[t]);
   if (!subscript && (!is_one_letter(tokens[t]) || is_variable(tokens[t]))) return std::nullopt;

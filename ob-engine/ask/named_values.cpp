@@ -842,7 +842,9 @@ void bind_choices(Binding& b) {
       if (pieces.empty() || pieces.size() > words.size()) continue;
       for (std::size_t start = 0; start + pieces.size() <= words.size(); ++start)
         if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
-                       [](const std::string& piece, const std::string& word) { return writes_choice(word, piece); })) {
+                       [](const std::string& piece, const std::string& word) {
+                         return writes_choice(word, piece);
+                       })) {
           matches.push_back(&choice);
           break;
         }

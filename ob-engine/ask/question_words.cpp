@@ -234,7 +234,9 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
     return false;
   // Followed by a named value ("Which poles give OS = 0.05 ...?") or a bound that ends the sentence
   // ("... give at most?"), it asks for what the sentence named before it.
-  const auto text_at = [&](std::size_t k) { return k < tokens.size() ? std::string_view(tokens[k].lower) : ""; };
+  const auto text_at = [&](std::size_t k) {
+    return k < tokens.size() ? std::string_view(tokens[k].lower) : "";
+  };
   if (tokens[i + 1].kind == TokenKind::Word && (text_at(i + 2) == "=" || text_at(i + 2) == ":")) return false;
   if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
       (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))

@@ -61,7 +61,8 @@ void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Word) continue;
     // A state or difference equation written in samples ("x[k+1] = A x[k]", "y(k)").
-    if (const std::optional<std::string> sampled = sample_index_notation(tokens, i); sampled && found.discrete.empty())
+    if (const std::optional<std::string> sampled = sample_index_notation(tokens, i);
+        sampled && found.discrete.empty())
       found.discrete = *sampled;
     const std::string written =
         is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;

@@ -31,7 +31,8 @@ json::Value entry_json(const WrittenNumber& entry) {
   constexpr double kExactWhole = 9007199254740992.0;  // 2^53
   const double x = *entry.value;
   json::Value written = forms::list_entry_json(entry.text, x);
-  if (!written.is_string() && x == std::trunc(x) && std::fabs(x) < kExactWhole && !(x == 0.0 && std::signbit(x)))
+  if (!written.is_string() && x == std::trunc(x) && std::fabs(x) < kExactWhole &&
+      !(x == 0.0 && std::signbit(x)))
     return json::Value::number(static_cast<std::int64_t>(x));
   return written;
 }
@@ -109,14 +110,16 @@ json::Value read_group(Binding& b, std::size_t t) {
 }
 
 // The list that starts at `start` is written as where roots lie ("poles at 0, -1 and -4", "zeros
-// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4", "poles are at 0, -1"): its entries are no coefficients of
-// any input, so it is left out, named in the doubt. The first token of those words, or nothing.
+// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4", "poles are at 0, -1"): its entries are no
+// coefficients of any input, so it is left out, named in the doubt. The first token of those words, or
+// nothing.
 std::optional<std::size_t> root_locations_before(const Binding& b, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
   // "at", "are", "is", or two of them ("poles are at").
-  for (int words = 0; words < 2 && p > 0 &&
-                      (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is");
+  for (int words = 0;
+       words < 2 && p > 0 &&
+       (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is");
        ++words)
     --p;
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return std::nullopt;
@@ -273,7 +276,8 @@ bool named_exactly(const Binding& b, const core::InputSpec& input, std::size_t s
 bool names_symbol_in_other_case(const Binding& b, const core::InputSpec& input, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
-  return p > 0 && b.tokens[p - 1].lower == text::to_lower_full(input.symbol) && b.tokens[p - 1].text != input.symbol;
+  return p > 0 && b.tokens[p - 1].lower == text::to_lower_full(input.symbol) &&
+         b.tokens[p - 1].text != input.symbol;
 }
 
 void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, const core::InputSpec& input,

@@ -193,8 +193,7 @@ json::Value json_number(double x) {
 }
 
 json::Value list_entry_json(std::string_view written, double value) {
-  if (!holds_double(written, value))
-    return json::Value::string(std::string(text::trim_white_space(written)));
+  if (!holds_double(written, value)) return json::Value::string(std::string(text::trim_white_space(written)));
   return json_number(value);
 }
 

@@ -22,13 +22,14 @@ namespace {
 
 json::Value answer_for(const std::string& key, const json::Value& inputs) {
   core::RequestInputs request;
-  for (const auto& [name, value] : inputs.members()) request.emplace_back(name, core::json_to_input_value(value));
+  for (const auto& [name, value] : inputs.members())
+    request.emplace_back(name, core::json_to_input_value(value));
   return core::answer_to_json(core::solve(control::model(), key, request, std::nullopt));
 }
 
 TEST(DiscreteNotation, StateEquationsInDiscreteTimeAreNeverAnsweredInContinuousTime) {
-  const auto rows =
-      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/discrete_notation_questions.tsv");
+  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) /
+                                          "tests/ask/discrete_notation_questions.tsv");
   ASSERT_GE(rows.size(), 30U);
   for (const std::vector<std::string>& row : rows) {
     ASSERT_EQ(row.size(), 5U) << row.front();

@@ -247,7 +247,8 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
     EXPECT_NE(outcome(result), "SOLVED");
     EXPECT_NE(result.find("message")->as_string().find(c.message), std::string::npos);
   }
-  EXPECT_EQ(member_text(ask("settling time for zeta = 0.5 and wn = 4"), "capability"), "\"ctrl_settling_time\"");
+  EXPECT_EQ(member_text(ask("settling time for zeta = 0.5 and wn = 4"), "capability"),
+            "\"ctrl_settling_time\"");
 }
 
 // The result a question asks for is the one its words name, in dB or not, and a response's own

@@ -44,13 +44,14 @@ TEST(MatrixRange, EntriesNoDoubleHoldsAreRefusedByNameInEveryNotation) {
 }
 
 // The first number written after "{symbol} = [" in the text, as its [start, end) offsets.
-std::optional<std::pair<std::size_t, std::size_t>> first_entry(const std::string& text, const std::string& symbol) {
+std::optional<std::pair<std::size_t, std::size_t>> first_entry(const std::string& text,
+                                                               const std::string& symbol) {
   const std::size_t at = text.find(" " + symbol + " = [");
   if (at == std::string::npos) return std::nullopt;
   std::size_t start = text.find_first_of("-0123456789", at + symbol.size() + 4);
   std::size_t end = start;
-  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
-                               text[end] == '-'))
+  while (end < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' || text[end] == '-'))
     ++end;
   return std::make_pair(start, end);
 }
