@@ -30,6 +30,8 @@ bool hover_text_shown(ImVec2 pointer) {
 TEST(HoverTexts, WaitForThePointerToMoveOnceHeld) {
   HeadlessGui gui;
   const ImVec2 over(60.0f, 30.0f);
+  // The pointer arrives over the button: a hold left by a page computed before ends.
+  hover_text_shown(ImVec2(0.0f, 0.0f));
   hover_text_shown(over);
   EXPECT_TRUE(hover_text_shown(over));
   hold_hover_texts();
