@@ -75,11 +75,31 @@ bool is_flat(const json::Array& items) {
                       [](const json::Value& item) { return item.is_array() || item.is_object(); });
 }
 
-std::string joined_items(const json::Array& items) {
+// An entry of a list as typed: a number by its digits without a whole number's ".0".
+std::string item_text(const json::Value& item) {
+  if (item.is_string()) return item.as_string();
+  return item.is_number() ? whole_number_text(item.number_text()) : json::write(item);
+}
+
+std::string joined_items(const json::Array& items, std::string_view separator = ", ") {
   std::string out;
   for (const json::Value& item : items) {
-    if (!out.empty()) out += ", ";
-    out += item.is_string() ? item.as_string() : json::write(item);
+    if (!out.empty()) out += separator;
+    out += item_text(item);
+  }
+  return out;
+}
+
+// A matrix as the pages' examples write one ("0 1; -2 -3"): its entries as typed, blanks between
+// them and "; " between rows; rows that are no flat lists as compact JSON.
+std::string matrix_text(const json::Array& rows) {
+  if (!std::all_of(rows.begin(), rows.end(),
+                   [](const json::Value& row) { return row.is_array() && is_flat(row.items()); }))
+    return json::write(json::Value::array(rows));
+  std::string out;
+  for (const json::Value& row : rows) {
+    if (!out.empty()) out += "; ";
+    out += joined_items(row.items(), " ");
   }
   return out;
 }
@@ -182,7 +202,7 @@ PrefillInput prefill_input(std::string symbol, const json::Value& value) {
     case json::Type::Number: input.value = whole_number_text(value.number_text()); break;
     case json::Type::String: std::tie(input.value, input.unit) = split_value_unit(value.as_string()); break;
     case json::Type::Array:
-      input.value = is_flat(value.items()) ? joined_items(value.items()) : json::write(value);
+      input.value = is_flat(value.items()) ? joined_items(value.items()) : matrix_text(value.items());
       break;
     case json::Type::Object: input.value = json::write(value); break;
   }

@@ -7,6 +7,8 @@
 
 #include "base/decimal_number.h"
 #include "core/explain_template.h"
+#include "core/input_typing.h"
+#include "core/request_guard.h"
 #include "core/solve_json.h"
 #include "json/reader.h"
 #include "json/writer.h"
@@ -116,6 +118,21 @@ std::optional<std::string> explanation(const Explain& templates, const std::vect
   return std::nullopt;
 }
 
+// A request past the engine's size refused as the engine refuses a list typed too long: by the
+// first list input whose entries pass its limit ("coefficients: allows at most 12 entries, got
+// 10000"), not by the size of the request. Nothing when no list is refused.
+std::optional<std::string> list_past_its_limit(const core::Pack& model, const CapabilityForm& form) {
+  const core::ProcedureSpec* procedure = core::find_procedure(model.procedures, form.key);
+  if (procedure == nullptr) return std::nullopt;
+  for (const InputField& field : form.fields) {
+    const auto input = std::ranges::find(procedure->inputs, field.symbol, &core::InputSpec::symbol);
+    if (input == procedure->inputs.end() || !input->max_length) continue;
+    auto typed = core::coerce_input(*input, core::InputValue::text(field.value));
+    if (!typed.ok() && typed.error().message) return typed.error().message;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 json::Value typed_input_value(std::string_view value, std::string_view type) {
@@ -196,7 +213,13 @@ std::pair<ComputeResult, std::string> compute_request(const ModelEntry& entry, c
   WrittenRequest request = write_request(form);
   const core::Pack& model = entry.model();
   const auto start = std::chrono::steady_clock::now();
-  const std::string answer = core::engine_solve_json(model, request.text);
+  const std::optional<std::string> refused = request.text.size() > core::request_limits(model).max_bytes
+                                                 ? list_past_its_limit(model, form)
+                                                 : std::nullopt;
+  const std::string answer =
+      refused ? json::write(json::Value::object({{"outcome", json::Value::string("INVALID_INPUT")},
+                                                 {"message", json::Value::string(*refused)}}))
+              : core::engine_solve_json(model, request.text);
   const auto end = std::chrono::steady_clock::now();
   ComputeResult result = read_answer(answer, form, document_of(entry.id), request.explanation_inputs);
   result.elapsed_ms = std::max(0.0, std::chrono::duration<double, std::milli>(end - start).count());

@@ -151,7 +151,7 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
 
 bool is_choice_word(const core::InputSpec& input, const std::string& w) {
   return std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& choice) {
-    return words::normalise_word(text::to_lower_full(choice)) == w;
+    return writes_choice(w, words::normalise_word(text::to_lower_full(choice)));
   });
 }
 
@@ -179,6 +179,7 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
   for (const std::string& word : head) {
     const std::string w = words::normalise_word(word);
     if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w)) continue;
+    if (&word == &head.front() && is_instruction_verb(w)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;
@@ -211,9 +212,14 @@ WordSet named_words(const Binding& b) {
 void check_complement(Binding& b, const std::vector<std::string>& complement) {
   if (complement.empty()) return;
   const WordSet words = named_words(b);
+  // A choice's adjective writes that choice ("for a parabolic input").
+  const auto writes_a_choice = [&](const std::string& piece) {
+    return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                       [&](const core::InputSpec& input) { return is_choice_word(input, piece); });
+  };
   for (const std::string& word : complement)
     for (const std::string& piece : split_normalise(word, '-')) {
-      if (!is_label_word(piece) || words.contains(piece)) continue;
+      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(piece)) continue;
       b.doubt(fill("the question asks about a result of '{}', which this capability does not name", {piece}));
       return;
     }

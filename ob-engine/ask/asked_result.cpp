@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ask/function_notation.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
@@ -18,8 +19,8 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
-// The words of a result's meaning and its symbol, and the adjective a symbol in "-bility" is
-// asked by ("stable" of stability).
+// The words of a result's meaning and its symbol, the adjective a symbol in "-bility" is asked by
+// ("stable" of stability), and the noun in "-bility" of a symbol in "-ble".
 WordSet meaning_set(const core::OutputSpec& output) {
   const SharedWords words = text_content_words(output.meaning);
   WordSet set(words->begin(), words->end());
@@ -27,6 +28,9 @@ WordSet meaning_set(const core::OutputSpec& output) {
   set.insert(words::normalise_word(symbol));
   if (const std::string adjective = ble_adjective(symbol); !adjective.empty())
     set.insert(words::normalise_word(adjective));
+  // And the other way: "stability" asks for a result named "stable".
+  if (symbol.size() > 3 && symbol.ends_with("ble"))
+    set.insert(words::normalise_word(symbol.substr(0, symbol.size() - 3) + "bility"));
   return set;
 }
 
@@ -185,6 +189,26 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
   return std::nullopt;
 }
 
+// A result asked for by its symbol written as a function in the asked span ("y(t) at t = 2" asks
+// for y, not for the error K - y(t)).
+std::optional<std::string> result_written_as_function(const core::ProcedureSpec& procedure,
+                                                      std::span<const Token> tokens) {
+  const auto [start, end] = find_intent_span(tokens);
+  for (std::size_t i = start; i < end; ++i) {
+    if (function_notation_end(tokens, i) == i) continue;
+    if (const core::OutputSpec* output = core::find_output(procedure, tokens[i].text)) return output->symbol;
+  }
+  return std::nullopt;
+}
+
+// "in dB" after the asked result asks for the same result in decibels when the capability gives
+// one ("Hinf norm in dB" is hinf_db, "magnitude in dB" magnitude_db).
+std::string in_decibels_if_asked(const core::ProcedureSpec& procedure, const std::string& symbol,
+                                 const std::vector<std::string>& complement) {
+  const bool asked = std::find(complement.begin(), complement.end(), "db") != complement.end();
+  return asked && core::find_output(procedure, symbol + "_db") != nullptr ? symbol + "_db" : symbol;
+}
+
 }  // namespace
 
 std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
@@ -253,13 +277,14 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   const std::optional<std::string> key = key_word(asked);
   const std::vector<std::string> complement =
       label_word_pieces(without_object(pack, asked_noun_phrase(tokens, taken)).complement);
+  if (std::optional<std::string> function = result_written_as_function(procedure, tokens)) return function;
   std::optional<std::string> found =
       key ? by_key_word(procedure, asked, complement, *key, written_percentages(tokens))
           : by_asked_span(procedure, tokens);
   // Asked for by one of its names and for no result of its own, the capability is asked for
   // what it computes.
-  if (!found && asks_by_its_name(pack, procedure, tokens, taken)) return primary_result(procedure);
-  return found;
+  if (!found && asks_by_its_name(pack, procedure, tokens, taken)) found = primary_result(procedure);
+  return found ? in_decibels_if_asked(procedure, *found, complement) : found;
 }
 
 }  // namespace ob::ask

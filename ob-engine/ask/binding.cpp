@@ -1,8 +1,10 @@
 #include "ask/binding.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ask/binding_state.h"
+#include "ask/function_notation.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
 
@@ -63,20 +65,33 @@ void take_written_labels(Binding& b) {
     if (labels[i]) b.used[i] = true;
 }
 
+// A function's name and argument, and an equation written in samples, name what the question is
+// about; they are no list and no value.
+void take_function_notation(Binding& b) {
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    const std::size_t end = std::max(function_notation_end(b.tokens, t), sample_equation_end(b.tokens, t));
+    for (std::size_t k = t; k < end; ++k) b.used[k] = true;
+  }
+}
+
 }  // namespace
 
 Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
                       const core::ProcedureSpec& procedure, std::span<const words::Token> tokens) {
   Binding b{
-      index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false),
+      index, pack, procedure, tokens, question_word_set(tokens), std::vector<bool>(tokens.size(), false), {},
       {},    {},   {},        {}};
   b.reading.key = procedure.key;
   take_written_keywords(b);
   take_written_labels(b);
+  take_function_notation(b);
   if (tokens.size() > 2) bind_named_values(b);
   read_written_lists(b);
   place_written_lists(b);
   bind_numbers(b);
+  // A multiple of an input whose value is written in words ("dead time 1, tau_c = 2 theta") is
+  // computed once every value is read.
+  bind_multiples(b);
   bind_choices(b);
   collect_inputs(b);
   read_target(b);

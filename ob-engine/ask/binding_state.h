@@ -50,6 +50,7 @@ struct Binding {
   std::unordered_map<std::string, core::InputValue> bound;
   std::vector<WrittenList> lists;
   std::vector<WrittenMultiple> multiples;
+  std::vector<std::string> polynomials;  // written in s or z beside the values, as written
   Reading reading;
 
   void bind(const std::string& symbol, core::InputValue value) {
@@ -68,6 +69,10 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
 bool has_dimension(const core::Pack& pack, const core::InputSpec& input);
 // The word's weight reaches ln(1 + N / 15) for N capabilities.
 bool is_distinctive(const search::ReadingIndex& index, const std::string& word);
+
+// The capability's one polynomial when it takes no other list ("coefficients" of the Routh test),
+// or null.
+const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure);
 
 // The word at `p` names one of the capability's inputs and "=", ":" or a value follows it.
 bool names_next_input(const Binding& b, std::size_t p);
@@ -102,7 +107,7 @@ std::optional<std::size_t> bound_written_before(const Binding& b, std::size_t st
 // The product written at `v` with the quantity's symbol first or written against the number
 // ("wn/2", "tau*3", "2wn", "2*wn", "2 × wn", "2 x wn"); nothing when it is written no such way.
 std::optional<WrittenProduct> product_written_at(const Binding& b, std::size_t v);
-// Takes the product written for `input` from `v`, to be computed once every named value is read;
+// Takes the product written for `input` from `v`, to be computed once every value is read;
 // a product of anything but another input of the capability, or one that an expression goes on
 // after ("3 wn/2"), is named in a doubt instead.
 void record_multiple(Binding& b, const core::InputSpec& input, std::size_t v, const WrittenProduct& product);

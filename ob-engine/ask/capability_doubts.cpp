@@ -112,8 +112,9 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       return;
     }
     if (token.kind != TokenKind::Word) continue;
-    // The word that opens the question ("write", "apply") says what to do, not what about.
-    if (i == 0 && is_reader_word(token.lower)) continue;
+    // The word that opens the question ("write", "apply", "convert") says what to do, not what
+    // about.
+    if (i == 0 && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
     const bool capitals = written_in_capitals(token);
     for (const std::string_view piece : words::word_pieces(token.lower, "-")) {
       std::string w(piece);
@@ -202,16 +203,17 @@ WordSet free_words(const Binding& b) {
 
 // The question writes the symbol of the result it asks for ("Ts of a second-order system"),
 // and the sibling gives no result of that symbol: the question names this capability's result.
+// A symbol in the plural is another result than one in the singular ("poles" of a transfer
+// function are not the one "pole" a departure angle starts from).
 bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
   if (!b.reading.target) return false;
-  const auto written = [](const std::string& symbol) {
-    return words::normalise_word(text::to_lower_full(symbol));
-  };
-  const std::string symbol = written(*b.reading.target);
-  const bool theirs =
-      std::any_of(sibling.outputs.begin(), sibling.outputs.end(),
-                  [&](const core::OutputSpec& output) { return written(output.symbol) == symbol; });
-  return !theirs && free.contains(symbol);
+  const std::string symbol = text::to_lower_full(*b.reading.target);
+  const bool theirs = std::any_of(
+      sibling.outputs.begin(), sibling.outputs.end(),
+      [&](const core::OutputSpec& output) { return text::to_lower_full(output.symbol) == symbol; });
+  const bool written = std::any_of(b.tokens.begin(), b.tokens.end(),
+                                   [&](const words::Token& token) { return token.lower == symbol; });
+  return !theirs && written && free.contains(words::normalise_word(symbol));
 }
 
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling
@@ -220,9 +222,12 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, con
 // sibling's own, and keeps the doubt.
 bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibling) {
   const auto lower = [](const std::string& symbol) { return text::to_lower_full(symbol); };
+  // As the pages write it, or without its "_" ("wm" of w_m).
   const auto written_exactly = [&](const std::string& symbol) {
+    std::string joined = symbol;
+    std::erase(joined, '_');
     return std::any_of(b.tokens.begin(), b.tokens.end(),
-                       [&](const words::Token& t) { return t.text == symbol; });
+                       [&](const words::Token& t) { return t.text == symbol || t.text == joined; });
   };
   return std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(), [&](const auto& entry) {
     const std::string& symbol = entry.first;

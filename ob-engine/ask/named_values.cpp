@@ -44,10 +44,16 @@ bool quantity_reads_whole(const WrittenNumber& number, const forms::UnitReading&
   return read && read->second == unit.unit;
 }
 
+// The one polynomial of a capability, named by the pack's other names of a polynomial ("routh: den
+// = [1, 4, 6, 4]" of the Routh test's coefficients): no other input could take the list.
+const core::InputSpec* sole_polynomial_named(const core::ProcedureSpec& procedure, const std::string& lower) {
+  return lower == "den" || lower == "coefficients" ? sole_polynomial(procedure) : nullptr;
+}
+
 const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
-  return nullptr;
+  return sole_polynomial_named(procedure, lower);
 }
 
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
@@ -681,6 +687,18 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
 
 }  // namespace
 
+const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure) {
+  const core::InputSpec* polynomial = nullptr;
+  for (const core::InputSpec& input : procedure.inputs) {
+    if (!in_family(input, TypeFamily::List)) continue;
+    if (polynomial != nullptr) return nullptr;
+    polynomial = &input;
+  }
+  const bool is_polynomial = polynomial != nullptr && polynomial->type == "vector" &&
+                             polynomial->meaning.find("polynomial") != std::string::npos;
+  return is_polynomial ? polynomial : nullptr;
+}
+
 void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
@@ -697,7 +715,6 @@ void bind_named_values(Binding& b) {
       bind_named_value(b, i, i + 1);
     }
   }
-  bind_multiples(b);
 }
 
 // A number right after "/" or "*" written against a word or a closing parenthesis divides or
@@ -824,7 +841,10 @@ void bind_choices(Binding& b) {
       const std::vector<std::string> pieces = text_word_pieces(choice);
       if (pieces.empty() || pieces.size() > words.size()) continue;
       for (std::size_t start = 0; start + pieces.size() <= words.size(); ++start)
-        if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start))) {
+        if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
+                       [](const std::string& piece, const std::string& word) {
+                         return writes_choice(word, piece);
+                       })) {
           matches.push_back(&choice);
           break;
         }

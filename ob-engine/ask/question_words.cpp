@@ -190,6 +190,9 @@ bool is_reader_word(std::string_view word) {
   return in_table(kBoundaryWords, word) || in_table(kFillerWords, word) || in_table(kIntentWords, word) ||
          in_table(kOpenerWords, word) || in_table(kListNouns, word);
 }
+bool is_instruction_verb(std::string_view word) {
+  return word == "convert";
+}
 bool is_boundary_word(std::string_view word) {
   return in_table(kBoundaryWords, word);
 }
@@ -220,9 +223,24 @@ NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, st
 
 // "state" asks only at the start of a sentence ("State the settling time"); after a word it is a
 // noun ("steady state", "the state matrix"). An intent word that ends its sentence asks for
-// nothing after it ("What DC gain does num = [10], den = [1, 3, 2] give?").
+// nothing after it ("What DC gain does num = [10], den = [1, 3, 2] give?"), nor does one after its
+// subject or before a named value.
 bool asks_at(std::span<const Token> tokens, std::size_t i) {
   if (i + 1 == tokens.size() || is_sentence_end(tokens[i + 1])) return false;
+  // After its subject the word is the sentence's verb, no request ("What overshoot do I get with
+  // ...?").
+  static constexpr std::array<std::string_view, 5> kSubjects = {"i", "we", "you", "it", "they"};
+  if (i > 0 && std::find(kSubjects.begin(), kSubjects.end(), tokens[i - 1].lower) != kSubjects.end())
+    return false;
+  // Followed by a named value ("Which poles give OS = 0.05 ...?") or a bound that ends the sentence
+  // ("... give at most?"), it asks for what the sentence named before it.
+  const auto text_at = [&](std::size_t k) {
+    return k < tokens.size() ? std::string_view(tokens[k].lower) : "";
+  };
+  if (tokens[i + 1].kind == TokenKind::Word && (text_at(i + 2) == "=" || text_at(i + 2) == ":")) return false;
+  if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
+      (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))
+    return false;
   return tokens[i].lower != "state" || i == 0 || is_sentence_end(tokens[i - 1]);
 }
 

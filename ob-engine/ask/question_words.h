@@ -48,6 +48,8 @@ bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);
 // A word of the reader's own tables: a boundary, filler, intent or opener word, a list noun.
 bool is_reader_word(std::string_view word);
+// A verb that opens a question by what to do with what follows ("convert"): no quantity asked for.
+bool is_instruction_verb(std::string_view word);
 // A word that ends a noun phrase ("with", "within", "versus"): it names nothing.
 bool is_boundary_word(std::string_view word);
 // Neither a stop word nor a list noun nor a boundary word.

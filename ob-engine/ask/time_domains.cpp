@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ask/asked_result.h"
+#include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 
 namespace ob::ask {
@@ -59,6 +60,10 @@ void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (token.kind != TokenKind::Word) continue;
+    // A state or difference equation written in samples ("x[k+1] = A x[k]", "y(k)").
+    if (const std::optional<std::string> sampled = sample_index_notation(tokens, i);
+        sampled && found.discrete.empty())
+      found.discrete = *sampled;
     const std::string written =
         is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;
     if (found.discrete.empty() &&

@@ -97,7 +97,9 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std:
   std::vector<ContextWord> out;
   std::size_t counted = 0;
   for (std::size_t i = std::min(position, tokens.size()); i-- > 0 && counted < kWordsBefore;) {
-    if (ends_walk(tokens[i])) break;
+    // A colon before the value's own words ends what names it: "mass-spring-damper: mass 2" names
+    // the mass, and no spring.
+    if (ends_walk(tokens[i]) || (tokens[i].text == ":" && counted > 0)) break;
     if (tokens[i].kind != TokenKind::Word) continue;
     add_token_words(tokens[i], counted < 2 ? 1.0F : 0.8F, out);
     ++counted;
@@ -179,6 +181,12 @@ bool holds_word_form(const WordSet& words, const std::string& word) {
          std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_stem(w, word); });
 }
 
+bool writes_choice(std::string_view word, std::string_view choice) {
+  if (word == choice) return true;
+  const std::string_view stem = choice.ends_with('a') ? choice.substr(0, choice.size() - 1) : choice;
+  return word.size() == stem.size() + 2 && word.starts_with(stem) && word.ends_with("ic");
+}
+
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word) {
   return std::any_of(entry.term_groups.begin(), entry.term_groups.end(),
                      [&](const search::TermGroup& group) { return holds_word_form(group.words, word); });
@@ -186,11 +194,20 @@ bool capability_has_term(const search::CapabilityEntry& entry, const std::string
 
 std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,
                                              const std::string& word) {
+  // The last head word of the meaning, or of the other name it writes in parentheses
+  // ("H-infinity norm (peak gain)" names a gain too).
+  const auto heads_with = [&](std::span<const Token> tokens) {
+    const NounPhrase phrase = read_noun_phrase(tokens, 0, tokens.size());
+    return !phrase.head.empty() && words::normalise_word(phrase.head.back()) == word;
+  };
   std::vector<std::size_t> found;
   for (std::size_t o = 0; o < outputs.size(); ++o) {
-    const SharedTokens tokens = text_tokens(outputs[o].meaning);
-    const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-    if (!phrase.head.empty() && words::normalise_word(phrase.head.back()) == word) {
+    const std::string& meaning = outputs[o].meaning;
+    const std::size_t open = meaning.find('(');
+    const std::size_t close = meaning.find(')', open);
+    const bool other_name = open != std::string::npos && close != std::string::npos &&
+                            heads_with(*text_tokens(meaning.substr(open + 1, close - open - 1)));
+    if (heads_with(*text_tokens(meaning)) || other_name) {
       found.push_back(o);
       continue;
     }

@@ -50,9 +50,12 @@ bool in_family(const core::InputSpec& input, TypeFamily family);
 // The set holds the word or another form of it ("tuning" of "tune", "discretization" of
 // "discretize", "closed" of "close").
 bool holds_word_form(const WordSet& words, const std::string& word);
+// The word is the choice or its adjective in "-ic" ("parabolic" of "parabola"), lower case.
+bool writes_choice(std::string_view word, std::string_view choice);
 // One of the capability's term groups holds the word or another form of it.
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);
-// The outputs whose meaning's last head word or one of whose symbol pieces is the word.
+// The outputs whose meaning's last head word (or that of the other name it writes in parentheses)
+// or one of whose symbol pieces is the word.
 std::vector<std::size_t> outputs_naming_word(std::span<const core::OutputSpec> outputs,
                                              const std::string& word);
 

@@ -19,19 +19,43 @@ bool same_token(const Token& written, const Token& keyword) {
          words::normalise_word(written.lower) == words::normalise_word(keyword.lower);
 }
 
-// A percentage written inside a name qualifies it ("exact 2% settling time" is the exact
-// settling time within a 2 % band): the name reads on past it.
+// A percentage written inside a name qualifies it ("exact 2% settling time" and "true 2 percent
+// settling time" are the exact settling time within a 2 % band): the name reads on past it.
 std::size_t after_percentage(std::span<const Token> tokens, std::size_t i) {
-  if (i + 1 < tokens.size() && tokens[i].kind == TokenKind::Number && tokens[i + 1].text == "%") return i + 2;
+  if (i + 1 < tokens.size() && tokens[i].kind == TokenKind::Number &&
+      (tokens[i + 1].text == "%" || tokens[i + 1].lower == "percent"))
+    return i + 2;
   return i;
 }
 
-// One past the keyword written from `at`, or 0.
+// One past the word joined by hyphens ("second-order") written from `i` with blanks for its hyphens
+// ("second order"), or 0.
+std::size_t pieces_end(std::span<const Token> tokens, std::size_t i, const Token& joined) {
+  if (joined.kind != TokenKind::Word || joined.lower.find('-') == std::string::npos) return 0;
+  for (std::size_t from = 0;; ++i) {
+    const std::size_t hyphen = joined.lower.find('-', from);
+    const std::string piece = joined.lower.substr(from, hyphen - from);
+    if (i >= tokens.size() || tokens[i].kind != TokenKind::Word ||
+        words::normalise_word(tokens[i].lower) != words::normalise_word(piece))
+      return 0;
+    if (hyphen == std::string::npos) return i + 1;
+    from = hyphen + 1;
+  }
+}
+
+// One past the keyword written from `at`, or 0. A word joined by hyphens may be written with
+// blanks for them.
 std::size_t written_end(std::span<const Token> tokens, std::size_t at, const std::vector<Token>& keyword) {
   std::size_t i = at;
-  for (std::size_t k = 0; k < keyword.size(); ++k, ++i) {
+  for (std::size_t k = 0; k < keyword.size(); ++k) {
     if (k > 0 && keyword[k].kind == TokenKind::Word) i = after_percentage(tokens, i);
-    if (i >= tokens.size() || !same_token(tokens[i], keyword[k])) return 0;
+    if (i < tokens.size() && same_token(tokens[i], keyword[k])) {
+      ++i;
+    } else if (const std::size_t end = pieces_end(tokens, i, keyword[k]); end != 0) {
+      i = end;
+    } else {
+      return 0;
+    }
   }
   return i;
 }

@@ -187,7 +187,9 @@ bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
 
 TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens) {
   TakenTokens labels(tokens.size(), false);
-  if (tokens.size() > 1 && is_label_number(tokens[0]) && tokens[1].text == ":") mark(labels, 0, 2);
+  // A number that heads the question before its ":" or ")" ("7.2: rise time ...", "7.3) peak time").
+  if (tokens.size() > 1 && is_label_number(tokens[0]) && (tokens[1].text == ":" || tokens[1].text == ")"))
+    mark(labels, 0, 2);
   if (heads_the_question(pack, tokens)) mark(labels, 0, 3);
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];

@@ -26,12 +26,15 @@ using words::TokenKind;
 constexpr float kListMargin = 1.25F;
 
 // An entry of a list written as a run of numbers, in the shortest digits that read back its value:
-// "num = 1" is [1], as "[1]" is, not [1.0].
-json::Value entry_json(double x) {
+// "num = 1" is [1], as "[1]" is, not [1.0]. A number no double holds stays as written.
+json::Value entry_json(const WrittenNumber& entry) {
   constexpr double kExactWhole = 9007199254740992.0;  // 2^53
-  if (x == std::trunc(x) && std::fabs(x) < kExactWhole && !(x == 0.0 && std::signbit(x)))
+  const double x = *entry.value;
+  json::Value written = forms::list_entry_json(entry.text, x);
+  if (!written.is_string() && x == std::trunc(x) && std::fabs(x) < kExactWhole &&
+      !(x == 0.0 && std::signbit(x)))
     return json::Value::number(static_cast<std::int64_t>(x));
-  return forms::json_number(x);
+  return written;
 }
 
 bool fits(const core::InputSpec& input, const json::Value& value) {
@@ -107,13 +110,17 @@ json::Value read_group(Binding& b, std::size_t t) {
 }
 
 // The list that starts at `start` is written as where roots lie ("poles at 0, -1 and -4", "zeros
-// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4"): its entries are no coefficients of
-// any input, so it is left out, named in the doubt. The first token of those words, or nothing.
+// [1, 2]", "roots: -1, -2, -3", "the poles are 0, -2 and -4", "poles are at 0, -1"): its entries are no
+// coefficients of any input, so it is left out, named in the doubt. The first token of those words, or
+// nothing.
 std::optional<std::size_t> root_locations_before(const Binding& b, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
-  if (p > 0 &&
-      (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is"))
+  // "at", "are", "is", or two of them ("poles are at").
+  for (int words = 0;
+       words < 2 && p > 0 &&
+       (b.tokens[p - 1].lower == "at" || b.tokens[p - 1].lower == "are" || b.tokens[p - 1].lower == "is");
+       ++words)
     --p;
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return std::nullopt;
   const std::string w = words::normalise_word(b.tokens[p - 1].lower);
@@ -149,45 +156,8 @@ void doubt_stray_brackets(Binding& b) {
   }
 }
 
-bool is_one_letter(const Token& token) {
-  return token.kind == TokenKind::Word && text::code_point_count(token.text) == 1;
-}
-
-// The tokens of a function's argument: one variable, maybe shifted by a number ("s", "k+1").
-bool is_argument(std::span<const Token> tokens) {
-  if (tokens.empty() || !is_one_letter(tokens[0])) return false;
-  return tokens.size() == 1 || (tokens.size() == 3 && (tokens[1].text == "+" || tokens[1].text == "-") &&
-                                tokens[2].kind == TokenKind::Number);
-}
-
 bool is_variable(const Token& token) {
   return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
-}
-
-// One past a function written by its one-letter name against its argument in brackets ("G[s]",
-// "y[k]", "x[k+1]", "H(z)"), or `t` when none starts at `t`. The variable s or z against a
-// bracket is a product ("s(s+2)" of a polynomial in s), no function.
-std::size_t function_notation_end(std::span<const Token> tokens, std::size_t t) {
-  if (t + 1 >= tokens.size() || !is_one_letter(tokens[t]) || is_variable(tokens[t]) ||
-      tokens[t + 1].space_before)
-    return t;
-  const Token& open = tokens[t + 1];
-  if (open.kind == TokenKind::Group) {
-    const std::string_view inner = std::string_view(open.text).substr(1, open.text.size() - 2);
-    return is_argument(words::tokenize_text(inner)) ? t + 2 : t;
-  }
-  if (open.text != "(") return t;
-  for (std::size_t close = t + 2; close < tokens.size() && close <= t + 5; ++close)
-    if (tokens[close].text == ")") return is_argument(tokens.subspan(t + 2, close - t - 2)) ? close + 1 : t;
-  return t;
-}
-
-// A function's name and argument name what the question is about; they are no list and no value.
-void mark_function_notation(Binding& b) {
-  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    const std::size_t end = function_notation_end(b.tokens, t);
-    for (std::size_t k = t; k < end; ++k) b.used[k] = true;
-  }
 }
 
 bool is_arithmetic_mark(const Token& token) {
@@ -232,8 +202,10 @@ void mark_written_polynomials(Binding& b) {
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;
     const std::size_t end = written_polynomial_end(b, t);
+    if (end == t) continue;
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
-    if (end > t) t = end - 1;
+    b.polynomials.push_back(written_text(b.tokens, t, end));
+    t = end - 1;
   }
 }
 
@@ -300,6 +272,14 @@ bool named_exactly(const Binding& b, const core::InputSpec& input, std::size_t s
   return p > 0 && b.tokens[p - 1].text == input.symbol;
 }
 
+// The word before the value at `start` is the input's symbol written in another case ("a" of A).
+bool names_symbol_in_other_case(const Binding& b, const core::InputSpec& input, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (b.tokens[p - 1].text == "=" || b.tokens[p - 1].text == ":")) --p;
+  return p > 0 && b.tokens[p - 1].lower == text::to_lower_full(input.symbol) &&
+         b.tokens[p - 1].text != input.symbol;
+}
+
 void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, const core::InputSpec& input,
                      std::size_t start, json::Value value) {
   b.bind(input.symbol, core::json_to_input_value(value));
@@ -313,7 +293,7 @@ void bind_named_list(Binding& b, std::vector<const core::InputSpec*>& inputs, co
 // ";" between rows ("den = 1 3 2", "A = 0 1; -2 -3"), up to the first token that continues no
 // entry. One past its last token, and its rows; nothing when no number starts at `p`.
 struct NamedRun {
-  std::vector<std::vector<double>> rows;
+  std::vector<json::Array> rows;
   std::size_t end;
 };
 
@@ -322,7 +302,7 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
   for (std::size_t k = p;;) {
     const std::optional<WrittenNumber> entry = run_entry(b, k);
     if (!entry) break;
-    run.rows.back().push_back(*entry->value);
+    run.rows.back().push_back(entry_json(*entry));
     run.end = entry->end;
     k = entry->end;
     if (k >= b.tokens.size()) break;
@@ -342,19 +322,19 @@ std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
 // matrix's rows (a single number or row is a 1 x n matrix, as the page reads it); nothing for a
 // shape the input does not take.
 std::optional<json::Value> run_value(const core::InputSpec& input, const NamedRun& run) {
-  const auto row_json = [](const std::vector<double>& row) {
+  const auto row_json = [](const json::Array& row) {
     json::Value out = json::Value::array();
-    for (const double x : row) out.push_back(entry_json(x));
+    for (const json::Value& x : row) out.push_back(x);
     return out;
   };
   if (input.type == "matrix") {
     json::Value rows = json::Value::array();
-    for (const std::vector<double>& row : run.rows) rows.push_back(row_json(row));
+    for (const json::Array& row : run.rows) rows.push_back(row_json(row));
     return rows;
   }
   if (run.rows.size() == 1) return row_json(run.rows.front());
-  std::vector<double> column;
-  for (const std::vector<double>& row : run.rows) {
+  json::Array column;
+  for (const json::Array& row : run.rows) {
     if (row.size() != 1) return std::nullopt;
     column.push_back(row.front());
   }
@@ -369,9 +349,12 @@ void place_named_run(Binding& b, std::vector<const core::InputSpec*>& inputs, st
   if (input == nullptr) return;
   const std::optional<NamedRun> run = run_after_name(b, p);
   if (!run) return;
-  // A lone number is a list only under the list's own symbol ("A = 0" is 1 x 1): "a = 0" and "q
-  // = 2" name the scalars of another capability, never a matrix A or Q.
-  if (run->rows.size() == 1 && run->rows.front().size() == 1 && !named_exactly(b, *input, p)) return;
+  // A lone number is a list only under the list's own symbol ("A = 0" is 1 x 1) or the words of
+  // its meaning ("numerator 1"): "a = 0" and "q = 2" name the scalars of another capability, never
+  // a matrix A or Q.
+  if (run->rows.size() == 1 && run->rows.front().size() == 1 && !named_exactly(b, *input, p) &&
+      names_symbol_in_other_case(b, *input, p))
+    return;
   const std::optional<std::size_t> changed = list_changed_after(b, run->end);
   const std::size_t end = changed.value_or(run->end);
   for (std::size_t t = p; t < end; ++t) b.used[t] = true;
@@ -426,13 +409,21 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
   return any;
 }
 
+// A polynomial written in s or z for a capability whose one input is a polynomial, with no list
+// given for it ("Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5"), is named: its coefficients are
+// read only from the values.
+void doubt_unread_polynomial(Binding& b) {
+  const core::InputSpec* polynomial = sole_polynomial(b.procedure);
+  if (b.polynomials.empty() || polynomial == nullptr || b.bound.contains(polynomial->symbol)) return;
+  b.doubt(fill("'{}' is not read as a value of {}", {b.polynomials.front(), polynomial->symbol}));
+}
+
 }  // namespace
 
 void read_written_lists(Binding& b) {
   const bool list_input =
       std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                   [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
-  mark_function_notation(b);
   if (list_input) mark_written_polynomials(b);
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
@@ -446,7 +437,7 @@ void read_written_lists(Binding& b) {
       const std::vector<RunEntry> run = number_run(b, t);
       if (run.size() < 3) continue;
       json::Value numbers = json::Value::array();
-      for (const RunEntry& entry : run) numbers.push_back(entry_json(*entry.number.value));
+      for (const RunEntry& entry : run) numbers.push_back(entry_json(entry.number));
       const std::size_t end = run.back().number.end;
       add_written_list(b, t, end, std::move(numbers));
       t = end - 1;
@@ -460,8 +451,8 @@ void place_written_lists(Binding& b) {
   for (const core::InputSpec& input : b.procedure.inputs)
     if (in_family(input, TypeFamily::List) && !b.bound.contains(input.symbol)) inputs.push_back(&input);
   place_named_lists(b, inputs);
-  if (b.lists.size() >= 2 && !inputs.empty() && pair_by_words(b, inputs)) return;
-  place_in_order(b, inputs);
+  if (b.lists.size() < 2 || inputs.empty() || !pair_by_words(b, inputs)) place_in_order(b, inputs);
+  doubt_unread_polynomial(b);
 }
 
 }  // namespace ob::ask

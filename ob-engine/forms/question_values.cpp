@@ -7,6 +7,7 @@
 
 #include "base/decimal_number.h"
 #include "core/digit_groups.h"
+#include "core/request_guard.h"
 #include "core/request_inputs.h"
 #include "core/unit_text.h"
 #include "core/value_texts.h"
@@ -81,8 +82,8 @@ class ListReader {
 
   static std::optional<json::Value> number_of(std::string_view run) {
     const std::optional<double> x = base::read_decimal(run);
-    if (!x || !std::isfinite(*x)) return std::nullopt;
-    return json_number(*x);
+    if (!x) return std::nullopt;
+    return list_entry_json(run, *x);
   }
 
   std::optional<json::Value> read_number() {
@@ -158,8 +159,21 @@ std::u32string code_points(std::string_view text) {
   return out;
 }
 
+// Whether a number written as `written` reads as the double `value` it means: false for one below
+// the least subnormal or beyond the largest double.
+bool holds_double(std::string_view written, double value) {
+  return !core::range_refusal({}, core::InputValue::text(std::string(written)), value);
+}
+
+// An entry kept as its text because no double holds it.
+bool is_unheld_number(const json::Value& entry) {
+  if (!entry.is_string()) return false;
+  const std::optional<double> x = base::read_decimal(entry.as_string());
+  return x && !holds_double(entry.as_string(), *x);
+}
+
 bool entry_passes(const json::Value& entry, std::size_t level) {
-  if (entry.is_number()) return true;
+  if (entry.is_number() || is_unheld_number(entry)) return true;
   if (!entry.is_array() || entry.items().size() > kMaxLiteralEntries || level + 1 > kMaxNestedLevels)
     return false;
   return std::all_of(entry.items().begin(), entry.items().end(),
@@ -176,6 +190,11 @@ bool numbers_close(double a, double b, double tolerance) {
 json::Value json_number(double x) {
   if (!std::isfinite(x)) return json::Value();
   return json::Value::number(rt::float_repr(x));
+}
+
+json::Value list_entry_json(std::string_view written, double value) {
+  if (!holds_double(written, value)) return json::Value::string(std::string(text::trim_white_space(written)));
+  return json_number(value);
 }
 
 std::pair<std::size_t, std::size_t> trim_question_tokens(std::span<const Token> tokens) {
@@ -255,7 +274,11 @@ bool literals_close(const json::Value& a, const json::Value& b) {
   if (a.is_number() && b.is_number()) {
     const std::optional<double> x = base::read_decimal(a.number_text());
     const std::optional<double> y = base::read_decimal(b.number_text());
-    return x && y && numbers_close(*x, *y, 1e-9);
+    if (!x || !y) return false;
+    // 1e-400 is no 0 written otherwise.
+    if (!holds_double(a.number_text(), *x) || !holds_double(b.number_text(), *y))
+      return a.number_text() == b.number_text();
+    return numbers_close(*x, *y, 1e-9);
   }
   return false;
 }

@@ -54,4 +54,9 @@ bool numbers_close(double a, double b, double tolerance);
 // double is not finite.
 json::Value json_number(double x);
 
+// A list entry as written: the JSON number of its value, or, for a number no double holds as
+// written ("1e-400", "1e309"), its text, which the solve entry refuses by name as it refuses the
+// same text typed into the page.
+json::Value list_entry_json(std::string_view written, double value);
+
 }  // namespace ob::forms

@@ -218,6 +218,59 @@ TEST(EngineerQuestions, WordedQuestionsOpenTheCapabilityTheirWordsName) {
   expect_table_read_as_decided("worded_questions.tsv", {0.05, 0.10, 0.25, true});
 }
 
+// The everyday table writes every value as engineers write them, on every capability: the
+// wordings once doubted or misread (a capability named by its result, a value named by its
+// meaning, a label before the question, the Routh test under "den") and fresh ones. Each opens the
+// capability it names, and few are doubted.
+TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
+  expect_table_read_as_decided("everyday_questions.tsv", {0.03, 0.05, 0.4, true});
+}
+
+// The doubts the reader owes stay: an operator in the asked phrase, a polynomial in s beside a
+// capability that takes its coefficients (named), and roots written where a transfer function's
+// coefficients go. A settling time that does not say "exact" is not the exact one's.
+TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
+  const struct {
+    const char* question;
+    const char* message;  // a text the message holds
+  } cases[] = {
+      {"compute PO / 2 for zeta = 0.5", "'PO / 2'"},
+      {"settling time / peak time for zeta = 0.5 and wn = 4", "the question asks about '/'"},
+      {"settling time + peak time for zeta = 0.5 and wn = 4", "the question asks about '+'"},
+      {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
+      {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
+      {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_NE(outcome(result), "SOLVED");
+    EXPECT_NE(result.find("message")->as_string().find(c.message), std::string::npos);
+  }
+  EXPECT_EQ(member_text(ask("settling time for zeta = 0.5 and wn = 4"), "capability"),
+            "\"ctrl_settling_time\"");
+}
+
+// The result a question asks for is the one its words name, in dB or not, and a response's own
+// symbol names its output.
+TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
+  const struct {
+    const char* question;
+    const char* target;
+  } cases[] = {
+      {"Hinf norm in dB of num = [1], den = [1, 0.4, 1]", "\"hinf_db\""},
+      {"peak gain of num = [1], den = [1, 0.4, 1]", "\"hinf\""},
+      {"Bode point magnitude in dB: num = [10], den = [1, 1], w = 2", "\"magnitude_db\""},
+      {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), "SOLVED");
+    EXPECT_EQ(member_text(result, "target"), c.target);
+  }
+}
+
 // The audit table writes values in the forms the other tables leave out (units other than the
 // page's, scientific notation, thousands groups, fractions, ranges, poles in words, matrices in
 // several notations, a value under another input's name or named as another quantity, two values
@@ -503,7 +556,7 @@ TEST(EngineerQuestions, ACapabilityNamedByItsKeywordsKeepsTheQuestion) {
        R"({"num":[1],"den":[1,1],"T":0.1})"},
       {"SIMC PI tuning: K = 2, tau = 10, theta = 1, controller = PID", "NEEDS_INPUT", "ctrl_simc_pi",
        R"({"K":2.0,"tau":10.0,"theta":1.0})"},
-      {"What is the closed loop bandwidth for zeta = 0.7 and wn = 1?", "NEEDS_INPUT", "ctrl_bandwidth_second",
+      {"What is the closed loop bandwidth for zeta = 0.7 and wn = 1?", "SOLVED", "ctrl_bandwidth_second",
        R"({"zeta":0.7,"wn":1.0})"},
   });
 }

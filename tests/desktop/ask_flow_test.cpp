@@ -48,7 +48,9 @@ TEST(AskFlowValues, ReaderValuesBecomeValueAndUnitTexts) {
            Case{"1e3", "1e3", ""},
            Case{R"([1, 2.5, "x"])", "1, 2.5, x", ""},
            Case{"[]", "", ""},
-           Case{"[[1,0],[0,1]]", "[[1,0],[0,1]]", ""},
+           // A matrix as the pages' examples write one: blanks between entries, "; " between rows.
+           Case{"[[1,0],[0,1]]", "1 0; 0 1", ""},
+           Case{"[[1.0,0.1],[0.0,-1e-400]]", "1 0.1; 0 -1e-400", ""},
            Case{R"({"a": 1})", R"({"a":1})", ""},
        }) {
     const PrefillInput input = prefill_input("x", parsed(c.json));

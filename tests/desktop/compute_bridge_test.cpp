@@ -187,4 +187,16 @@ TEST(ComputeBridge, SolvesThroughTheEngineAndTimesTheCall) {
   EXPECT_FALSE(ob::core::answer_cache().has_value());  // only a solved answer stays cached
 }
 
+// A list pasted past the request's size is refused as the engine refuses a typed list that long:
+// by the input's name and its limit, not by the size of the request.
+TEST(ComputeBridge, AHugeListIsRefusedByItsInputAndItsLimit) {
+  const ModelEntry& entry = model_table()[0];
+  std::string numbers = "1";
+  for (int i = 1; i < 10000; ++i) numbers += ", " + std::to_string(i % 10);
+  CapabilityForm form = form_of("ctrl_routh_hurwitz", {field("coefficients", numbers, "", "", "vector")});
+  auto [result, request_text] = compute_request(entry, form);
+  EXPECT_EQ(result.outcome, "INVALID_INPUT");
+  EXPECT_EQ(result.message, "coefficients: allows at most 12 entries, got 10000.");
+}
+
 }  // namespace compute_bridge_test

@@ -83,7 +83,10 @@ TEST(ReadValueLiteral, ReadsListsOfNumbersOnly) {
       {"[1 x]", "none"},
       {"[12]", "[12]"},
       {"[1,,2]", "none"},
-      {"[1e400, 2,]", "none"},
+      // A number no double holds stays as written, for the solve entry to refuse by name.
+      {"[1e400, 2,]", R"(["1e400",2.0])"},
+      {"[[1e-400 1] [0 -2e-999]]", R"([["1e-400",1.0],[0.0,"-2e-999"]])"},
+      {"[1e-320, 1,]", "[1e-320,1.0]"},  // a subnormal is the double it is
       {"[1e, 2,]", "none"},
       {"5", "none"},
       {"\"5\"", "none"},
