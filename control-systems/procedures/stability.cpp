@@ -30,6 +30,7 @@
 #include "numerics/shown_roots.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
@@ -328,12 +329,25 @@ PyResult sign_changes(const ValueList& first) {
   return count;
 }
 
+// Each entry of the column shown on its own: its sign is counted, so none is negligible beside
+// the others, and one below the normal doubles is refused by the range rule, never shown 0.0 with
+// its sign change still counted.
+PyResult shown_column(const ValueList& first) {
+  ValueList shown;
+  shown.reserve(first.size());
+  for (const PyValue& head : first) {
+    OB_TRY(PyValue x, shown_once(head));
+    shown.push_back(std::move(x));
+  }
+  return rt::make_list(std::move(shown));
+}
+
 PyResult routh_hurwitz_result(const PyValue& coefficients_in) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
   OB_TRY(PyValue first, routh_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
-  OB_TRY(PyValue column, rounded_entries(first));
+  OB_TRY(PyValue column, shown_column(first.as_list()));
   return output_dict(
       {{"first_column", column}, {"rhp_roots", count}, {"stable", PyValue::from_bool(is_zero(count))}});
 }

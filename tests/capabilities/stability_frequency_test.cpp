@@ -456,6 +456,10 @@ const Refused kRefused[] = {
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,5]})", "give a polynomial of degree 1 or more"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,0]})", "give a polynomial of degree 1 or more"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,0,0,0]})", "give a polynomial of degree 1 or more"},
+    // A head below the normal doubles: its sign is counted, so it is never shown as 0.0 beside
+    // the others (at the foot and inside the column).
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1,6,11,-1e-310]})", kOutOfRange},
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1,-1e-310,1]})", kOutOfRange},
 
     // Jury.
     {"ctrl_jury_test", R"({"coefficients":[1,0,1]})", kJurySingular},
