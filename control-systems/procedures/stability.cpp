@@ -425,7 +425,9 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   // The closed loop is D + K N of the numbers given, not its float sum; a pole within the axis
   // band is on the axis for either loop, whichever side the doubles put it.
   OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
-  OB_TRY(const std::vector<ShownRoot> open_loop, reported_poles(exact_D));
+  // The counts read each pole's side, decided for a pole beyond the float range too: no pole is
+  // shown, so such a pole is counted rather than refused.
+  OB_TRY(const std::vector<ShownRoot> open_loop, reported_roots(exact_D));
   OB_CHECK(require(off_imaginary_axis(open_loop),
                    "the open loop has a pole on the imaginary axis (the contour needs an indentation; not "
                    "handled here)"));
@@ -434,7 +436,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   OB_CHECK(require_well_posed(D, Q));
   OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
   OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K.as_float()));
-  OB_TRY(const std::vector<ShownRoot> closed_loop, reported_poles(exact_D + ExactPolynomial{k} * exact_N));
+  OB_TRY(const std::vector<ShownRoot> closed_loop, reported_roots(exact_D + ExactPolynomial{k} * exact_N));
   OB_CHECK(require(off_imaginary_axis(closed_loop),
                    "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
   const PyValue P = int_value(right_half_plane_count(open_loop));
