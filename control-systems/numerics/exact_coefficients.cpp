@@ -1,8 +1,10 @@
 #include "numerics/exact_coefficients.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
+#include "framework/finite_values.h"
 #include "numerics/exact_polynomial.h"
 #include "numerics/shown_rationals.h"
 #include "runtime/convert.h"
@@ -33,6 +35,15 @@ ExactList product(const ExactList& a, const ExactList& b) {
   return {a.polynomial * b.polynomial, a.length + b.length - 1};
 }
 
+// The highest nonzero coefficient sets the degree and is never negligible beside the others: one
+// below the normal doubles, which the range rule shows 0.0 beside larger ones, would take the
+// degree away with it.
+bool keeps_degree(const std::vector<rt::Rational>& highest_first, const std::vector<double>& shown) {
+  for (std::size_t k = 0; k < highest_first.size(); ++k)
+    if (highest_first[k] != 0) return shown[k] != 0.0;
+  return true;
+}
+
 // Each coefficient shown on its exact value (never through its nearest double, which can sit on a
 // 12-digit tie the exact value lies a hair beside), as the entries of one list are shown.
 rt::PyResult shown_coefficients(const ExactList& p) {
@@ -41,6 +52,7 @@ rt::PyResult shown_coefficients(const ExactList& p) {
   for (std::size_t k = p.length; k-- > 0;)
     highest_first.push_back(p.polynomial.coefficient(static_cast<long>(k)));
   OB_TRY(const std::vector<double> shown, shown_entries(highest_first));
+  if (!keeps_degree(highest_first, shown)) return rt::PyError::value(std::string(kOutOfRangeMessage));
   rt::ValueList out;
   out.reserve(shown.size());
   for (const double x : shown) out.push_back(rt::PyValue::from_float(x + 0.0));

@@ -2,6 +2,8 @@
 // Products and sums of products of coefficient lists (highest power first), formed exactly on
 // the numbers the doubles are, each coefficient shown to 12 digits on its exact value at the end:
 // where terms of opposite signs cancel, doubles would keep little beyond their rounding errors.
+// A highest nonzero coefficient below the normal doubles is the out-of-range refusal, never 0.0:
+// the list keeps its degree.
 
 #include "runtime/value.h"
 

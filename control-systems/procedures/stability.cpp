@@ -30,6 +30,7 @@
 #include "numerics/shown_roots.h"
 #include "numerics/system_classes.h"
 #include "numerics/tf_input_check.h"
+#include "procedures/exact_results.h"
 #include "procedures/procedure_results.h"
 #include "procedures/topic_bodies.h"
 #include "runtime/iteration_builtins.h"
@@ -328,12 +329,25 @@ PyResult sign_changes(const ValueList& first) {
   return count;
 }
 
+// Each entry of the column shown on its own: its sign is counted, so none is negligible beside
+// the others, and one below the normal doubles is refused by the range rule, never shown 0.0 with
+// its sign change still counted.
+PyResult shown_column(const ValueList& first) {
+  ValueList shown;
+  shown.reserve(first.size());
+  for (const PyValue& head : first) {
+    OB_TRY(PyValue x, shown_once(head));
+    shown.push_back(std::move(x));
+  }
+  return rt::make_list(std::move(shown));
+}
+
 PyResult routh_hurwitz_result(const PyValue& coefficients_in) {
   OB_TRY(PyValue p, read_exact_polynomial(coefficients_in));
   OB_TRY(PyValue first, routh_column(p));
   for (const PyValue& head : first.as_list()) OB_CHECK(require(!is_zero(head), kZeroHeadLast));
   OB_TRY(PyValue count, sign_changes(first.as_list()));
-  OB_TRY(PyValue column, rounded_entries(first));
+  OB_TRY(PyValue column, shown_column(first.as_list()));
   return output_dict(
       {{"first_column", column}, {"rhp_roots", count}, {"stable", PyValue::from_bool(is_zero(count))}});
 }
@@ -411,7 +425,9 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   // The closed loop is D + K N of the numbers given, not its float sum; a pole within the axis
   // band is on the axis for either loop, whichever side the doubles put it.
   OB_TRY(const ExactPolynomial exact_D, exact_polynomial(D));
-  OB_TRY(const std::vector<ShownRoot> open_loop, reported_poles(exact_D));
+  // The counts read each pole's side, decided for a pole beyond the float range too: no pole is
+  // shown, so such a pole is counted rather than refused.
+  OB_TRY(const std::vector<ShownRoot> open_loop, reported_roots(exact_D));
   OB_CHECK(require(off_imaginary_axis(open_loop),
                    "the open loop has a pole on the imaginary axis (the contour needs an indentation; not "
                    "handled here)"));
@@ -420,7 +436,7 @@ PyResult proc_nyquist(const PyValue& num, const PyValue& den, const PyValue& K_i
   OB_CHECK(require_well_posed(D, Q));
   OB_TRY(const ExactPolynomial exact_N, exact_polynomial(N));
   OB_TRY(const rt::Rational k, rt::float_as_integer_ratio(K.as_float()));
-  OB_TRY(const std::vector<ShownRoot> closed_loop, reported_poles(exact_D + ExactPolynomial{k} * exact_N));
+  OB_TRY(const std::vector<ShownRoot> closed_loop, reported_roots(exact_D + ExactPolynomial{k} * exact_N));
   OB_CHECK(require(off_imaginary_axis(closed_loop),
                    "a closed-loop pole lies on the imaginary axis: the Nyquist curve passes through -1"));
   const PyValue P = int_value(right_half_plane_count(open_loop));

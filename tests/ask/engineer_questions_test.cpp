@@ -271,15 +271,15 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
   }
 }
 
-// The audit table writes values in the forms the other tables leave out (units other than the
+// The value-form table writes values in the forms the other tables leave out (units other than the
 // page's, scientific notation, thousands groups, fractions, ranges, poles in words, matrices in
 // several notations, a value under another input's name or named as another quantity, two values
 // for one input, numbers that belong to no input). No question is answered unless the table
 // decided it is, by its capability and with the values written; a question decided to ask opens
 // only values written; few clear questions are doubted.
-TEST(EngineerQuestions, AuditQuestionsAreNeverAnsweredWithAValueNotWritten) {
+TEST(EngineerQuestions, ValueFormQuestionsAreNeverAnsweredWithAValueNotWritten) {
   const auto rows =
-      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/audit_questions.tsv");
+      ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask/value_form_questions.tsv");
   std::size_t clear = 0;
   std::size_t doubted = 0;
   for (const std::vector<std::string>& row : rows) {

@@ -223,6 +223,11 @@ const Solved kSolved[] = {
     {"ctrl_nyquist", R"({"num":[1,2],"den":[1,-3,2],"K":1})", R"({"P":2,"Z":2,"N":0,"stable":false})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[1,2,1],"K":1})", R"({"P":0,"Z":0,"N":0,"stable":true})"},
     {"ctrl_nyquist", R"({"num":[1],"den":[0,1,-1],"K":2})", R"({"P":1,"Z":0,"N":-1,"stable":true})"},
+    // Poles beyond the float range (1e400, -1e400) are counted on their sides: no pole is shown.
+    {"ctrl_nyquist", R"({"num":[1],"den":[1e-200,-1e200],"K":2})", R"({"P":1,"Z":1,"N":0,"stable":false})"},
+    {"ctrl_nyquist", R"({"num":[1],"den":[1e-200,1e200],"K":2})", R"({"P":0,"Z":0,"N":0,"stable":true})"},
+    {"ctrl_nyquist", R"({"num":[1],"den":[1e-200,-1e200,-1e200],"K":2e200})",
+     R"({"P":1,"Z":2,"N":1,"stable":false})"},
 
     // H-infinity norm: templates, checks, peaks at w = 0 and above it, biproper inputs.
     {"ctrl_hinf_norm", R"({"num":[1],"den":[1,1]})", R"({"hinf":1.0,"hinf_db":0.0,"w_peak":0.0})"},
@@ -456,6 +461,10 @@ const Refused kRefused[] = {
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,5]})", "give a polynomial of degree 1 or more"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,0]})", "give a polynomial of degree 1 or more"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,0,0,0]})", "give a polynomial of degree 1 or more"},
+    // A head below the normal doubles: its sign is counted, so it is never shown as 0.0 beside
+    // the others (at the foot and inside the column).
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1,6,11,-1e-310]})", kOutOfRange},
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1,-1e-310,1]})", kOutOfRange},
 
     // Jury.
     {"ctrl_jury_test", R"({"coefficients":[1,0,1]})", kJurySingular},
