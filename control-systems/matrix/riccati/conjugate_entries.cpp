@@ -1,7 +1,5 @@
 #include "matrix/riccati/conjugate_entries.h"
 
-#include <arb_fmpz_poly.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,7 +12,9 @@
 #include "matrix/riccati/return_difference.h"
 #include "matrix/riccati/settled_entry.h"
 #include "numerics/certified_work.h"
+#include "numerics/root_clusters.h"
 #include "numerics/shown_digits.h"
+#include "runtime/work_meter.h"
 
 namespace ob::control {
 namespace {
@@ -27,6 +27,33 @@ constexpr int kRounds = 8;
 constexpr double kMostRise = 4.0;
 // Beyond what the bound's estimate asks: the roots' and products' rounding is not all in it.
 constexpr double kExtraBits = 32.0;
+// The conjugates' share of a request's work. Past it the entry is left to the passes, which go on
+// narrowing its ball, so that another refusal the answer owes (a result beyond the float range)
+// still speaks where the roots of a return difference of huge coefficients would take the rest.
+constexpr std::uint64_t kConjugatesWork = kRequestWorkBudget / 4;
+
+// The work meter's limit lowered to `steps` more for its lifetime, and put back after.
+class WorkAllowance {
+ public:
+  explicit WorkAllowance(std::uint64_t steps)
+      : meter_(rt::work_meter()), limit_(meter_.limit), interrupted_(meter_.interrupted) {
+    if (meter_.steps <= limit_ && steps < limit_ - meter_.steps) meter_.limit = meter_.steps + steps;
+  }
+  ~WorkAllowance() {
+    meter_.limit = limit_;
+    meter_.interrupted = interrupted_;
+  }
+  WorkAllowance(const WorkAllowance&) = delete;
+  WorkAllowance& operator=(const WorkAllowance&) = delete;
+
+  // Whether the work stopped at this allowance, not at the caller's own limit.
+  bool spent() const { return meter_.limit < limit_ && meter_.steps >= meter_.limit; }
+
+ private:
+  rt::WorkMeter& meter_;
+  std::uint64_t limit_;
+  bool interrupted_;
+};
 
 // c with c r an algebraic integer for every root r of p: with u_j the coefficients over the
 // leading one, c^(m - j) u_j is an integer for every j < m = deg p, so c r is a root of a monic
@@ -104,20 +131,25 @@ struct PolePairs {
   std::vector<std::size_t> factor;
 };
 
-// Where a root's side is not yet decided at this precision, nothing.
-std::optional<PolePairs> pole_pairs(const std::vector<IrreducibleFactor>& factors, RiccatiForm form,
-                                    slong prec) {
+// The roots of each factor to `prec` bits of relative accuracy, by the metered search of
+// root_clusters (each round charged before it runs: a polynomial of huge coefficients and clustered
+// roots stops at the budget), each root's side decided on its box.
+rt::Result<PolePairs> pole_pairs(const std::vector<IrreducibleFactor>& factors, RiccatiForm form,
+                                 slong prec) {
   PolePairs pairs;
   for (std::size_t f = 0; f < factors.size(); ++f) {
     const IrreducibleFactor& factor = factors[f];
-    const slong degree = fmpz_poly_degree(factor.q.get());
-    AcbVector roots(degree);
-    arb_fmpz_poly_complex_roots(roots.get(), factor.q.get(), 0, prec);
-    for (slong i = 0; i < degree; ++i) {
-      const acb_srcptr r = roots[i];
+    OB_TRY(
+        const std::vector<RootCluster> roots,
+        root_clusters(factor.q.get(), [&](const std::vector<RootCluster>& c, std::size_t i, long precision) {
+          const acb_struct* box = c[i].box.get();
+          return rt::Result<bool>(c[i].count == 1 && stable_side(box, precision, form) &&
+                                  acb_rel_accuracy_bits(box) >= prec);
+        }));
+    for (const RootCluster& root : roots) {
+      const acb_srcptr r = root.box.get();
       const std::optional<bool> stable = stable_side(r, prec, form);
-      if (!stable) return std::nullopt;
-      if (!*stable) continue;
+      if (!stable || !*stable) continue;
       Acb pole, mirror;
       acb_set(pole.get(), r);
       if (form == RiccatiForm::Continuous) {
@@ -268,12 +300,8 @@ Decision decide(const TargetForm& target, const Fmpz& scale, const std::vector<A
   return Decision{Verdict::Undecided, static_cast<double>(prec) + log2_bound + kExtraBits};
 }
 
-// The work of a round's roots, and of its choices' products and each candidate's values, in
-// complex products at `prec` bits.
-std::uint64_t roots_steps(slong degree, slong prec) {
-  return 8 * static_cast<std::uint64_t>(degree * degree) * product_steps(prec);
-}
-
+// The work of a round's choices' products and each candidate's values, in complex products at
+// `prec` bits.
 std::uint64_t values_steps(std::size_t choices, slong n, std::size_t candidates, slong prec) {
   const auto dim = static_cast<std::uint64_t>(n + 1);
   return choices * (static_cast<std::uint64_t>(n * n) + dim * dim * (1 + candidates)) * product_steps(prec);
@@ -299,25 +327,21 @@ rt::Result<std::optional<ConjugateEntries>> ConjugateEntries::of(const RiccatiOp
   return std::optional<ConjugateEntries>(std::move(out));
 }
 
-rt::Result<bool> ConjugateEntries::settle(RiccatiEnclosure& enclosure, slong prec) const {
+rt::Status ConjugateEntries::settle_rounds(RiccatiEnclosure& enclosure, slong prec, bool& settled) const {
   std::vector<Candidate> open = candidates(enclosure, n_);
-  if (open.empty()) return false;
-  slong degree = 0;
-  for (const IrreducibleFactor& f : factors_) degree += fmpz_poly_degree(f.q.get());
+  if (open.empty()) return rt::Ok{};
   const slong dim = n_ + 1;
-  bool settled = false;
   slong bits = kFirstBits;
   for (int round = 0; round < kRounds && !open.empty(); ++round) {
-    OB_CHECK(charge_certified_work(roots_steps(degree, bits)));
-    const std::optional<PolePairs> pairs = pole_pairs(factors_, form_, bits);
+    OB_TRY(const PolePairs pairs, pole_pairs(factors_, form_, bits));
     double asked = 2.0 * static_cast<double>(bits);
     std::vector<Candidate> still;
-    if (pairs && static_cast<slong>(pairs->poles.size()) == n_ - zero_poles_) {
+    if (static_cast<slong>(pairs.poles.size()) == n_ - zero_poles_) {
       std::size_t count = 0;
-      for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << pairs->poles.size()); ++choice)
-        count += keeps_factor_counts(choice, *pairs, factors_) ? 1 : 0;
+      for (std::uint64_t choice = 0; choice < (std::uint64_t{1} << pairs.poles.size()); ++choice)
+        count += keeps_factor_counts(choice, pairs, factors_) ? 1 : 0;
       OB_CHECK(charge_certified_work(values_steps(count, n_, open.size(), bits)));
-      const std::vector<AcbVector> choices = choice_monomials(*pairs, factors_, n_, bits);
+      const std::vector<AcbVector> choices = choice_monomials(pairs, factors_, n_, bits);
       asked = 0.0;
       for (Candidate& candidate : open) {
         const Decision d =
@@ -337,6 +361,14 @@ rt::Result<bool> ConjugateEntries::settle(RiccatiEnclosure& enclosure, slong pre
     bits = static_cast<slong>(std::min(std::max(asked, static_cast<double>(bits) + kExtraBits),
                                        kMostRise * static_cast<double>(bits)));
   }
+  return rt::Ok{};
+}
+
+rt::Result<bool> ConjugateEntries::settle(RiccatiEnclosure& enclosure, slong prec) const {
+  bool settled = false;
+  const WorkAllowance allowance(kConjugatesWork);
+  const rt::Status rounds = settle_rounds(enclosure, prec, settled);
+  if (!rounds.ok() && !allowance.spent()) return rounds.error();
   return settled;
 }
 

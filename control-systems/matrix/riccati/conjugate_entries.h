@@ -43,10 +43,13 @@ class ConjugateEntries {
 
   // Every entry of the enclosure whose ball does not decide what it shows, found exactly 0 or
   // exactly on the tie its ball straddles, set to that value; whether any was. The work is
-  // charged to the work meter as it runs, and its refusal is the result.
+  // charged to the work meter as it runs, within a share of the request's work: past the share
+  // the entries not yet found are left as they are; the meter's own refusal is the result.
   rt::Result<bool> settle(RiccatiEnclosure& enclosure, slong prec) const;
 
  private:
+  rt::Status settle_rounds(RiccatiEnclosure& enclosure, slong prec, bool& settled) const;
+
   RiccatiForm form_ = RiccatiForm::Continuous;
   slong n_ = 0;
   slong zero_poles_ = 0;
