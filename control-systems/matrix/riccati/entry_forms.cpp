@@ -11,7 +11,7 @@
 namespace ob::control {
 namespace {
 
-using Rows = std::vector<std::vector<rt::Rational>>;
+using Rows = ExactRows;
 
 // A linear form in y as its coefficients.
 using LinearForm = std::vector<rt::Rational>;
@@ -50,13 +50,6 @@ QuadraticForm monomial(std::size_t dim, std::size_t a, std::size_t b, const rt::
   QuadraticForm f = zero_form(dim);
   add_monomial(f, a, b, c);
   return f;
-}
-
-Rows exact_rows(const Matrix& M, std::size_t n) {
-  Rows out(n, std::vector<rt::Rational>(n));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) out[i][j] = rt::Rational(M[i][j]);
-  return out;
 }
 
 Rows times(const Rows& X, const Rows& Y) {
@@ -235,9 +228,8 @@ std::optional<std::vector<QuadraticForm>> solved_forms(const LinearSystem& syste
 std::optional<std::vector<EntryForm>> entry_forms(const RiccatiOperands& o, RiccatiForm form,
                                                   const ExactPolynomial& return_difference) {
   const std::size_t n = o.n, dim = n + 1;
-  const Rows A = exact_rows(o.A, n), Q = exact_rows(o.Q, n);
-  std::vector<rt::Rational> B(n);
-  for (std::size_t i = 0; i < n; ++i) B[i] = rt::Rational(o.B[i]);
+  const Rows A = exact_rows(o.A), Q = exact_rows(o.Q);
+  const std::vector<rt::Rational> B = exact_column(o.B);
   const rt::Rational R(o.R);
   const std::optional<std::vector<LinearForm>> K = gain_forms(A, B);
   if (!K) return std::nullopt;

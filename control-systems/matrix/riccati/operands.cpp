@@ -38,4 +38,16 @@ rt::Result<RiccatiOperands> read_riccati_operands(const PyValue& A, const PyValu
   return o;
 }
 
+ExactRows exact_rows(const Matrix& M) {
+  ExactRows out;
+  for (const Vector& row : M) out.push_back(exact_column(row));
+  return out;
+}
+
+ExactColumn exact_column(const Vector& v) {
+  ExactColumn out;
+  for (double x : v) out.emplace_back(x);
+  return out;
+}
+
 }  // namespace ob::control

@@ -29,4 +29,10 @@ struct RiccatiOperands {
 rt::Result<RiccatiOperands> read_riccati_operands(const rt::PyValue& A, const rt::PyValue& B,
                                                   const rt::PyValue& Q, const rt::PyValue& R);
 
+// The operands as the exact rationals their doubles are, for the exact readings of a solution.
+using ExactColumn = std::vector<rt::Rational>;
+using ExactRows = std::vector<ExactColumn>;
+ExactRows exact_rows(const Matrix& M);
+ExactColumn exact_column(const Vector& v);
+
 }  // namespace ob::control

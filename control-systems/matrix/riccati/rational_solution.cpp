@@ -11,8 +11,8 @@
 namespace ob::control {
 namespace {
 
-using Column = std::vector<rt::Rational>;
-using Rows = std::vector<Column>;
+using Column = ExactColumn;
+using Rows = ExactRows;
 
 // The rational of least denominator in the ball x (finite).
 rt::Rational simplest_in(arb_srcptr x) {
@@ -25,13 +25,6 @@ rt::Rational simplest_in(arb_srcptr x) {
   fmpq_simplest_between(mid.get(), lo.get(), hi.get());
   rt::Rational out;
   fmpq_get_mpq(out.get_mpq_t(), mid.get());
-  return out;
-}
-
-Rows exact_rows(const Matrix& M, std::size_t n) {
-  Rows out(n, Column(n));
-  for (std::size_t i = 0; i < n; ++i)
-    for (std::size_t j = 0; j < n; ++j) out[i][j] = rt::Rational(M[i][j]);
   return out;
 }
 
@@ -65,9 +58,8 @@ struct ExactSolution {
 // The gains of P where it solves the equation exactly; nothing where it does not.
 std::optional<ExactSolution> exact_solution(const RiccatiOperands& o, RiccatiForm form, Rows P) {
   const std::size_t n = o.n;
-  const Rows A = exact_rows(o.A, n), Q = exact_rows(o.Q, n), I = identity(n);
-  Column B(n);
-  for (std::size_t i = 0; i < n; ++i) B[i] = rt::Rational(o.B[i]);
+  const Rows A = exact_rows(o.A), Q = exact_rows(o.Q), I = identity(n);
+  const Column B = exact_column(o.B);
   const rt::Rational R(o.R);
   const Column PB = times(P, B, false);
   const bool continuous = form == RiccatiForm::Continuous;
