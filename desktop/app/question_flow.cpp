@@ -10,8 +10,8 @@
 namespace ob::desktop {
 namespace {
 
-const PrefillInput* prefill_for(const AskPrefill& prefill, std::string_view symbol) {
-  for (const PrefillInput& input : prefill.inputs) {
+const PrefillInput* prefill_for(const std::vector<PrefillInput>& inputs, std::string_view symbol) {
+  for (const PrefillInput& input : inputs) {
     if (input.symbol == symbol) return &input;
   }
   return nullptr;
@@ -31,11 +31,6 @@ void choose_target(CapabilityForm& form, const AskPrefill& prefill) {
   if (std::any_of(form.fields.begin(), form.fields.end(), named)) form.target = prefill.target;
 }
 
-std::size_t inputs_given(const CapabilityForm& form, const AskPrefill& prefill) {
-  return std::count_if(form.fields.begin(), form.fields.end(), [&](const InputField& field) {
-    return !is_target(form, field) && prefill_for(prefill, field.symbol) != nullptr;
-  });
-}
 
 // The drop-down's own entry for a choice the reader gives in its own case ("pid" for "PID"), as
 // the engine matches it; a value that is no entry stays as read.
@@ -49,10 +44,10 @@ std::string listed_choice(const InputField& field, const std::string& value) {
 
 // Inputs the question does not mention are emptied: a worked example's value would pass for
 // one the user gave.
-void apply_inputs(CapabilityForm& form, const AskPrefill& prefill) {
+void apply_inputs(CapabilityForm& form, const std::vector<PrefillInput>& inputs) {
   for (InputField& field : form.fields) {
     if (is_target(form, field)) continue;
-    const PrefillInput* given = prefill_for(prefill, field.symbol);
+    const PrefillInput* given = prefill_for(inputs, field.symbol);
     if (given == nullptr) {
       field.value.clear();
       continue;
@@ -73,6 +68,15 @@ std::optional<std::string> first_missing(const CapabilityForm& form) {
 }
 
 }  // namespace
+
+std::vector<PrefillInput> inputs_taken(const CapabilityForm& form, const std::vector<PrefillInput>& inputs) {
+  std::vector<PrefillInput> taken;
+  for (const InputField& field : form.fields) {
+    if (is_target(form, field)) continue;
+    if (const PrefillInput* given = prefill_for(inputs, field.symbol)) taken.push_back(*given);
+  }
+  return taken;
+}
 
 void submit_question(App& app) {
   const std::string_view question = text::trim_white_space(app.ask_text);
@@ -122,11 +126,12 @@ void open_with_prefill(App& app, std::string_view model_id, std::string_view key
   if (page == nullptr || page->key != key) return;
   app.asked_capability = {std::string(model_id), std::string(key)};
   choose_target(page->form, prefill);
-  if (inputs_given(page->form, prefill) == 0 && !same) {
+  const std::vector<PrefillInput>& inputs = reading_inputs(prefill, model_id, key);
+  if (inputs_taken(page->form, inputs).empty() && !same) {
     start_compute(app);
     return;
   }
-  apply_inputs(page->form, prefill);
+  apply_inputs(page->form, inputs);
   const std::optional<std::string> missing = first_missing(page->form);
   if (same && prefill.answered) {
     start_compute(app);

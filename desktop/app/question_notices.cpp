@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/fonts.h"
+#include "app/question_flow.h"
 #include "app/widgets.h"
 #include "imgui.h"
 #include "text/unicode_text.h"
@@ -70,10 +71,8 @@ CapabilityLink reading_card(const CapabilityPage& page, bool own, const AskPrefi
   if (own && !prefill.answered && !prefill.message.empty()) {
     wrapped_label(prefill.message, font(FontFamily::Proportional, kBodyEm), palette.bad);
   }
-  if (own && !prefill.inputs.empty()) {
-    wrapped_label(read_from_question_line(prefill.inputs), font(FontFamily::Proportional, kSmallEm),
-                  palette.muted);
-  }
+  if (const std::string values = reading_values_line(page, own, prefill); !values.empty())
+    wrapped_label(values, font(FontFamily::Proportional, kSmallEm), palette.muted);
   const std::string_view model_id = page.model_entry->id;
   const std::vector<SearchHit> others = other_readings(prefill, model_id, page.key);
   if (others.empty()) return std::nullopt;
@@ -100,6 +99,15 @@ std::string read_from_question_line(const std::vector<PrefillInput>& inputs) {
     if (!inputs[i].unit.empty()) line += " " + inputs[i].unit;
   }
   return line + ".";
+}
+
+std::string reading_values_line(const CapabilityPage& page, bool own, const AskPrefill& prefill) {
+  const std::vector<PrefillInput> taken =
+      own ? prefill.inputs : inputs_taken(page.form, reading_inputs(prefill, page.model_entry->id, page.key));
+  if (!taken.empty()) return read_from_question_line(taken);
+  // Another reading given nothing computes its worked example: said, so that the answer below is
+  // not taken for the question's.
+  return own ? std::string() : std::string(kNoValuesTakenLine);
 }
 
 std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id,

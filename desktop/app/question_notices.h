@@ -14,6 +14,9 @@
 
 namespace ob::desktop {
 
+inline constexpr const char* kNoValuesTakenLine =
+    "The question gives none of this page's inputs: the worked example is computed.";
+
 using CapabilityLink = std::optional<std::pair<std::string, std::string>>;  // (model id, key)
 
 // Both cards quote the question that was read, not the ask box's text of the moment.
@@ -28,6 +31,11 @@ std::string quoted_question(std::string_view question);
 
 // "Read from the question: m = 3 kg, n = 5."
 std::string read_from_question_line(const std::vector<PrefillInput>& inputs);
+
+// The card's line of values: those the page took from the question (all of them on the reading's
+// own page), or on another reading given none, that its worked example is computed; empty on the
+// reading's own page without values.
+std::string reading_values_line(const CapabilityPage& page, bool own, const AskPrefill& prefill);
 
 // The reading's capability first, then its alternatives, without the page's own.
 std::vector<SearchHit> other_readings(const AskPrefill& prefill, std::string_view model_id,

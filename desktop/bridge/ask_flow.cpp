@@ -132,6 +132,32 @@ std::vector<SearchHit> alternative_hits(const json::Value& result) {
   return hits;
 }
 
+// The reader's input object as the editor's inputs, in its order; none without one.
+std::vector<PrefillInput> prefill_inputs(const json::Value* inputs) {
+  std::vector<PrefillInput> out;
+  if (inputs == nullptr) return out;
+  for (const json::Member& member : inputs->members()) out.push_back(prefill_input(member.first, member.second));
+  return out;
+}
+
+// The values the reader read for each kept alternative, the first entry of a key holding.
+std::map<std::string, std::vector<PrefillInput>, std::less<>> alternative_inputs(
+    const json::Value& result, const std::vector<SearchHit>& kept) {
+  std::map<std::string, std::vector<PrefillInput>, std::less<>> out;
+  const json::Value* alternatives = member_of_kind(&result, "alternatives", json::Type::Array);
+  if (alternatives == nullptr) return out;
+  for (const json::Value& alternative : alternatives->items()) {
+    const json::Value* key = member_of_kind(&alternative, "capability", json::Type::String);
+    const json::Value* inputs = member_of_kind(&alternative, "inputs", json::Type::Object);
+    if (key == nullptr || inputs == nullptr) continue;
+    const bool offered = std::any_of(kept.begin(), kept.end(), [&](const SearchHit& hit) {
+      return hit.model_id == kOwnModelId && hit.key == key->as_string();
+    });
+    if (offered) out.try_emplace(key->as_string(), prefill_inputs(inputs));
+  }
+  return out;
+}
+
 float reading_score(std::string_view question, std::string_view key, const AskServices& services) {
   const std::vector<SearchHit> ranked =
       hits_from_results(services.engine_search(question, kScoreSearchLimit), kScoreSearchLimit);
@@ -149,11 +175,7 @@ AskPrefill reading(std::string_view question, const json::Value& result, const s
   const json::Value* request = member_of_kind(&result, "request", json::Type::Object);
   const json::Value* inputs = member_of_kind(request, "inputs", json::Type::Object);
   if (inputs == nullptr) inputs = member_of_kind(&result, "inputs", json::Type::Object);
-  if (inputs != nullptr) {
-    for (const json::Member& member : inputs->members()) {
-      prefill.inputs.push_back(prefill_input(member.first, member.second));
-    }
-  }
+  prefill.inputs = prefill_inputs(inputs);
   if (const json::Value* target = member_of_kind(request, "target", json::Type::String)) {
     prefill.target = target->as_string();
   }
@@ -166,6 +188,7 @@ AskPrefill reading(std::string_view question, const json::Value& result, const s
     prefill.alternatives.push_back(std::move(hit));
   }
   if (prefill.alternatives.size() > kMaxAskHits) prefill.alternatives.resize(kMaxAskHits);
+  prefill.alternative_inputs = alternative_inputs(result, prefill.alternatives);
   prefill.outcome = string_of(result, "outcome");
   const json::Value* answer = result.find("answer");
   prefill.answered = prefill.outcome != "AMBIGUOUS" && answer != nullptr && !answer->is_null();
@@ -218,6 +241,14 @@ AskOutcome ask(std::string_view question, const AskServices& services) {
                                       : AskOutcome(not_read(trimmed, result, services));
   std::visit([trimmed](auto& read) { read.question = std::string(trimmed); }, outcome);
   return outcome;
+}
+
+const std::vector<PrefillInput>& reading_inputs(const AskPrefill& prefill, std::string_view model_id,
+                                                std::string_view key) {
+  if ((prefill.hit.model_id == model_id && prefill.hit.key == key) || model_id != kOwnModelId)
+    return prefill.inputs;
+  const auto read = prefill.alternative_inputs.find(key);
+  return read != prefill.alternative_inputs.end() ? read->second : prefill.inputs;
 }
 
 AskOutcome ask(std::string_view question) {

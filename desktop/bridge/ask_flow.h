@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct AskPrefill {
   SearchHit hit;                        // the capability read
   std::vector<PrefillInput> inputs;     // in the reader's order
   std::vector<SearchHit> alternatives;  // at most six, without the chosen one and without repeats
+  // By key: the values the question gives an alternative whose reading places all it states.
+  std::map<std::string, std::vector<PrefillInput>, std::less<>> alternative_inputs;
   std::string outcome;                  // "SOLVED", "NEEDS_INPUT", ...; empty when none was given
   std::string message;
   std::vector<std::string> needs;
@@ -66,6 +69,12 @@ AskOutcome ask(std::string_view question, const AskServices& services);
 
 // The same over the built-in model.
 AskOutcome ask(std::string_view question);
+
+// The values a reading of the question gives a capability: the reading's own, or those the reader
+// read for that alternative; an alternative it read none for is offered the reading's own, of
+// which the page takes those whose names it has.
+const std::vector<PrefillInput>& reading_inputs(const AskPrefill& prefill, std::string_view model_id,
+                                                std::string_view key);
 
 // A reader's input value as value and unit texts: numbers by their JSON text, strings split into a
 // leading number and the unit after it, flat lists joined by ", ", anything else as compact JSON.

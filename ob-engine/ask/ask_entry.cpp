@@ -208,12 +208,12 @@ json::Value complete_reading_result(const core::Pack& pack, const std::vector<Re
     if (top.key == s.key || s.score * kAnswerFactor > top.score || top.unread > 0)
       return answer_record(pack, s, "reader", {});
     const std::vector<std::string> other{s.key};
-    json::Value record = answer_record(pack, top, "reader", alternative_entries(pack, other));
+    json::Value record = answer_record(pack, top, "reader", alternative_entries(pack, other, ranked));
     make_ambiguous(record, "This could be " + capability_name_kind(pack, top.key).name + " or " +
                                capability_name_kind(pack, s.key).name + ": choose one.");
     return record;
   }
-  json::Value record = answer_record(pack, s, "reader", alternative_entries(pack, contenders));
+  json::Value record = answer_record(pack, s, "reader", alternative_entries(pack, contenders, ranked));
   std::vector<std::string> keys{s.key};
   keys.insert(keys.end(), contenders.begin(), contenders.end());
   make_ambiguous(
@@ -297,7 +297,7 @@ json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<
   for (std::size_t r = 0; r < ranked.size() && others.size() < kMaxAlternatives; ++r)
     if (ranked[r].key != chosen.key && std::find(others.begin(), others.end(), ranked[r].key) == others.end())
       others.push_back(ranked[r].key);
-  return answer_record(pack, chosen, "reader", alternative_entries(pack, others));
+  return answer_record(pack, chosen, "reader", alternative_entries(pack, others, ranked));
 }
 
 json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& index,
@@ -346,7 +346,7 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
   std::vector<std::string> others;
   for (const Reading& reading : readings)
     if (reading.key != placing->key && others.size() < kMaxAlternatives) others.push_back(reading.key);
-  return answer_record(pack, *placing, "reader", alternative_entries(pack, others));
+  return answer_record(pack, *placing, "reader", alternative_entries(pack, others, readings));
 }
 
 // Readings of the named capabilities the base score left out, so that their page can be opened.
@@ -440,7 +440,8 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   for (std::size_t r = 0; r < readings.size(); ++r) {
     if (!readings[r].complete()) continue;
     if (const Reading* named = named_incomplete_reading(pack, tokens, readings, readings[r]))
-      return answer_record(pack, *named, "reader", alternative_entries(pack, std::vector{readings[r].key}));
+      return answer_record(pack, *named, "reader",
+                           alternative_entries(pack, std::vector{readings[r].key}, readings));
     return complete_reading_result(pack, readings, r);
   }
   return incomplete_reading_result(pack, readings);

@@ -64,12 +64,17 @@ json::Value ask_failure(std::string_view outcome, std::string message) {
                               {"message", json::Value::string(std::move(message))}});
 }
 
-json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys) {
+json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys,
+                                std::span<const Reading> readings) {
   json::Array entries;
-  for (const std::string& key : keys)
-    entries.push_back(
+  for (const std::string& key : keys) {
+    json::Value entry =
         json::Value::object({{"capability", json::Value::string(key)},
-                             {"name", json::Value::string(capability_name_kind(pack, key).name)}}));
+                             {"name", json::Value::string(capability_name_kind(pack, key).name)}});
+    const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+    if (read != readings.end() && read->unread == 0 && !read->inputs.empty()) entry.set("inputs", inputs_object(*read));
+    entries.push_back(std::move(entry));
+  }
   return entries;
 }
 

@@ -22,8 +22,11 @@ json::Value ask_failure(std::string_view outcome, std::string message);
 json::Value answer_record(const core::Pack& pack, const Reading& reading, std::string_view reading_kind,
                           json::Array alternatives);
 
-// {capability, name} per key, in order.
-json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys);
+// {capability, name} per key, in order; with the values the question gives that capability
+// ({..., inputs}) where its best reading places every value the question states: a user who
+// chooses another reading finds the question's values there, whatever that capability calls them.
+json::Array alternative_entries(const core::Pack& pack, std::span<const std::string> keys,
+                                std::span<const Reading> readings = {});
 
 // The texts joined with the separator.
 std::string joined(std::span<const std::string> texts, std::string_view separator);

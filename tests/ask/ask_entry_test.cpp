@@ -447,6 +447,37 @@ TEST(AskEntry, ListEndingEarlyIsReadAsEnded) {
             std::string::npos);
 }
 
+// An alternative carries the values the question gives it when its reading places every value
+// the question states, under that capability's own names; a reading that leaves one unplaced
+// ("3j") carries none, since what it placed may be a misreading ("-2" taken for a frequency).
+TEST(AskEntry, AnAlternativeCarriesTheValuesItsReadingPlaces) {
+  const struct {
+    const char* question;
+    const char* capability;
+    const char* inputs;  // its alternative entry's, or "" for none
+  } cases[] = {
+      {"characteristic polynomial [1, 2, 3, 4]", "ctrl_jury_test", R"({"coefficients":[1,2,3,4]})"},
+      {"lqr: A = [[0, 1], [0, 0]], B = [0, 1]", "ctrl_dlqr", R"({"A":[[0,1],[0,0]],"B":[0,1]})"},
+      {"step response: num = [2], den = [1, 3, 2]", "ctrl_dc_gain", R"({"num":[2],"den":[1,3,2]})"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    const json::Value* alternatives = result.find("alternatives");
+    ASSERT_NE(alternatives, nullptr) << c.question;
+    std::optional<std::string> inputs;
+    for (const json::Value& entry : alternatives->items()) {
+      if (entry.find("capability")->as_string() != c.capability) continue;
+      const json::Value* read = entry.find("inputs");
+      inputs = read == nullptr ? "" : json::write(*read);
+    }
+    EXPECT_EQ(inputs, c.inputs) << c.question;
+  }
+  const json::Value unplaced = ask("pole at s = -2 + 3j");
+  ASSERT_NE(unplaced.find("alternatives"), nullptr);
+  for (const json::Value& entry : unplaced.find("alternatives")->items())
+    EXPECT_EQ(entry.find("inputs"), nullptr) << json::write(entry);
+}
+
 TEST(AskTrace, WritesTheFirstEightReadingsWhenAsked) {
   std::vector<Reading> readings(12);
   for (std::size_t i = 0; i < readings.size(); ++i) readings[i].key = "ctrl_" + std::to_string(i);

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bridge/model_table.h"
 #include "json/reader.h"
 
 namespace ask_flow_test {
@@ -156,7 +159,9 @@ TEST(AskFlow, AReadingKeepsInputsTargetNeedsAndDistinctAlternatives) {
   engine.reader_json = R"({"capability":"ctrl_peak_time","name":"Peak time","outcome":"NEEDS_INPUT",
     "message":"Give zeta.","needs":["zeta",3,"wn"],"answer":null,
     "request":{"inputs":{"wn":5,"m":"3 kg","poles":[1,2.5,"x"]},"target":"Tp"},
-    "alternatives":[{"capability":"ctrl_peak_time"},{"capability":"b","name":"B"},{"capability":"b"},{"capability":"c"}]})";
+    "alternatives":[{"capability":"ctrl_peak_time"},{"capability":"b","name":"B","inputs":{"x":[[1,0.1],[0,1]]}},
+      {"capability":"b","inputs":{"y":2}},{"capability":"c","inputs":"none"},{"capability":"d","inputs":{"z":1}},
+      {"capability":"e"},{"capability":"f"},{"capability":"g"},{"capability":"h"},{"capability":"i","inputs":{"w":4}}]})";
   engine.search_json = R"([{"key":"other","score":9},{"key":"ctrl_peak_time","score":2.5}])";
   const AskOutcome outcome = ask("  peak time: wn = 5 ", engine.services());
   const auto* prefill = std::get_if<AskPrefill>(&outcome);
@@ -169,7 +174,15 @@ TEST(AskFlow, AReadingKeepsInputsTargetNeedsAndDistinctAlternatives) {
             (std::vector<PrefillInput>{{"wn", "5", ""}, {"m", "3", "kg"}, {"poles", "1, 2.5, x", ""}}));
   EXPECT_EQ(prefill->target, "Tp");
   EXPECT_EQ(prefill->needs, (std::vector<std::string>{"zeta", "wn"}));
-  EXPECT_EQ(keys_of(prefill->alternatives), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(keys_of(prefill->alternatives), (std::vector<std::string>{"b", "c", "d", "e", "f", "g"}));
+  // The values read for an alternative: the first entry of a key, written as the editor writes
+  // them; none for an alternative past the six offered or whose inputs are no object.
+  EXPECT_EQ(prefill->alternative_inputs,
+            (std::map<std::string, std::vector<PrefillInput>, std::less<>>{{"b", {{"x", "1 0.1; 0 1", ""}}},
+                                                                           {"d", {{"z", "1", ""}}}}));
+  EXPECT_EQ(&reading_inputs(*prefill, kOwnModelId, "d"), &prefill->alternative_inputs.at("d"));
+  EXPECT_EQ(&reading_inputs(*prefill, kOwnModelId, "c"), &prefill->inputs);
+  EXPECT_EQ(&reading_inputs(*prefill, kOwnModelId, "ctrl_peak_time"), &prefill->inputs);
   EXPECT_EQ(prefill->outcome, "NEEDS_INPUT");
   EXPECT_EQ(prefill->message, "Give zeta.");
   EXPECT_FALSE(prefill->answered);

@@ -110,15 +110,47 @@ TEST_F(QuestionFlow, AnotherReadingComputesWhenCompleteOrGivenNothing) {
   EXPECT_EQ(app->focus_input, "wn");
   EXPECT_EQ(value_of("wn"), "");
 
-  // LQR is given none of its inputs: its worked example, computed.
+  EXPECT_EQ(reading_values_line(*app->capability_page(), false, *app->ask_prefill),
+            "Read from the question: zeta = 0.5.");
+
+  // LQR is given none of its inputs: its worked example, computed, and the card says so.
   open_with_prefill(*app, kOwnModelId, "ctrl_lqr");
   EXPECT_TRUE(app->capability_page()->busy);
   EXPECT_EQ(value_of("A"), capability_form("ctrl_lqr")->fields.front().example_value);
   EXPECT_EQ(app->asked_capability->second, "ctrl_lqr");
+  EXPECT_EQ(reading_values_line(*app->capability_page(), false, *app->ask_prefill), kNoValuesTakenLine);
 
   // Opening a capability any other way ends the question's reading on the page.
   open_capability(*app, kOwnModelId, "ctrl_peak_time", false);
   EXPECT_FALSE(app->asked_capability);
+}
+
+// The reader reads a question for each of its other readings too: a polynomial read as the
+// stability test's den is the Jury test's coefficients, and that page computes with them, not
+// with its worked example.
+TEST_F(QuestionFlow, AnotherReadingTakesTheValuesReadForIt) {
+  AskPrefill prefill;
+  prefill.question = "characteristic polynomial [1, -0.5, 0.06]";
+  prefill.hit = hit_of("ctrl_pole_stability");
+  prefill.inputs = {{"den", "1, -0.5, 0.06", ""}};
+  prefill.alternatives = {hit_of("ctrl_jury_test"), hit_of("ctrl_routh_hurwitz")};
+  prefill.alternative_inputs = {{"ctrl_jury_test", {{"coefficients", "1, -0.5, 0.06", ""}}}};
+  apply_ask_outcome(*app, prefill);
+
+  open_with_prefill(*app, kOwnModelId, "ctrl_jury_test");
+  EXPECT_EQ(value_of("coefficients"), "1, -0.5, 0.06");
+  EXPECT_TRUE(app->capability_page()->busy);
+  EXPECT_EQ(reading_values_line(*app->capability_page(), false, *app->ask_prefill),
+            "Read from the question: coefficients = 1, -0.5, 0.06.");
+
+  // No values read for the Routh test, and none of the reading's own has its names.
+  open_with_prefill(*app, kOwnModelId, "ctrl_routh_hurwitz");
+  EXPECT_EQ(value_of("coefficients"), capability_form("ctrl_routh_hurwitz")->fields.front().example_value);
+  EXPECT_EQ(reading_values_line(*app->capability_page(), false, *app->ask_prefill), kNoValuesTakenLine);
+
+  open_with_prefill(*app, kOwnModelId, "ctrl_pole_stability");
+  EXPECT_EQ(reading_values_line(*app->capability_page(), true, *app->ask_prefill),
+            "Read from the question: den = 1, -0.5, 0.06.");
 }
 
 TEST_F(QuestionFlow, AChoiceReadFromTheQuestionTakesTheDropDownsOwnEntry) {
