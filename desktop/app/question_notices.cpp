@@ -54,6 +54,13 @@ void read_as_row(std::string_view title, bool own, const Palette& palette) {
   label("(your choice)", small, palette.muted);
 }
 
+// A list or matrix among the inputs' ", " is bracketed, so that its commas are not read as the
+// next input's ("B = 0, 1, R = 1").
+std::string bracketed_list(const std::string& value) {
+  const bool list = value.find_first_of(",;") != std::string::npos && !value.starts_with('[');
+  return list ? "[" + value + "]" : value;
+}
+
 }  // namespace
 
 CapabilityLink ask_notice_card(const AskNotice& notice, const Palette& palette) {
@@ -95,7 +102,7 @@ std::string read_from_question_line(const std::vector<PrefillInput>& inputs) {
   std::string line = "Read from the question: ";
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     if (i > 0) line += ", ";
-    line += inputs[i].symbol + " = " + inputs[i].value;
+    line += inputs[i].symbol + " = " + bracketed_list(inputs[i].value);
     if (!inputs[i].unit.empty()) line += " " + inputs[i].unit;
   }
   return line + ".";

@@ -133,6 +133,30 @@ std::optional<std::string> list_past_its_limit(const core::Pack& model, const Ca
   return std::nullopt;
 }
 
+// A request past the engine's size that no list's limit explains, refused by the input that made
+// it so: the longest one sent, with its length and the size the inputs share.
+std::string longest_input_refused(const CapabilityForm& form, std::size_t max_bytes) {
+  const InputField* longest = nullptr;
+  std::size_t length = 0;
+  for (const InputField& field : form.fields) {
+    if (form.target && field.symbol == *form.target) continue;
+    const std::size_t typed = field.value.size() + field.unit.size();
+    if (longest == nullptr || typed > length) {
+      longest = &field;
+      length = typed;
+    }
+  }
+  const std::string name = longest != nullptr ? longest->symbol + ": " : std::string();
+  return name + "too long to compute, " + std::to_string(length) +
+         " characters; the inputs together may have at most " + std::to_string(max_bytes) + ".";
+}
+
+// Why a request past the engine's size is refused, in the words of the input that made it so.
+std::string oversized_refusal(const core::Pack& model, const CapabilityForm& form, std::size_t max_bytes) {
+  std::optional<std::string> list = list_past_its_limit(model, form);
+  return list ? std::move(*list) : longest_input_refused(form, max_bytes);
+}
+
 }  // namespace
 
 json::Value typed_input_value(std::string_view value, std::string_view type) {
@@ -213,8 +237,9 @@ std::pair<ComputeResult, std::string> compute_request(const ModelEntry& entry, c
   WrittenRequest request = write_request(form);
   const core::Pack& model = entry.model();
   const auto start = std::chrono::steady_clock::now();
-  const std::optional<std::string> refused = request.text.size() > core::request_limits(model).max_bytes
-                                                 ? list_past_its_limit(model, form)
+  const std::size_t max_bytes = core::request_limits(model).max_bytes;
+  const std::optional<std::string> refused = request.text.size() > max_bytes
+                                                 ? std::optional(oversized_refusal(model, form, max_bytes))
                                                  : std::nullopt;
   const std::string answer =
       refused ? json::write(json::Value::object({{"outcome", json::Value::string("INVALID_INPUT")},

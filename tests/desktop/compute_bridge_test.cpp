@@ -199,4 +199,22 @@ TEST(ComputeBridge, AHugeListIsRefusedByItsInputAndItsLimit) {
   EXPECT_EQ(result.message, "coefficients: allows at most 12 entries, got 10000.");
 }
 
+// Past the request's size with no list limit to name (a matrix whose limit its procedure checks),
+// the refusal names the input that made the request too long, not the request.
+TEST(ComputeBridge, AHugeMatrixIsRefusedByItsInputAndItsLength) {
+  const ModelEntry& entry = model_table()[0];
+  std::string rows;
+  for (int i = 0; i < 200; ++i) {
+    if (i > 0) rows += "; ";
+    for (int j = 0; j < 200; ++j) rows += j > 0 ? " 1" : "1";
+  }
+  CapabilityForm form =
+      form_of("ctrl_lqr", {field("A", rows, "", "", "matrix"), field("B", "0, 1", "", "", "vector"),
+                           field("Q", "1 0; 0 1", "", "", "matrix"), field("R", "1")});
+  auto [result, request_text] = compute_request(entry, form);
+  EXPECT_EQ(result.outcome, "INVALID_INPUT");
+  EXPECT_EQ(result.message, "A: too long to compute, " + std::to_string(rows.size()) +
+                                " characters; the inputs together may have at most 65536.");
+}
+
 }  // namespace compute_bridge_test

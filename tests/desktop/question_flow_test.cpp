@@ -270,6 +270,10 @@ TEST_F(QuestionFlow, WithoutAThreadTheQuestionIsStillRead) {
 TEST(QuestionNotices, TextsOfTheReadingCard) {
   EXPECT_EQ(read_from_question_line({{"m", "3", "kg"}, {"n", "5", ""}}),
             "Read from the question: m = 3 kg, n = 5.");
+  // A list's or a matrix's commas are not the separators between inputs.
+  EXPECT_EQ(read_from_question_line(
+                {{"A", "0 1; 0 0", ""}, {"B", "0, 1", ""}, {"C", "[2, 3]", ""}, {"R", "1", ""}}),
+            "Read from the question: A = [0 1; 0 0], B = [0, 1], C = [2, 3], R = 1.");
   AskPrefill prefill;
   prefill.hit = hit_of("a");
   prefill.alternatives = {hit_of("b"), hit_of("c")};
