@@ -104,6 +104,25 @@ std::string matrix_text(const json::Array& rows) {
   return out;
 }
 
+// A list or matrix the reader hands back as written text (a documented question's "[10]" or
+// "0, 1; 0, 0") in the notation of a list the reader gives as numbers; other text as it is.
+std::string list_in_page_notation(const std::string& text) {
+  const std::string_view t = text::trim_white_space(text);
+  std::string json_text;
+  if (t.starts_with('[')) {
+    json_text = t;
+  } else if (t.find(';') != std::string_view::npos) {
+    json_text = "[[";
+    for (const char c : t) json_text += c == ';' ? std::string("], [") : std::string(1, c);
+    json_text += "]]";
+  } else {
+    return text;
+  }
+  const std::optional<json::Value> list = json::read(json_text);
+  if (!list || !list->is_array() || list->items().empty()) return text;
+  return is_flat(list->items()) ? joined_items(list->items()) : matrix_text(list->items());
+}
+
 const json::Value* member_of_kind(const json::Value* owner, std::string_view name, json::Type kind) {
   if (owner == nullptr || !owner->is_object()) return nullptr;
   const json::Value* found = owner->find(name);
@@ -223,7 +242,10 @@ PrefillInput prefill_input(std::string symbol, const json::Value& value) {
     case json::Type::Null: break;
     case json::Type::Bool: input.value = value.as_bool() ? "true" : "false"; break;
     case json::Type::Number: input.value = whole_number_text(value.number_text()); break;
-    case json::Type::String: std::tie(input.value, input.unit) = split_value_unit(value.as_string()); break;
+    case json::Type::String:
+      std::tie(input.value, input.unit) = split_value_unit(value.as_string());
+      if (input.unit.empty()) input.value = list_in_page_notation(input.value);
+      break;
     case json::Type::Array:
       input.value = is_flat(value.items()) ? joined_items(value.items()) : matrix_text(value.items());
       break;

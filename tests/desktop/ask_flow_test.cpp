@@ -55,6 +55,14 @@ TEST(AskFlowValues, ReaderValuesBecomeValueAndUnitTexts) {
            Case{"[[1,0],[0,1]]", "1 0; 0 1", ""},
            Case{"[[1.0,0.1],[0.0,-1e-400]]", "1 0.1; 0 -1e-400", ""},
            Case{R"({"a": 1})", R"({"a":1})", ""},
+           // A documented question's lists come back as written: shown as the reader's numbers are.
+           Case{R"("[10]")", "10", ""},
+           Case{R"(" [1, 1, 0] ")", "1, 1, 0", ""},
+           Case{R"("[[0, 1], [0, 0]]")", "0 1; 0 0", ""},
+           Case{R"("0, 1; 0, 0")", "0 1; 0 0", ""},
+           Case{R"("[1e-400, 2]")", "1e-400, 2", ""},
+           Case{R"("[1, 2,]")", "[1, 2,]", ""},  // no JSON list: kept as written
+           Case{R"("1/2; 3")", "1/2; 3", ""},
        }) {
     const PrefillInput input = prefill_input("x", parsed(c.json));
     EXPECT_EQ(input.value, c.value) << c.json;

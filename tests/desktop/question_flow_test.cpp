@@ -141,7 +141,7 @@ TEST_F(QuestionFlow, AnotherReadingTakesTheValuesReadForIt) {
   EXPECT_EQ(value_of("coefficients"), "1, -0.5, 0.06");
   EXPECT_TRUE(app->capability_page()->busy);
   EXPECT_EQ(reading_values_line(*app->capability_page(), false, *app->ask_prefill),
-            "Read from the question: coefficients = 1, -0.5, 0.06.");
+            "Read from the question: coefficients = [1, -0.5, 0.06].");
 
   // No values read for the Routh test, and none of the reading's own has its names.
   open_with_prefill(*app, kOwnModelId, "ctrl_routh_hurwitz");
@@ -150,7 +150,7 @@ TEST_F(QuestionFlow, AnotherReadingTakesTheValuesReadForIt) {
 
   open_with_prefill(*app, kOwnModelId, "ctrl_pole_stability");
   EXPECT_EQ(reading_values_line(*app->capability_page(), true, *app->ask_prefill),
-            "Read from the question: den = 1, -0.5, 0.06.");
+            "Read from the question: den = [1, -0.5, 0.06].");
 }
 
 TEST_F(QuestionFlow, AChoiceReadFromTheQuestionTakesTheDropDownsOwnEntry) {
