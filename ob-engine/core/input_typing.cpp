@@ -162,16 +162,40 @@ std::optional<std::string_view> first_matrix_row(std::string_view text) {
   return std::nullopt;
 }
 
-Typed type_vector(const InputSpec& spec, const InputValue& value) {
-  std::optional<Items> items;
+std::optional<Rows> rows_of_json(const InputValue& value);
+bool bracketed_rows(std::string_view trimmed);
+Rows matrix_rows_of_text(std::string_view text);
+
+// A vector written as a column, each entry in its own brackets ("[[0], [1]]", as JSON or as
+// text): its entries, as the column "0; 1" is read. Nothing for any other shape, whose rows are
+// then refused as entries (a row in double brackets, "[[1, 2]]", among them).
+std::optional<Items> column_entries(const InputValue& value) {
+  std::optional<Rows> rows;
   if (value.kind() == InputValue::Kind::Text) {
+    const std::string_view trimmed = text::trim_white_space(value.as_text());
+    if (bracketed_rows(trimmed)) rows = matrix_rows_of_text(trimmed);
+  } else if (value.kind() == InputValue::Kind::Array &&
+             std::ranges::all_of(value.as_array(), [](const json::Value& row) { return row.is_array(); })) {
+    rows = rows_of_json(value);
+  }
+  if (!rows || rows->size() < 2) return std::nullopt;
+  Items column;
+  for (Items& row : *rows) {
+    if (row.size() != 1) return std::nullopt;
+    column.push_back(std::move(row.front()));
+  }
+  return column;
+}
+
+Typed type_vector(const InputSpec& spec, const InputValue& value) {
+  std::optional<Items> items = column_entries(value);
+  if (!items && value.kind() == InputValue::Kind::Text) {
     // A matrix is no vector: its first row is refused as an entry, as a JSON array's row is.
     if (std::optional<std::string_view> row = first_matrix_row(value.as_text()))
       return refusal(spec, input_value_repr(InputValue::text(std::string(*row))) + " is not a number");
     items = text_items(split_list_text(value.as_text()));
-  } else {
-    items = input_items(value);
   }
+  if (!items) items = input_items(value);
   if (!items) return unwordable();
   OrError<rt::Vector, TypingRefusal> numbers = floats_of(spec, *items);
   if (!numbers.ok()) return numbers.error();

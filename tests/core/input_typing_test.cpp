@@ -54,6 +54,19 @@ TEST(CoerceVector, ReadsListTextsAndArrays) {
   EXPECT_EQ(as<rt::Vector>(typed(spec, raw("{\"3\": 0, \"4\": 0}"))), (rt::Vector{3.0, 4.0}));
 }
 
+// A column written with each entry in its own brackets is the vector of its entries, as the
+// column "0; 1" is; any other nesting stays refused by its first row.
+TEST(CoerceVector, AColumnInBracketsIsItsEntries) {
+  const InputSpec spec = spec_of("vector");
+  EXPECT_EQ(as<rt::Vector>(typed(spec, raw("[[0], [1.5]]"))), (rt::Vector{0.0, 1.5}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text("[[0], [1.5]]"))), (rt::Vector{0.0, 1.5}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(" [ [2],[-3],[4] ] "))), (rt::Vector{2.0, -3.0, 4.0}));
+  EXPECT_EQ(refusal(spec, raw("[[0, 1], [1, 0]]")), "x: [0, 1] is not a number");
+  EXPECT_EQ(refusal(spec, raw("[[0], 1]")), "x: [0] is not a number");
+  EXPECT_EQ(refusal(spec, raw("[[0]]")), "x: [0] is not a number");
+  EXPECT_EQ(refusal(spec, raw("[[0], [\"a\"]]")), "x: 'a' is not a number");
+}
+
 TEST(CoerceVector, Refusals) {
   InputSpec spec = spec_of("vector");
   spec.min_length = 1;
