@@ -52,6 +52,7 @@ struct Binding {
   std::vector<WrittenMultiple> multiples;
   std::vector<std::string> polynomials;  // written in s or z beside the values, as written
   Reading reading;
+  bool pair_placed = false;  // a conjugate pole pair written as a number, on its parts
 
   void bind(const std::string& symbol, core::InputValue value) {
     bound.insert_or_assign(symbol, std::move(value));
@@ -124,6 +125,10 @@ void bind_multiples(Binding& b);
 std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end);
 // The same after a list, where any unit or fraction mark changes it too.
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end);
+
+// A conjugate pole pair placed on this capability's parts, where the sibling takes the parts of no
+// complex number: the values tell the two apart.
+bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
 
 // The steps, in the order bind_question runs them.
 void bind_complex_points(Binding& b);

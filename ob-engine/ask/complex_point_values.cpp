@@ -1,6 +1,7 @@
 // A complex point or pole written in the question ("s = -1 + 2j", "poles at -2 ± 3j", "z = 0.8 +
 // 0.3j") placed on the two inputs that take its real and imaginary parts.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,16 +61,29 @@ std::optional<Plane> plane_of_name(const std::string& lower) {
   return lower[0] == 's' ? Plane::S : Plane::Z;
 }
 
+// The first of `words` among the words right before an unnamed point ("the s-plane pole", "zeros
+// at"); nothing when they write none of them.
+std::optional<std::string_view> word_before(std::span<const Token> tokens, std::size_t start,
+                                            std::initializer_list<std::string_view> words) {
+  for (std::size_t k = start; k-- > 0 && start - k <= 4 && tokens[k].kind == TokenKind::Word;)
+    for (const std::string_view word : words)
+      if (tokens[k].lower == word) return word;
+  return std::nullopt;
+}
+
 // The plane the words right before an unnamed point write it in ("the s-plane pole", "the
 // discrete pole"); nothing when they name none.
 std::optional<Plane> plane_named_before(std::span<const Token> tokens, std::size_t start) {
-  for (std::size_t k = start; k-- > 0 && start - k <= 4;) {
-    const Token& token = tokens[k];
-    if (token.kind != TokenKind::Word) break;
-    if (token.lower == "s-plane" || token.lower == "continuous") return Plane::S;
-    if (token.lower == "z-plane" || token.lower == "discrete") return Plane::Z;
-  }
-  return std::nullopt;
+  const std::optional<std::string_view> word =
+      word_before(tokens, start, {"s-plane", "continuous", "z-plane", "discrete"});
+  if (!word) return std::nullopt;
+  return *word == "s-plane" || *word == "continuous" ? Plane::S : Plane::Z;
+}
+
+// The words right before an unnamed point call it a zero ("zeros at -1 ± 2j"), which no input
+// for a pole or a point takes.
+bool zero_named_before(std::span<const Token> tokens, std::size_t start) {
+  return word_before(tokens, start, {"zero", "zeros"}).has_value();
 }
 
 // Where the point's writing starts: at its name before "=" or ":" ("s0 = -1 + 2j"), or at the
@@ -90,22 +104,25 @@ void bind_parts(Binding& b, const PartInputs& parts, const WrittenComplex& point
   if (b.bound.contains(parts.re->symbol)) b.doubt(fill("{} is given twice", {parts.re->symbol}));
   b.bind(parts.re->symbol, core::InputValue::floating(parts.negated_re ? 0.0 - point.re : point.re));
   b.bind(parts.im->symbol, core::InputValue::floating(point.im));
+  b.pair_placed = point.pair;
 }
 
 // The point at `start` on the capability's parts, or a doubt where it is written in the other
-// plane or as a pair where one point is asked. A point named by anything but a point's name
+// plane, as a zero, or as a pair where one point is asked. A point named by anything but a point's name
 // ("T = 1 + 2j") is left to that name's value.
 void place_point(Binding& b, const PartInputs& parts, std::size_t start, const WrittenComplex& point) {
   const PointName named = point_name(b.tokens, start);
-  const std::optional<Plane> plane = named.name ? plane_of_name(*named.name) : plane_named_before(b.tokens, start);
+  const std::optional<Plane> plane =
+      named.name ? plane_of_name(*named.name) : plane_named_before(b.tokens, start);
   if (named.name && !plane) return;
   b.take(named.first, point.end);
   const std::string written = written_text(b.tokens, named.first, point.end);
-  if (plane && *plane != parts.plane) {
+  if ((plane && *plane != parts.plane) || (!named.name && zero_named_before(b.tokens, start))) {
     b.doubt(fill("'{}' is not read as a value of {} and {}", {written, parts.re->symbol, parts.im->symbol}));
     ++b.reading.unread;
   } else if (point.pair && !parts.takes_pair) {
-    b.doubt(fill("'{}' writes two points; {} and {} take one", {written, parts.re->symbol, parts.im->symbol}));
+    b.doubt(
+        fill("'{}' writes two points; {} and {} take one", {written, parts.re->symbol, parts.im->symbol}));
     ++b.reading.unread;
   } else {
     bind_parts(b, parts, point);
@@ -113,6 +130,10 @@ void place_point(Binding& b, const PartInputs& parts, std::size_t start, const W
 }
 
 }  // namespace
+
+bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling) {
+  return b.pair_placed && !part_inputs(sibling);
+}
 
 void bind_complex_points(Binding& b) {
   const std::optional<PartInputs> parts = part_inputs(b.procedure);

@@ -56,20 +56,24 @@ std::optional<Part> part_if_alone(std::span<const Token> tokens, double value, s
 // "j4", "i3", "j0.5" (the word "j0" and the number ".5" against it).
 std::optional<Part> unit_before_digits(std::span<const Token> tokens, std::size_t p) {
   const Token& token = tokens[p];
-  if (token.kind != TokenKind::Word || token.lower.size() < 2 || (token.lower[0] != 'j' && token.lower[0] != 'i'))
+  if (token.kind != TokenKind::Word || token.lower.size() < 2 ||
+      (token.lower[0] != 'j' && token.lower[0] != 'i'))
     return std::nullopt;
   std::string digits = token.lower.substr(1);
   if (!text::is_ascii_digit_run(digits)) return std::nullopt;
   std::size_t end = p + 1;
-  if (is_number_token(tokens, end) && written_against(tokens, end) && tokens[end].text.starts_with('.')) digits += tokens[end++].text;
-  return part_if_alone(tokens, base::read_decimal(digits).value_or(std::numeric_limits<double>::quiet_NaN()), end);
+  if (is_number_token(tokens, end) && written_against(tokens, end) && tokens[end].text.starts_with('.'))
+    digits += tokens[end++].text;
+  return part_if_alone(tokens, base::read_decimal(digits).value_or(std::numeric_limits<double>::quiet_NaN()),
+                       end);
 }
 
 // The imaginary part at `p`: "3j", "3i", "-2j", "j4", or, where `bare_unit` allows it, the unit
 // alone ("1 + j"), which a number or a word after it would make a product instead ("j 2", "j w").
 std::optional<Part> imaginary_part(std::span<const Token> tokens, std::size_t p, bool bare_unit) {
   if (p >= tokens.size()) return std::nullopt;
-  if (is_number_token(tokens, p) && p + 1 < tokens.size() && is_unit_letter(tokens[p + 1]) && written_against(tokens, p + 1))
+  if (is_number_token(tokens, p) && p + 1 < tokens.size() && is_unit_letter(tokens[p + 1]) &&
+      written_against(tokens, p + 1))
     return part_if_alone(tokens, tokens[p].value, p + 2);
   if (bare_unit && is_unit_letter(tokens[p])) {
     const bool product_follows = p + 1 < tokens.size() && (tokens[p + 1].kind == TokenKind::Word ||
@@ -87,10 +91,11 @@ struct Sign {
 
 std::optional<Sign> sign_at(std::span<const Token> tokens, std::size_t p) {
   if (token_is(tokens, p, "±")) return Sign{1.0, true, p + 1};
-  if (token_is(tokens, p, "+") && token_is(tokens, p + 1, "/") && token_is(tokens, p + 2, "-") && written_against(tokens, p + 1) &&
-      written_against(tokens, p + 2))
+  if (token_is(tokens, p, "+") && token_is(tokens, p + 1, "/") && token_is(tokens, p + 2, "-") &&
+      written_against(tokens, p + 1) && written_against(tokens, p + 2))
     return Sign{1.0, true, p + 3};
-  if (token_is(tokens, p, "+") && token_is(tokens, p + 1, "-") && written_against(tokens, p + 1)) return Sign{1.0, true, p + 2};
+  if (token_is(tokens, p, "+") && token_is(tokens, p + 1, "-") && written_against(tokens, p + 1))
+    return Sign{1.0, true, p + 2};
   if (token_is(tokens, p, "+")) return Sign{1.0, false, p + 1};
   if (token_is(tokens, p, "-")) return Sign{-1.0, false, p + 1};
   return std::nullopt;
@@ -100,7 +105,8 @@ std::optional<Sign> sign_at(std::span<const Token> tokens, std::size_t p) {
 // that carries a second sign ("+ -2j") is no such part.
 std::optional<WrittenComplex> signed_imaginary(std::span<const Token> tokens, std::size_t p, double re) {
   const std::optional<Sign> sign = sign_at(tokens, p);
-  if (!sign || (is_number_token(tokens, sign->end) && carries_sign(tokens[sign->end].text))) return std::nullopt;
+  if (!sign || (is_number_token(tokens, sign->end) && carries_sign(tokens[sign->end].text)))
+    return std::nullopt;
   const std::optional<Part> im = imaginary_part(tokens, sign->end, true);
   if (!im) return std::nullopt;
   return WrittenComplex{re, sign->factor * im->value, sign->pair, im->end};
@@ -121,8 +127,9 @@ bool continues_before(std::span<const Token> tokens, std::size_t start) {
   const Token& before = tokens[start - 1];
   const bool operand = before.text == "+" || before.text == "-" || before.text == "*" || before.text == "/" ||
                        before.text == "^" || before.text == "±";
-  const bool against = written_against(tokens, start) && (before.kind == TokenKind::Word ||
-                                                before.kind == TokenKind::Number || before.text == ")");
+  const bool against =
+      written_against(tokens, start) &&
+      (before.kind == TokenKind::Word || before.kind == TokenKind::Number || before.text == ")");
   return operand || against;
 }
 
