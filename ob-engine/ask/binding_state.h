@@ -52,6 +52,7 @@ struct Binding {
   std::vector<WrittenMultiple> multiples;
   std::vector<std::string> polynomials;  // written in s or z beside the values, as written
   Reading reading;
+  bool pair_placed = false;  // a conjugate pole pair written as a number, on its parts
 
   void bind(const std::string& symbol, core::InputValue value) {
     bound.insert_or_assign(symbol, std::move(value));
@@ -80,6 +81,9 @@ bool names_next_input(const Binding& b, std::size_t p);
 // ms", "5 milliseconds"). A word that is the next input's name is that input, not a unit: "K = 2
 // L = 1" gives K no litres, "tau 5 t 3" tau no tonnes.
 std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last);
+// The unit read after the number whose last token is `last`, with the factors written after it
+// with blanks that make one unit with it ("kg m^2", "N m/A").
+forms::UnitReading with_spaced_factors(const Binding& b, forms::UnitReading unit, std::size_t last);
 // A unit written between a name and the value that starts at `start`: in parentheses ("wn (Hz)
 // 4", "tau (ms) = 300") or after "in" ("tau in milliseconds 300", "wn in Hz: 4").
 struct UnitBefore {
@@ -122,7 +126,12 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
 // The same after a list, where any unit or fraction mark changes it too.
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end);
 
+// A conjugate pole pair placed on this capability's parts, where the sibling takes the parts of no
+// complex number: the values tell the two apart.
+bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
+
 // The steps, in the order bind_question runs them.
+void bind_complex_points(Binding& b);
 void bind_named_values(Binding& b);
 void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);

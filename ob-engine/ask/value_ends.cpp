@@ -262,8 +262,10 @@ bool names_next_input(const Binding& b, std::size_t p) {
 
 std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last) {
   if (last + 1 < b.tokens.size() && names_next_input(b, last + 1)) return std::nullopt;
-  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last))
-    return unit->span == 1 && names_own_number_input(b, last + 1) ? std::nullopt : unit;
+  if (std::optional<forms::UnitReading> unit = forms::read_unit_after(b.tokens, last)) {
+    if (unit->span == 1 && names_own_number_input(b, last + 1)) return std::nullopt;
+    return with_spaced_factors(b, std::move(*unit), last);
+  }
   if (std::optional<forms::UnitReading> unit = reciprocal_unit_after(b.tokens, last)) return unit;
   return spelled_unit_reading(b.tokens, last);
 }

@@ -117,6 +117,8 @@ struct TableRules {
   // Every question opens the capability it names, whatever its reading; otherwise a question
   // doubted with all its values may open a neighbour.
   bool opens_the_named = false;
+  // The table writes a question on each of the model's capabilities.
+  bool covers_every_capability = true;
 };
 
 // One row of a decided table: "form, question, key, inputs", whose reading answers when the
@@ -185,7 +187,9 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
           << symbol << " opened as " << json::write(value);
     }
   }
-  EXPECT_EQ(capabilities.size(), 97U);
+  if (rules.covers_every_capability) {
+    EXPECT_EQ(capabilities.size(), 97U);
+  }
   EXPECT_GE(static_cast<double>(sentences), rules.sentences * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted), rules.doubted * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted_sentences), rules.doubted_sentences * static_cast<double>(sentences));
@@ -226,6 +230,13 @@ TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
   expect_table_read_as_decided("everyday_questions.tsv", {0.03, 0.05, 0.4, true});
 }
 
+// The points and poles table writes complex numbers as engineers write them ("s0 = -1 + 2j",
+// "poles at -2 ± 3j", "j4") and units with blanks between their factors ("0.01 kg m^2"): each is
+// read onto the inputs that take its parts, and a pair where one point is asked is left out.
+TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
+  expect_table_read_as_decided("written_point_questions.tsv", {0.05, 0.05, 0.3, true, false});
+}
+
 // The doubts the reader owes stay: an operator in the asked phrase, a polynomial in s beside a
 // capability that takes its coefficients (named), and roots written where a transfer function's
 // coefficients go. A settling time that does not say "exact" is not the exact one's.
@@ -237,6 +248,15 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"compute PO / 2 for zeta = 0.5", "'PO / 2'"},
       {"settling time / peak time for zeta = 0.5 and wn = 4", "the question asks about '/'"},
       {"settling time + peak time for zeta = 0.5 and wn = 4", "the question asks about '+'"},
+      // The "+" inside a complex number is part of the value; one between two results is not.
+      {"settling time + peak time for poles at -2 ± 3j", "the question asks about '+'"},
+      {"compute PO / 2 for poles at -1 ± 2j", "'PO / 2'"},
+      // A pair where one point is asked, a point of the other plane, a zero where a pole is taken.
+      {"value of a transfer function at a complex point: num = [1], den = [1, 1], s = -1 ± 2j",
+       "'s = -1 ± 2j' writes two points; s_re and s_im take one"},
+      {"z-plane pole to the s-plane: s = -1 + 2j, T = 0.1", "the question does not say 'mapping'"},
+      {"second-order specifications from poles: zeros at -1 ± 2j",
+       "'-1 ± 2j' is not read as a value of sigma and wd"},
       {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
       {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
       {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},

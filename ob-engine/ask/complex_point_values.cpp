@@ -1,0 +1,150 @@
+// A complex point or pole written in the question ("s = -1 + 2j", "poles at -2 ± 3j", "z = 0.8 +
+// 0.3j") placed on the two inputs that take its real and imaginary parts.
+
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ask/binding_state.h"
+#include "ask/value_context.h"
+#include "ask/value_words.h"
+#include "ask/written_complex_points.h"
+#include "text/ascii.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+enum class Plane { S, Z };
+
+// The capability's inputs for the parts of one complex number, as their meanings say.
+struct PartInputs {
+  const core::InputSpec* re;
+  const core::InputSpec* im;
+  bool negated_re;  // the real part is written -re ("the poles' real part is -sigma")
+  bool takes_pair;  // the upper pole of a conjugate pair, where the point is a pole
+  Plane plane;
+};
+
+bool says(const core::InputSpec& input, std::string_view words) {
+  return input.meaning.find(words) != std::string::npos;
+}
+
+// The one number input whose meaning says `words`, or null when none or several do.
+const core::InputSpec* sole_input_saying(const core::ProcedureSpec& procedure, std::string_view words) {
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : procedure.inputs) {
+    if (!in_family(input, TypeFamily::Number) || !says(input, words)) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+std::optional<PartInputs> part_inputs(const core::ProcedureSpec& procedure) {
+  const core::InputSpec* re = sole_input_saying(procedure, "real part");
+  const core::InputSpec* im = sole_input_saying(procedure, "imaginary part");
+  if (re == nullptr || im == nullptr) return std::nullopt;
+  return PartInputs{re, im, says(*re, "real part is -" + re->symbol), says(*im, "pole"),
+                    says(*re, "discrete") ? Plane::Z : Plane::S};
+}
+
+// The plane a point's name writes it in: "s", "s0", "s_1", "z", "z0".
+std::optional<Plane> plane_of_name(const std::string& lower) {
+  if (lower.empty() || (lower[0] != 's' && lower[0] != 'z')) return std::nullopt;
+  std::string_view rest = std::string_view(lower).substr(1);
+  if (rest.starts_with('_')) rest.remove_prefix(1);
+  if (rest.size() > 1 || (rest.size() == 1 && !text::is_ascii_digit_run(rest))) return std::nullopt;
+  return lower[0] == 's' ? Plane::S : Plane::Z;
+}
+
+// The first of `words` among the words right before an unnamed point ("the s-plane pole", "zeros
+// at"); nothing when they write none of them.
+std::optional<std::string_view> word_before(std::span<const Token> tokens, std::size_t start,
+                                            std::initializer_list<std::string_view> words) {
+  for (std::size_t k = start; k-- > 0 && start - k <= 4 && tokens[k].kind == TokenKind::Word;)
+    for (const std::string_view word : words)
+      if (tokens[k].lower == word) return word;
+  return std::nullopt;
+}
+
+// The plane the words right before an unnamed point write it in ("the s-plane pole", "the
+// discrete pole"); nothing when they name none.
+std::optional<Plane> plane_named_before(std::span<const Token> tokens, std::size_t start) {
+  const std::optional<std::string_view> word =
+      word_before(tokens, start, {"s-plane", "continuous", "z-plane", "discrete"});
+  if (!word) return std::nullopt;
+  return *word == "s-plane" || *word == "continuous" ? Plane::S : Plane::Z;
+}
+
+// The words right before an unnamed point call it a zero ("zeros at -1 ± 2j"), which no input
+// for a pole or a point takes.
+bool zero_named_before(std::span<const Token> tokens, std::size_t start) {
+  return word_before(tokens, start, {"zero", "zeros"}).has_value();
+}
+
+// Where the point's writing starts: at its name before "=" or ":" ("s0 = -1 + 2j"), or at the
+// point itself.
+struct PointName {
+  std::size_t first;
+  std::optional<std::string> name;
+};
+
+PointName point_name(std::span<const Token> tokens, std::size_t start) {
+  if (start >= 2 && (tokens[start - 1].text == "=" || tokens[start - 1].text == ":") &&
+      tokens[start - 2].kind == TokenKind::Word)
+    return PointName{start - 2, tokens[start - 2].lower};
+  return PointName{start, std::nullopt};
+}
+
+void bind_parts(Binding& b, const PartInputs& parts, const WrittenComplex& point) {
+  if (b.bound.contains(parts.re->symbol)) b.doubt(fill("{} is given twice", {parts.re->symbol}));
+  b.bind(parts.re->symbol, core::InputValue::floating(parts.negated_re ? 0.0 - point.re : point.re));
+  b.bind(parts.im->symbol, core::InputValue::floating(point.im));
+  b.pair_placed = point.pair;
+}
+
+// The point at `start` on the capability's parts, or a doubt where it is written in the other
+// plane, as a zero, or as a pair where one point is asked. A point named by anything but a point's name
+// ("T = 1 + 2j") is left to that name's value.
+void place_point(Binding& b, const PartInputs& parts, std::size_t start, const WrittenComplex& point) {
+  const PointName named = point_name(b.tokens, start);
+  const std::optional<Plane> plane =
+      named.name ? plane_of_name(*named.name) : plane_named_before(b.tokens, start);
+  if (named.name && !plane) return;
+  b.take(named.first, point.end);
+  const std::string written = written_text(b.tokens, named.first, point.end);
+  if ((plane && *plane != parts.plane) || (!named.name && zero_named_before(b.tokens, start))) {
+    b.doubt(fill("'{}' is not read as a value of {} and {}", {written, parts.re->symbol, parts.im->symbol}));
+    ++b.reading.unread;
+  } else if (point.pair && !parts.takes_pair) {
+    b.doubt(
+        fill("'{}' writes two points; {} and {} take one", {written, parts.re->symbol, parts.im->symbol}));
+    ++b.reading.unread;
+  } else {
+    bind_parts(b, parts, point);
+  }
+}
+
+}  // namespace
+
+bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling) {
+  return b.pair_placed && !part_inputs(sibling);
+}
+
+void bind_complex_points(Binding& b) {
+  const std::optional<PartInputs> parts = part_inputs(b.procedure);
+  if (!parts) return;
+  for (std::size_t p = 0; p < b.tokens.size(); ++p) {
+    if (b.used[p]) continue;
+    if (const std::optional<WrittenComplex> point = read_written_complex(b.tokens, p)) {
+      place_point(b, *parts, p, *point);
+      p = point->end - 1;
+    }
+  }
+}
+
+}  // namespace ob::ask
