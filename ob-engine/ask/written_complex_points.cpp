@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/decimal_number.h"
+#include "forms/question_values.h"
 #include "text/ascii.h"
 
 namespace ob::ask {
@@ -48,8 +49,12 @@ bool continues(std::span<const Token> tokens, std::size_t end) {
          next.text == "^" || next.text == "*" || next.text == "/" || next.text == "(" || next.text == "_";
 }
 
-std::optional<Part> part_if_alone(std::span<const Token> tokens, double value, std::size_t end) {
-  if (!std::isfinite(value) || continues(tokens, end)) return std::nullopt;
+// A part written as `written`, read as `value`: none where no double holds it ("1e-400" reads
+// as a 0 nobody wrote) or something written against its end continues it.
+std::optional<Part> part_if_alone(std::span<const Token> tokens, std::string_view written, double value,
+                                  std::size_t end) {
+  if (!std::isfinite(value) || !forms::holds_double(written, value) || continues(tokens, end))
+    return std::nullopt;
   return Part{value, end};
 }
 
@@ -64,8 +69,8 @@ std::optional<Part> unit_before_digits(std::span<const Token> tokens, std::size_
   std::size_t end = p + 1;
   if (is_number_token(tokens, end) && written_against(tokens, end) && tokens[end].text.starts_with('.'))
     digits += tokens[end++].text;
-  return part_if_alone(tokens, base::read_decimal(digits).value_or(std::numeric_limits<double>::quiet_NaN()),
-                       end);
+  return part_if_alone(tokens, digits,
+                       base::read_decimal(digits).value_or(std::numeric_limits<double>::quiet_NaN()), end);
 }
 
 // The imaginary part at `p`: "3j", "3i", "-2j", "j4", or, where `bare_unit` allows it, the unit
@@ -74,11 +79,11 @@ std::optional<Part> imaginary_part(std::span<const Token> tokens, std::size_t p,
   if (p >= tokens.size()) return std::nullopt;
   if (is_number_token(tokens, p) && p + 1 < tokens.size() && is_unit_letter(tokens[p + 1]) &&
       written_against(tokens, p + 1))
-    return part_if_alone(tokens, tokens[p].value, p + 2);
+    return part_if_alone(tokens, tokens[p].text, tokens[p].value, p + 2);
   if (bare_unit && is_unit_letter(tokens[p])) {
     const bool product_follows = p + 1 < tokens.size() && (tokens[p + 1].kind == TokenKind::Word ||
                                                            tokens[p + 1].kind == TokenKind::Number);
-    return product_follows ? std::nullopt : part_if_alone(tokens, 1.0, p + 1);
+    return product_follows ? std::nullopt : part_if_alone(tokens, "1", 1.0, p + 1);
   }
   return unit_before_digits(tokens, p);
 }
@@ -143,7 +148,9 @@ std::optional<WrittenComplex> read_written_complex(std::span<const Token> tokens
     if (sign_at(tokens, im->end) && is_number_token(tokens, im->end + 1)) return std::nullopt;
     return WrittenComplex{0.0, im->value, false, im->end};
   }
-  if (!is_number_token(tokens, start) || !std::isfinite(tokens[start].value)) return std::nullopt;
+  if (!is_number_token(tokens, start) || !std::isfinite(tokens[start].value) ||
+      !forms::holds_double(tokens[start].text, tokens[start].value))
+    return std::nullopt;
   return signed_imaginary(tokens, start + 1, tokens[start].value);
 }
 

@@ -159,12 +159,6 @@ std::u32string code_points(std::string_view text) {
   return out;
 }
 
-// Whether a number written as `written` reads as the double `value` it means: false for one below
-// the least subnormal or beyond the largest double.
-bool holds_double(std::string_view written, double value) {
-  return !core::range_refusal({}, core::InputValue::text(std::string(written)), value);
-}
-
 // An entry kept as its text because no double holds it.
 bool is_unheld_number(const json::Value& entry) {
   if (!entry.is_string()) return false;
@@ -190,6 +184,10 @@ bool numbers_close(double a, double b, double tolerance) {
 json::Value json_number(double x) {
   if (!std::isfinite(x)) return json::Value();
   return json::Value::number(rt::float_repr(x));
+}
+
+bool holds_double(std::string_view written, double value) {
+  return !core::range_refusal({}, core::InputValue::text(std::string(written)), value);
 }
 
 json::Value list_entry_json(std::string_view written, double value) {

@@ -54,6 +54,10 @@ bool numbers_close(double a, double b, double tolerance);
 // double is not finite.
 json::Value json_number(double x);
 
+// Whether a number written as `written` reads as the double `value` it means: false for one below
+// the least subnormal or beyond the largest double.
+bool holds_double(std::string_view written, double value);
+
 // A list entry as written: the JSON number of its value, or, for a number no double holds as
 // written ("1e-400", "1e309"), its text, which the solve entry refuses by name as it refuses the
 // same text typed into the page.

@@ -64,6 +64,11 @@ TEST(WrittenComplexPoints, EachWritingGivesItsPartsOrNone) {
       {"e^-2j", 2, std::nullopt},
       {"s - 1 + 2j", 2, std::nullopt},
       {"1e400 + 2j", 0, std::nullopt},
+      // A part no double holds is no 0 or infinity nobody wrote.
+      {"1e-400 + 2j", 0, std::nullopt},
+      {"-3 + 1e-400j", 0, std::nullopt},
+      {"-3 + j1e-400", 0, std::nullopt},
+      {"2e-400j", 0, std::nullopt},
   };
   for (const auto& c : cases) {
     const std::vector<words::Token> tokens = words::tokenize_text(c.text);
