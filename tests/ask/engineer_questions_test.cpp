@@ -117,6 +117,8 @@ struct TableRules {
   // Every question opens the capability it names, whatever its reading; otherwise a question
   // doubted with all its values may open a neighbour.
   bool opens_the_named = false;
+  // The table writes questions on all 97 capabilities.
+  bool every_capability = true;
 };
 
 // One row of a decided table: "form, question, key, inputs", whose reading answers when the
@@ -185,7 +187,9 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
           << symbol << " opened as " << json::write(value);
     }
   }
-  EXPECT_EQ(capabilities.size(), 97U);
+  if (rules.every_capability) {
+    EXPECT_EQ(capabilities.size(), 97U);
+  }
   EXPECT_GE(static_cast<double>(sentences), rules.sentences * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted), rules.doubted * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted_sentences), rules.doubted_sentences * static_cast<double>(sentences));
@@ -226,7 +230,15 @@ TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
   expect_table_read_as_decided("everyday_questions.tsv", {0.03, 0.05, 0.4, true});
 }
 
-// The doubts the reader owes stay: an operator in the asked phrase, a polynomial in s beside a
+// The needless-doubt table writes what a question says exactly although it was once doubted: an
+// equation between symbols, the step response a second-order specification is of, a result's
+// Greek symbol and "derive". None of them is doubted.
+TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, false});
+}
+
+// The doubts the reader owes stay: an operator in the asked phrase outside an equation between
+// symbols, a response other than the step response, a polynomial in s beside a
 // capability that takes its coefficients (named), and roots written where a transfer function's
 // coefficients go. A settling time that does not say "exact" is not the exact one's.
 TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
@@ -240,6 +252,11 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
       {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
       {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},
+      // A sum without an equation, or an equation with a number in a sum, is arithmetic asked for.
+      {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
+      {"compute OS = PO + 5 for zeta = 0.5", "'+ 5'"},
+      // Only the step response is what the overshoot is of.
+      {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
