@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ask/pack_text_words.h"
+#include "text/unicode_text.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -60,6 +61,25 @@ std::size_t written_end(std::span<const Token> tokens, std::size_t at, const std
   return i;
 }
 
+std::string without_blanks(std::string_view text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// One past an equation keyword written from `at` with other blanks ("A' P A - P + Q = 0" of
+// "A'PA - P + Q = 0"), or 0: an equation reads the same however its symbols are spaced.
+std::size_t equation_written_end(std::span<const Token> tokens, std::size_t at, const std::string& equation) {
+  if (at > 0 && !tokens[at].space_before) return 0;
+  std::string written;
+  for (std::size_t i = at; i < tokens.size() && written.size() < equation.size(); ++i) {
+    written += tokens[i].lower;
+    if (written == equation) return i + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
@@ -68,8 +88,13 @@ std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const s
   for (const std::string& text : texts) {
     const SharedTokens pattern = text_tokens(text);
     if (pattern->empty()) continue;
-    for (std::size_t at = 0; at < tokens.size(); ++at)
-      if (const std::size_t end = written_end(tokens, at, *pattern)) spans.emplace_back(at, end);
+    const std::string equation =
+        text.find('=') == std::string::npos ? "" : without_blanks(text::to_lower_full(text));
+    for (std::size_t at = 0; at < tokens.size(); ++at) {
+      std::size_t end = written_end(tokens, at, *pattern);
+      if (end == 0 && !equation.empty()) end = equation_written_end(tokens, at, equation);
+      if (end != 0) spans.emplace_back(at, end);
+    }
   }
   return spans;
 }

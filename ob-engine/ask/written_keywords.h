@@ -14,7 +14,7 @@
 namespace ob::ask {
 
 // The token ranges [first, last) of the question that write one of the texts whole, token by
-// token, a word in any of its forms' normal form.
+// token, a word in any of its forms' normal form; an equation with its symbols spaced otherwise.
 std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
                                                                std::span<const words::Token> tokens);
 
