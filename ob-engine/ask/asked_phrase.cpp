@@ -131,6 +131,7 @@ WordSet capability_words(const Binding& b) {
   insert_symbol_pieces(words, b.procedure.key);  // "FOPDT" of ctrl_fopdt_step
   insert_content_words(words, b.procedure.topic);
   for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);
+  for (const std::string& word : topic_object_words(b.pack, b.procedure)) words.insert(word);
   if (const core::OutputSpec* output = target_output(b)) {
     insert_content_words(words, output->meaning);
     insert_symbol_pieces(words, output->symbol);

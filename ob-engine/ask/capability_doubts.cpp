@@ -10,6 +10,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/time_domains.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
@@ -120,7 +121,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       std::string w(piece);
       std::erase(w, '\'');
       w = words::normalise_word(w);
-      if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
+      if (words::is_stop_word(w) || is_boundary_word(w) || is_asking_verb(w) || text::code_point_count(w) < 2)
+        continue;
       // A time domain is judged by the domain rule, which moves the question to a twin or doubts it;
       // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule") asks for
       // no other result.
@@ -211,9 +213,11 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, con
   const bool theirs = std::any_of(
       sibling.outputs.begin(), sibling.outputs.end(),
       [&](const core::OutputSpec& output) { return text::to_lower_full(output.symbol) == symbol; });
-  const bool written = std::any_of(b.tokens.begin(), b.tokens.end(),
-                                   [&](const words::Token& token) { return token.lower == symbol; });
-  return !theirs && written && free.contains(words::normalise_word(symbol));
+  // In the pages' Greek letters too ("ωn" of wn).
+  const bool written = std::any_of(b.tokens.begin(), b.tokens.end(), [&](const words::Token& token) {
+    return names_symbol(symbol, token.lower) && free.contains(words::normalise_word(token.lower));
+  });
+  return !theirs && written;
 }
 
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling

@@ -255,6 +255,13 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // A sum without an equation, or an equation with a number in a sum, is arithmetic asked for.
       {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
       {"compute OS = PO + 5 for zeta = 0.5", "'+ 5'"},
+      // An equation between symbols that is no equation of the capability names no result of it,
+      // and one in discrete time is no question for a capability in continuous time.
+      {"Solve A P + P = -Q for A = [[-1, 0], [0, -2]] and Q = [[2, 0], [0, 2]].",
+       "the question does not name a result this capability gives"},
+      {"Find the controllability Gramian Wc that solves A Wc A' - Wc + B B' = 0 for A = [[0.5, 0], [0, 0.2]] "
+       "and B = [1, 1].",
+       "discrete-time system ('A Wc A'')"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
