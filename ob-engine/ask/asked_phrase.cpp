@@ -150,12 +150,6 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
   return false;
 }
 
-bool is_choice_word(const core::InputSpec& input, const std::string& w) {
-  return std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& choice) {
-    return writes_choice(w, words::normalise_word(text::to_lower_full(choice)));
-  });
-}
-
 // A written choice ("PI" of a Cohen-Coon PI tuning) with its input's name ("input" of "ramp
 // input steady-state error") or the capability's own abbreviation ("ZN") in the asked phrase
 // names the capability and its value, not a quantity.
@@ -214,13 +208,9 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
   if (complement.empty()) return;
   const WordSet words = named_words(b);
   // A choice's adjective writes that choice ("for a parabolic input").
-  const auto writes_a_choice = [&](const std::string& piece) {
-    return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                       [&](const core::InputSpec& input) { return is_choice_word(input, piece); });
-  };
   for (const std::string& word : complement)
     for (const std::string& piece : split_normalise(word, '-')) {
-      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(piece)) continue;
+      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(b.procedure, piece)) continue;
       b.doubt(fill("the question asks about a result of '{}', which this capability does not name", {piece}));
       return;
     }

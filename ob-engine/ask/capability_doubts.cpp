@@ -82,10 +82,11 @@ bool is_manner_word(std::string_view word) {
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
-    // A choice read as a value ("controller = PI") is what the capability takes, not a topic.
+    // A choice read as a value ("controller = PI") or written as one ("ZN PI tuning") is what the
+    // capability takes, not a topic.
     if (!written_in_capitals(token) || b.used[i]) continue;
     const std::string w = words::normalise_word(token.lower);
-    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w)) {
+    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w) && !writes_a_choice(b.procedure, w)) {
       b.doubt(unknown_word_doubt(w));
       return true;
     }
@@ -129,7 +130,7 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
                            !is_domain_word(w) && !is_manner_word(w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
-          !is_output_symbol(b, w) && !names_an_input(b, w)) {
+          !is_output_symbol(b, w) && !names_an_input(b, w) && !writes_a_choice(b.procedure, w)) {
         b.doubt(unknown_word_doubt(w));
         return;
       }

@@ -262,6 +262,8 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"Find the controllability Gramian Wc that solves A Wc A' - Wc + B B' = 0 for A = [[0.5, 0], [0, 0.2]] "
        "and B = [1, 1].",
        "discrete-time system ('A Wc A'')"},
+      // A choice the capability does not offer is no choice written ("PD-only" of P, PI and PID).
+      {"ZN closed-loop PD-only: Ku = 5, Pu = 3 s", "the asked 'pd-only' is not a word of this capability"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
