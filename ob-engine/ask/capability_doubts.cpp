@@ -74,8 +74,8 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 6> kMannerWords = {"method",   "rule",      "technique",
-                                                            "approach", "procedure", "way"};
+  constexpr std::array<std::string_view, 7> kMannerWords = {"method",    "rule",      "technique", "approach",
+                                                            "procedure", "way",       "test"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
 
@@ -125,8 +125,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       if (words::is_stop_word(w) || is_boundary_word(w) || is_asking_verb(w) || text::code_point_count(w) < 2)
         continue;
       // A time domain is judged by the domain rule, which moves the question to a twin or doubts it;
-      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule") asks for
-      // no other result.
+      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule", "by the
+      // rank test") asks for no other result.
       const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
                            !is_domain_word(w) && !is_manner_word(w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
