@@ -70,8 +70,8 @@ void take_written_labels(Binding& b) {
 // what the question is about; they are no list and no value.
 void take_function_notation(Binding& b) {
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    const std::size_t end = std::max(
-        {function_notation_end(b.tokens, t), sample_equation_end(b.tokens, t), symbol_equation_end(b.tokens, t)});
+    const std::size_t end = std::max({function_notation_end(b.tokens, t), sample_equation_end(b.tokens, t),
+                                      symbol_equation_end(b.tokens, t)});
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
   }
 }

@@ -74,8 +74,8 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 7> kMannerWords = {"method",    "rule",      "technique", "approach",
-                                                            "procedure", "way",       "test"};
+  constexpr std::array<std::string_view, 7> kMannerWords = {"method",    "rule", "technique", "approach",
+                                                            "procedure", "way",  "test"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
 
@@ -86,7 +86,8 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
     // capability takes, not a topic.
     if (!written_in_capitals(token) || b.used[i]) continue;
     const std::string w = words::normalise_word(token.lower);
-    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w) && !writes_a_choice(b.procedure, w)) {
+    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w) &&
+        !writes_a_choice(b.procedure, w)) {
       b.doubt(unknown_word_doubt(w));
       return true;
     }

@@ -40,9 +40,9 @@ constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for",
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
 constexpr std::array<std::string_view, 21> kIntentWords = {
-    "how",      "what",      "find",   "give",      "which", "state",   "obtain",
+    "how",      "what",      "find",   "give",      "which",   "state",   "obtain",
     "choose",   "solve",     "ask",    "compute",   "express", "predict", "estimate",
-    "evaluate", "calculate", "select", "determine", "get",   "asks",    "derive"};
+    "evaluate", "calculate", "select", "determine", "get",     "asks",    "derive"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 constexpr std::array<std::string_view, 57> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
@@ -59,7 +59,8 @@ constexpr std::array<std::string_view, 26> kListNouns = {
 
 // A word written with Greek letters is asked as the symbols spell it: "ζ" is zeta, "ωn" is wn.
 std::string spelled_as_symbols_are(std::string word) {
-  const bool ascii = std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  const bool ascii =
+      std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
   return ascii ? word : latin_spelling(word);
 }
 

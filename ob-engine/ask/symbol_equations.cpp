@@ -34,7 +34,8 @@ bool names_a_value(std::span<const Token> tokens, std::size_t t) {
   if (!is_mark(tokens, t, "=") && !is_mark(tokens, t, ":")) return false;
   std::size_t value = t + 1;
   if (is_sign(tokens, value)) ++value;
-  return value < tokens.size() && (tokens[value].kind == TokenKind::Number || tokens[value].kind == TokenKind::Group);
+  return value < tokens.size() &&
+         (tokens[value].kind == TokenKind::Number || tokens[value].kind == TokenKind::Group);
 }
 
 struct Factor {
@@ -47,7 +48,8 @@ struct Factor {
 std::optional<Factor> factor_at(std::span<const Token> tokens, std::size_t t) {
   if (t >= tokens.size() || !is_symbol(tokens[t])) return std::nullopt;
   if (is_mark(tokens, t + 1, "'") && !tokens[t + 1].space_before) return Factor{t, t + 2, true};
-  if (is_mark(tokens, t + 1, "^") && t + 2 < tokens.size() && tokens[t + 2].lower == "t") return Factor{t, t + 3, true};
+  if (is_mark(tokens, t + 1, "^") && t + 2 < tokens.size() && tokens[t + 2].lower == "t")
+    return Factor{t, t + 3, true};
   return Factor{t, t + 1, false};
 }
 
@@ -72,7 +74,7 @@ struct Side {
 // A sum of products at `t`, maybe signed; without terms when none starts there.
 Side side_at(std::span<const Token> tokens, std::size_t t, bool right) {
   Side side{{}, t};
-  std::size_t next = is_sign(tokens, t) ? t + 1 : t;
+  const std::size_t next = is_sign(tokens, t) ? t + 1 : t;
   for (Product product = product_at(tokens, next, right); !product.empty();) {
     side.end = product.back().end;
     side.terms.push_back(std::move(product));

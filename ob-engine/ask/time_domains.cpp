@@ -66,7 +66,8 @@ void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
         sampled && found.discrete.empty())
       found.discrete = *sampled;
     // A discrete-time Lyapunov or Riccati equation ("A' P A - P + Q = 0").
-    if (const std::optional<std::string> product = discrete_time_product(tokens, i); product && found.discrete.empty())
+    if (const std::optional<std::string> product = discrete_time_product(tokens, i);
+        product && found.discrete.empty())
       found.discrete = *product;
     const std::string written =
         is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;

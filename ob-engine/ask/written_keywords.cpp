@@ -83,7 +83,8 @@ std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, c
 }
 
 bool holds_a_mark(const std::vector<Token>& pattern) {
-  return std::any_of(pattern.begin(), pattern.end(), [](const Token& t) { return t.kind != TokenKind::Word; });
+  return std::any_of(pattern.begin(), pattern.end(),
+                     [](const Token& t) { return t.kind != TokenKind::Word; });
 }
 
 }  // namespace
