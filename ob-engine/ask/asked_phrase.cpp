@@ -131,6 +131,7 @@ WordSet capability_words(const Binding& b) {
   insert_symbol_pieces(words, b.procedure.key);  // "FOPDT" of ctrl_fopdt_step
   insert_content_words(words, b.procedure.topic);
   for (const std::string& keyword : b.procedure.keywords) insert_content_words(words, keyword);
+  for (const std::string& word : topic_object_words(b.pack, b.procedure)) words.insert(word);
   if (const core::OutputSpec* output = target_output(b)) {
     insert_content_words(words, output->meaning);
     insert_symbol_pieces(words, output->symbol);
@@ -147,12 +148,6 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
     if (text::code_point_count(p) > 2 && is_label_word(p) && words.contains(p)) return true;
   }
   return false;
-}
-
-bool is_choice_word(const core::InputSpec& input, const std::string& w) {
-  return std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& choice) {
-    return writes_choice(w, words::normalise_word(text::to_lower_full(choice)));
-  });
 }
 
 // A written choice ("PI" of a Cohen-Coon PI tuning) with its input's name ("input" of "ramp
@@ -213,13 +208,9 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
   if (complement.empty()) return;
   const WordSet words = named_words(b);
   // A choice's adjective writes that choice ("for a parabolic input").
-  const auto writes_a_choice = [&](const std::string& piece) {
-    return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                       [&](const core::InputSpec& input) { return is_choice_word(input, piece); });
-  };
   for (const std::string& word : complement)
     for (const std::string& piece : split_normalise(word, '-')) {
-      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(piece)) continue;
+      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(b.procedure, piece)) continue;
       b.doubt(fill("the question asks about a result of '{}', which this capability does not name", {piece}));
       return;
     }

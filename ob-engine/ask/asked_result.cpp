@@ -228,7 +228,11 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
   for (const core::InputSpec& input : procedure.inputs)
     for (const std::string& choice : input.choices)
       for (std::string& word : label_word_pieces(text_word_pieces(choice))) own.insert(std::move(word));
-  return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) { return own.contains(w); });
+  // A word joined by hyphens is its pieces, which the asked words hold too ("closed-loop" of the
+  // keyword "Ziegler-Nichols closed-loop method", "P-only" of the choice P).
+  return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) {
+    return own.contains(w) || w.find('-') != std::string::npos;
+  });
 }
 
 std::vector<std::string> name_head_words(const std::string& name) {

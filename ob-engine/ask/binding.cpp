@@ -5,6 +5,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
+#include "ask/symbol_equations.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
 
@@ -65,11 +66,12 @@ void take_written_labels(Binding& b) {
     if (labels[i]) b.used[i] = true;
 }
 
-// A function's name and argument, and an equation written in samples, name what the question is
-// about; they are no list and no value.
+// A function's name and argument, and an equation written in samples or between symbols, name
+// what the question is about; they are no list and no value.
 void take_function_notation(Binding& b) {
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    const std::size_t end = std::max(function_notation_end(b.tokens, t), sample_equation_end(b.tokens, t));
+    const std::size_t end = std::max({function_notation_end(b.tokens, t), sample_equation_end(b.tokens, t),
+                                      symbol_equation_end(b.tokens, t)});
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
   }
 }

@@ -10,6 +10,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/time_domains.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
@@ -73,18 +74,20 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 6> kMannerWords = {"method",   "rule",      "technique",
-                                                            "approach", "procedure", "way"};
+  constexpr std::array<std::string_view, 7> kMannerWords = {"method",    "rule", "technique", "approach",
+                                                            "procedure", "way",  "test"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
 
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
-    // A choice read as a value ("controller = PI") is what the capability takes, not a topic.
+    // A choice read as a value ("controller = PI") or written as one ("ZN PI tuning") is what the
+    // capability takes, not a topic.
     if (!written_in_capitals(token) || b.used[i]) continue;
     const std::string w = words::normalise_word(token.lower);
-    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w)) {
+    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w) &&
+        !writes_a_choice(b.procedure, w)) {
       b.doubt(unknown_word_doubt(w));
       return true;
     }
@@ -120,14 +123,15 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       std::string w(piece);
       std::erase(w, '\'');
       w = words::normalise_word(w);
-      if (words::is_stop_word(w) || is_boundary_word(w) || text::code_point_count(w) < 2) continue;
+      if (words::is_stop_word(w) || is_boundary_word(w) || is_asking_verb(w) || text::code_point_count(w) < 2)
+        continue;
       // A time domain is judged by the domain rule, which moves the question to a twin or doubts it;
-      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule") asks for
-      // no other result.
+      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule", "by the
+      // rank test") asks for no other result.
       const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
                            !is_domain_word(w) && !is_manner_word(w);
       if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
-          !is_output_symbol(b, w) && !names_an_input(b, w)) {
+          !is_output_symbol(b, w) && !names_an_input(b, w) && !writes_a_choice(b.procedure, w)) {
         b.doubt(unknown_word_doubt(w));
         return;
       }
@@ -211,9 +215,11 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, con
   const bool theirs = std::any_of(
       sibling.outputs.begin(), sibling.outputs.end(),
       [&](const core::OutputSpec& output) { return text::to_lower_full(output.symbol) == symbol; });
-  const bool written = std::any_of(b.tokens.begin(), b.tokens.end(),
-                                   [&](const words::Token& token) { return token.lower == symbol; });
-  return !theirs && written && free.contains(words::normalise_word(symbol));
+  // In the pages' Greek letters too ("ωn" of wn).
+  const bool written = std::any_of(b.tokens.begin(), b.tokens.end(), [&](const words::Token& token) {
+    return names_symbol(symbol, token.lower) && free.contains(words::normalise_word(token.lower));
+  });
+  return !theirs && written;
 }
 
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling

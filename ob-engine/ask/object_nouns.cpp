@@ -35,6 +35,17 @@ bool is_object_noun(const core::Pack& pack, const std::string& word) {
   return false;
 }
 
+WordSet topic_object_words(const core::Pack& pack, const core::ProcedureSpec& procedure) {
+  WordSet words;
+  for (const core::ProcedureSpec& other : pack.procedures) {
+    if (other.topic != procedure.topic) continue;
+    const SharedTokens tokens = text_tokens(other.name);
+    const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+    for (std::string& word : label_word_pieces(phrase.complement)) words.insert(std::move(word));
+  }
+  return words;
+}
+
 NounPhrase without_object(const core::Pack& pack, NounPhrase phrase) {
   if (!phrase.complement.empty() && is_object_noun(pack, words::normalise_word(phrase.complement.back())))
     phrase.complement.clear();

@@ -19,4 +19,9 @@ bool is_object_noun(const core::Pack& pack, const std::string& word);
 // asks for.
 NounPhrase without_object(const core::Pack& pack, NounPhrase phrase);
 
+// The words of the things that the capabilities of the procedure's topic are about, as their names
+// write them after "of" ("second-order step response" of the peak time's name): written before a
+// result's noun ("the step response overshoot") they say what the result is of.
+WordSet topic_object_words(const core::Pack& pack, const core::ProcedureSpec& procedure);
+
 }  // namespace ob::ask

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ask/pack_text_words.h"
+#include "ask/symbol_spelling.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -38,10 +39,11 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 20> kIntentWords = {
+constexpr std::array<std::string_view, 21> kIntentWords = {
     "how",      "what",      "find",   "give",      "which",   "state",   "obtain",
     "choose",   "solve",     "ask",    "compute",   "express", "predict", "estimate",
-    "evaluate", "calculate", "select", "determine", "get",     "asks"};
+    "evaluate", "calculate", "select", "determine", "get",     "asks",    "derive"};
+constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 constexpr std::array<std::string_view, 57> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
     "do",       "can",    "will",  "would", "should", "could",   "if",      "given", "suppose", "assume",
@@ -54,6 +56,13 @@ constexpr std::array<std::string_view, 26> kListNouns = {
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",
     "sample",  "number",    "series",     "result",      "figure",     "record", "dataset",
     "reading", "following", "collection", "observation", "measurement"};
+
+// A word written with Greek letters is asked as the symbols spell it: "ζ" is zeta, "ωn" is wn.
+std::string spelled_as_symbols_are(std::string word) {
+  const bool ascii =
+      std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? word : latin_spelling(word);
+}
 
 std::string without_apostrophes(std::string word) {
   std::erase(word, '\'');
@@ -103,9 +112,10 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     // keyword taken whole: "how many encirclements of -1 does ... give").
     if (head.empty() && (in_table(kFillerWords, w) || is_taken(taken, i) || in_table(kBoundaryWords, w)))
       continue;
-    if (!head.empty() && (in_table(kBoundaryWords, w) || names_a_value(tokens, i, end) || is_taken(taken, i)))
+    if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
+                          is_taken(taken, i)))
       return i;
-    head.push_back(std::move(w));
+    head.push_back(spelled_as_symbols_are(std::move(w)));
     if (head.size() == kMaxHeadWords) return i + 1;
   }
   return i;
@@ -189,6 +199,9 @@ bool is_intent_word(std::string_view word) {
 bool is_reader_word(std::string_view word) {
   return in_table(kBoundaryWords, word) || in_table(kFillerWords, word) || in_table(kIntentWords, word) ||
          in_table(kOpenerWords, word) || in_table(kListNouns, word);
+}
+bool is_asking_verb(std::string_view word) {
+  return in_table(kAskingVerbs, words::normalise_word(word));
 }
 bool is_instruction_verb(std::string_view word) {
   return word == "convert";

@@ -48,6 +48,9 @@ bool is_list_noun(std::string_view word);
 bool is_intent_word(std::string_view word);
 // A word of the reader's own tables: a boundary, filler, intent or opener word, a list noun.
 bool is_reader_word(std::string_view word);
+// A verb that asks for what its sentence names ("solves", "gives", "derive"): it says what to do,
+// not what about, and ends the asked phrase's head.
+bool is_asking_verb(std::string_view word);
 // A verb that opens a question by what to do with what follows ("convert"): no quantity asked for.
 bool is_instruction_verb(std::string_view word);
 // A word that ends a noun phrase ("with", "within", "versus"): it names nothing.

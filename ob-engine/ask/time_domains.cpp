@@ -7,6 +7,7 @@
 #include "ask/asked_result.h"
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
+#include "ask/symbol_equations.h"
 
 namespace ob::ask {
 namespace {
@@ -64,6 +65,10 @@ void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
     if (const std::optional<std::string> sampled = sample_index_notation(tokens, i);
         sampled && found.discrete.empty())
       found.discrete = *sampled;
+    // A discrete-time Lyapunov or Riccati equation ("A' P A - P + Q = 0").
+    if (const std::optional<std::string> product = discrete_time_product(tokens, i);
+        product && found.discrete.empty())
+      found.discrete = *product;
     const std::string written =
         is_argument(tokens, i) ? tokens[i - 2].text + "(" + token.text + ")" : token.text;
     if (found.discrete.empty() &&

@@ -183,8 +183,22 @@ bool holds_word_form(const WordSet& words, const std::string& word) {
 
 bool writes_choice(std::string_view word, std::string_view choice) {
   if (word == choice) return true;
+  constexpr std::string_view kAlone = "-only";
+  if (word.size() == choice.size() + kAlone.size() && word.starts_with(choice) && word.ends_with(kAlone))
+    return true;
   const std::string_view stem = choice.ends_with('a') ? choice.substr(0, choice.size() - 1) : choice;
   return word.size() == stem.size() + 2 && word.starts_with(stem) && word.ends_with("ic");
+}
+
+bool is_choice_word(const core::InputSpec& input, const std::string& word) {
+  return std::any_of(input.choices.begin(), input.choices.end(), [&](const std::string& choice) {
+    return writes_choice(word, words::normalise_word(text::to_lower_full(choice)));
+  });
+}
+
+bool writes_a_choice(const core::ProcedureSpec& procedure, const std::string& word) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return is_choice_word(input, word); });
 }
 
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word) {

@@ -50,8 +50,13 @@ bool in_family(const core::InputSpec& input, TypeFamily family);
 // The set holds the word or another form of it ("tuning" of "tune", "discretization" of
 // "discretize", "closed" of "close").
 bool holds_word_form(const WordSet& words, const std::string& word);
-// The word is the choice or its adjective in "-ic" ("parabolic" of "parabola"), lower case.
+// The word is the choice, its adjective in "-ic" ("parabolic" of "parabola") or the choice alone
+// ("p-only" of "p"), lower case.
 bool writes_choice(std::string_view word, std::string_view choice);
+// The word (a normal form) writes one of the input's choices.
+bool is_choice_word(const core::InputSpec& input, const std::string& word);
+// The word (a normal form) writes a choice of one of the capability's inputs ("PI" of a controller).
+bool writes_a_choice(const core::ProcedureSpec& procedure, const std::string& word);
 // One of the capability's term groups holds the word or another form of it.
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);
 // The outputs whose meaning's last head word (or that of the other name it writes in parentheses)

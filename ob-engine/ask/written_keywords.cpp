@@ -4,6 +4,8 @@
 #include <string>
 
 #include "ask/pack_text_words.h"
+#include "ask/symbol_spelling.h"
+#include "text/unicode_text.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -60,6 +62,31 @@ std::size_t written_end(std::span<const Token> tokens, std::size_t at, const std
   return i;
 }
 
+// The text without its blanks, its Greek letters spelled as the symbols spell them.
+std::string compact_spelling(std::string_view lower) {
+  std::string out = latin_spelling(lower);
+  std::erase(out, ' ');
+  return out;
+}
+
+// One past a keyword written with marks ("4/(zeta wn)", "A'PA - P + Q = 0") written from `at` with
+// other blanks or in the pages' Greek letters ("4/(ζωn)", "A' P A - P + Q = 0"), or 0: a formula
+// reads the same however its symbols are spaced.
+std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, const std::string& formula) {
+  if (at > 0 && !tokens[at].space_before) return 0;
+  std::string written;
+  for (std::size_t i = at; i < tokens.size() && written.size() < formula.size(); ++i) {
+    written += compact_spelling(tokens[i].lower);
+    if (written == formula) return i + 1;
+  }
+  return 0;
+}
+
+bool holds_a_mark(const std::vector<Token>& pattern) {
+  return std::any_of(pattern.begin(), pattern.end(),
+                     [](const Token& t) { return t.kind != TokenKind::Word; });
+}
+
 }  // namespace
 
 std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
@@ -68,8 +95,12 @@ std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const s
   for (const std::string& text : texts) {
     const SharedTokens pattern = text_tokens(text);
     if (pattern->empty()) continue;
-    for (std::size_t at = 0; at < tokens.size(); ++at)
-      if (const std::size_t end = written_end(tokens, at, *pattern)) spans.emplace_back(at, end);
+    const std::string formula = holds_a_mark(*pattern) ? compact_spelling(text::to_lower_full(text)) : "";
+    for (std::size_t at = 0; at < tokens.size(); ++at) {
+      std::size_t end = written_end(tokens, at, *pattern);
+      if (end == 0 && !formula.empty()) end = formula_written_end(tokens, at, formula);
+      if (end != 0) spans.emplace_back(at, end);
+    }
   }
   return spans;
 }
@@ -82,12 +113,8 @@ std::vector<std::pair<std::size_t, std::size_t>> written_keywords(const core::Pr
 std::vector<std::pair<std::size_t, std::size_t>> written_symbol_keywords(const core::ProcedureSpec& procedure,
                                                                          std::span<const Token> tokens) {
   std::vector<std::string> symbolic;
-  for (const std::string& keyword : procedure.keywords) {
-    const SharedTokens pattern = text_tokens(keyword);
-    if (std::any_of(pattern->begin(), pattern->end(),
-                    [](const Token& t) { return t.kind != TokenKind::Word; }))
-      symbolic.push_back(keyword);
-  }
+  for (const std::string& keyword : procedure.keywords)
+    if (holds_a_mark(*text_tokens(keyword))) symbolic.push_back(keyword);
   return written_texts(symbolic, tokens);
 }
 

@@ -14,7 +14,8 @@
 namespace ob::ask {
 
 // The token ranges [first, last) of the question that write one of the texts whole, token by
-// token, a word in any of its forms' normal form.
+// token, a word in any of its forms' normal form; a text with marks ("4/(zeta wn)") also with other
+// blanks or in the pages' Greek letters ("4/(ζωn)").
 std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
                                                                std::span<const words::Token> tokens);
 

@@ -237,7 +237,15 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
   expect_table_read_as_decided("written_point_questions.tsv", {0.05, 0.05, 0.3, true, false});
 }
 
-// The doubts the reader owes stay: an operator in the asked phrase, a polynomial in s beside a
+// The needless-doubt table writes what a question says exactly although it was once doubted: an
+// equation between symbols, the step response a second-order specification is of, a result's
+// Greek symbol and "derive". None of them is doubted.
+TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, false});
+}
+
+// The doubts the reader owes stay: an operator in the asked phrase outside an equation between
+// symbols, a response other than the step response, a polynomial in s beside a
 // capability that takes its coefficients (named), and roots written where a transfer function's
 // coefficients go. A settling time that does not say "exact" is not the exact one's.
 TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
@@ -260,6 +268,20 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
       {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
       {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},
+      // A sum without an equation, or an equation with a number in a sum, is arithmetic asked for.
+      {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
+      {"compute OS = PO + 5 for zeta = 0.5", "'+ 5'"},
+      // An equation between symbols that is no equation of the capability names no result of it,
+      // and one in discrete time is no question for a capability in continuous time.
+      {"Solve A P + P = -Q for A = [[-1, 0], [0, -2]] and Q = [[2, 0], [0, 2]].",
+       "the question does not name a result this capability gives"},
+      {"Find the controllability Gramian Wc that solves A Wc A' - Wc + B B' = 0 for A = [[0.5, 0], [0, 0.2]] "
+       "and B = [1, 1].",
+       "discrete-time system ('A Wc A'')"},
+      // A choice the capability does not offer is no choice written ("PD-only" of P, PI and PID).
+      {"ZN closed-loop PD-only: Ku = 5, Pu = 3 s", "the asked 'pd-only' is not a word of this capability"},
+      // Only the step response is what the overshoot is of.
+      {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
