@@ -117,6 +117,7 @@ struct TableRules {
   // Every question opens the capability it names, whatever its reading; otherwise a question
   // doubted with all its values may open a neighbour.
   bool opens_the_named = false;
+  std::size_t capabilities = 97;  // the table writes questions for this many capabilities
 };
 
 // One row of a decided table: "form, question, key, inputs", whose reading answers when the
@@ -185,7 +186,7 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
           << symbol << " opened as " << json::write(value);
     }
   }
-  EXPECT_EQ(capabilities.size(), 97U);
+  EXPECT_EQ(capabilities.size(), rules.capabilities);
   EXPECT_GE(static_cast<double>(sentences), rules.sentences * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted), rules.doubted * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted_sentences), rules.doubted_sentences * static_cast<double>(sentences));
@@ -226,9 +227,40 @@ TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
   expect_table_read_as_decided("everyday_questions.tsv", {0.03, 0.05, 0.4, true});
 }
 
-// The doubts the reader owes stay: an operator in the asked phrase, a polynomial in s beside a
-// capability that takes its coefficients (named), and roots written where a transfer function's
-// coefficients go. A settling time that does not say "exact" is not the exact one's.
+// Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
+// written for; what is not clear stays asked.
+TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 13});
+}
+
+// An expression that is not clear is never answered: symbols for coefficients, the other variable,
+// more coefficients than the input takes (named, never cut short), a ratio where a polynomial is
+// taken, a ratio on a loop of two transfer functions without the name that says which.
+TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
+  const struct {
+    const char* question;
+    const char* message;  // a text the message holds; empty when the doubt is another step's
+  } cases[] = {
+      {"Routh-Hurwitz test: s^13 + s + 1", "'s^13 + s + 1' has 14 coefficients, more than coefficients takes"},
+      {"Routh-Hurwitz: z^2 - z + 0.5", ""},
+      {"closed-loop transfer function of 10/(s + 1) and 1/(s + 2) in negative feedback",
+       "'10/(s + 1)' does not say which of G and H it is"},
+      {"closed-loop transfer function, negative feedback, G(s) = 10/(s + 1), H(s) = 1/(s + 2), F(s) = 1/s", "'1/s'"},
+      {"Final value theorem for G(s) = 1/(s(s + 2))", "is written for G, and this capability takes Y"},
+      {"What is the DC gain of G(s) = K/(tau s + 1)?", ""},
+      {"Jury test: is 1/(z^2 - 0.5z + 0.06) stable?", "'1/(z^2 - 0.5z + 0.06)' is not read as a value of coefficients"},
+      {"Routh-Hurwitz: s^3 + 2s^2 + a1 s + 10", "is not read as a value of coefficients"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(result.find("answer"), nullptr);
+    EXPECT_NE(result.find("message")->as_string().find(c.message), std::string::npos);
+  }
+}
+
+// The doubts the reader owes stay: an operator in the asked phrase and roots written where a
+// transfer function's coefficients go. A settling time that does not say "exact" is not the exact one's.
 TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
   const struct {
     const char* question;
@@ -237,8 +269,6 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"compute PO / 2 for zeta = 0.5", "'PO / 2'"},
       {"settling time / peak time for zeta = 0.5 and wn = 4", "the question asks about '/'"},
       {"settling time + peak time for zeta = 0.5 and wn = 4", "the question asks about '+'"},
-      {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
-      {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
       {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},
   };
   for (const auto& c : cases) {
