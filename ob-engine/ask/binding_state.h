@@ -130,6 +130,9 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end);
 
 // The steps, in the order bind_question runs them.
+// Takes the transfer functions and polynomials written in s or z beside a capability that takes
+// lists, before any value is read, so that no number of theirs is read as a value ("G = 1/(s+2)").
+void mark_written_polynomials(Binding& b);
 void bind_named_values(Binding& b);
 void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);

@@ -157,6 +157,11 @@ void doubt_stray_brackets(Binding& b) {
   }
 }
 
+bool takes_lists(const core::ProcedureSpec& procedure) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
+}
+
 bool is_arithmetic_mark(const Token& token) {
   return token.kind == TokenKind::Symbol && (token.text == "+" || token.text == "-" || token.text == "*" ||
                                              token.text == "/" || token.text == "^");
@@ -184,20 +189,24 @@ std::size_t written_polynomial_end(const Binding& b, std::size_t t) {
       continue;
     } else if (is_polynomial_variable(token)) {
       variable = true;
-    } else if (token.kind != TokenKind::Number) {
-      break;
+    } else if (token.kind != TokenKind::Number || (k > t && tokens[k - 1].kind == TokenKind::Number)) {
+      break;  // a number after a number starts something else ("T = 0.5 1/s")
     }
     if (depth == 0) last = k + 1;
   }
   return variable && mark ? last : t;
 }
 
+}  // namespace
+
 // A transfer function or polynomial written in s or z beside the values of a capability that
 // takes coefficients is no arithmetic asked for: it is taken whole, to be read as coefficients
 // where it is written for an input (place_written_transfer_functions).
 void mark_written_polynomials(Binding& b) {
+  if (!takes_lists(b.procedure)) return;
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    if (b.used[t]) continue;
+    // "0.1 1/s" is a number and its unit, read with the number.
+    if (b.used[t] || (t > 0 && b.tokens[t - 1].kind == TokenKind::Number)) continue;
     const std::size_t end = written_polynomial_end(b, t);
     if (end == t) continue;
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
@@ -205,6 +214,8 @@ void mark_written_polynomials(Binding& b) {
     t = end - 1;
   }
 }
+
+namespace {
 
 std::size_t parenthesised_groups(std::span<const Token> tokens) {
   std::size_t count = 0;
@@ -420,10 +431,7 @@ void doubt_unread_polynomial(Binding& b) {
 }  // namespace
 
 void read_written_lists(Binding& b) {
-  const bool list_input =
-      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                  [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
-  if (list_input) mark_written_polynomials(b);
+  const bool list_input = takes_lists(b.procedure);
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;

@@ -11,6 +11,7 @@
 #include "ask/polynomial_ratio.h"
 #include "ask/time_domains.h"
 #include "ask/value_words.h"
+#include "forms/input_json.h"
 #include "forms/question_values.h"
 #include "runtime/convert.h"
 #include "text/unicode_text.h"
@@ -80,15 +81,20 @@ const core::InputSpec* polynomial_input(const core::ProcedureSpec& procedure,
   return nullptr;
 }
 
-// The function's name written before the expression: "G(s) =", "G1 =", "L(s):", "H(z) ="; empty
-// when none is written.
-std::string written_name(std::span<const Token> tokens, std::size_t start) {
+// The function's name written before the expression ("G(s) =", "G1 =", "L(s):", "H(z) =") and
+// its first token; an empty name when none is written.
+struct WrittenName {
+  std::string name;
+  std::size_t start;
+};
+
+WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":")) --p;
   if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) && tokens[p - 3].text == "(")
     p -= 3;
-  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text)) return {};
-  return tokens[p - 1].text;
+  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text)) return {{}, start};
+  return {tokens[p - 1].text, p - 1};
 }
 
 bool is_mark(const Token& token) {
@@ -148,6 +154,18 @@ json::Value list_json(const std::vector<rt::Rational>& coefficients) {
   return list;
 }
 
+// Binds the value the expression gives the input; one already written for the input (a list
+// under its name) must be the same.
+bool bind_written(Binding& b, const WrittenPolynomial& written, const core::InputSpec& input, const json::Value& value) {
+  if (const auto bound = b.bound.find(input.symbol); bound != b.bound.end()) {
+    if (forms::literals_close(forms::input_value_to_json(bound->second), value)) return true;
+    b.doubt(fill("'{}' and the value written for {} differ", {written.text, input.symbol}));
+    return false;
+  }
+  b.bind(input.symbol, core::json_to_input_value(value));
+  return true;
+}
+
 // Binds the coefficients to the input, or names why not: another variable, or more coefficients
 // than the input takes (never cut short).
 bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const PolynomialRatio& ratio,
@@ -162,8 +180,7 @@ bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const Polyn
                  {written.text, std::to_string(coefficients.size()), input.symbol}));
     return false;
   }
-  b.bind(input.symbol, core::json_to_input_value(list_json(coefficients)));
-  return true;
+  return bind_written(b, written, input, list_json(coefficients));
 }
 
 // The name written for the function says which inputs it is: G and L are both the open loop a
@@ -188,18 +205,13 @@ const TransferFunctionInputs* written_for(const std::vector<TransferFunctionInpu
 
 void place_ratio(Binding& b, const WrittenPolynomial& written, const PolynomialRatio& ratio,
                  const TransferFunctionInputs& function) {
-  if (b.bound.contains(function.num->symbol) || b.bound.contains(function.den->symbol)) {
-    b.doubt(fill("'{}' is written for {} and {}, which have values already",
-                 {written.text, function.num->symbol, function.den->symbol}));
-    return;
-  }
   if (function.constant_numerator) {
     if (ratio.num.size() != 1) {
       b.doubt(fill("'{}' is not read as a value of {}", {written.text, function.den->symbol}));
       return;
     }
     if (bind_coefficients(b, written, ratio, *function.den, ratio.den))
-      b.bind(function.num->symbol, core::json_to_input_value(coefficient_json(ratio.num.front())));
+      bind_written(b, written, *function.num, coefficient_json(ratio.num.front()));
     return;
   }
   if (bind_coefficients(b, written, ratio, *function.num, ratio.num))
@@ -226,12 +238,11 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
   if (!ratio) return;
   if (!ratio->written_as_ratio) {
     const core::InputSpec* polynomial = polynomial_input(b.procedure, functions);
-    if (polynomial != nullptr && !b.bound.contains(polynomial->symbol))
-      bind_coefficients(b, written, *ratio, *polynomial, ratio->num);
+    if (polynomial != nullptr) bind_coefficients(b, written, *ratio, *polynomial, ratio->num);
     return;
   }
   if (functions.empty()) return;
-  const std::string name = written_name(b.tokens, written.start);
+  const std::string name = written_name(b.tokens, written.start).name;
   const TransferFunctionInputs* function = written_for(functions, name);
   if (function == nullptr) {
     b.doubt(unplaced_doubt(written, name, functions));
@@ -240,22 +251,21 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
   place_ratio(b, written, *ratio, *function);
 }
 
-// A function written equal to a number ("H(s) = 1" of a unity feedback path) is that constant
-// ratio, read only where its name is the name of inputs the capability takes.
+// A function written equal to a number ("H(s) = 1", "H = 1" of a unity feedback path) is that
+// constant ratio, read only where its name is the name of inputs the capability takes.
 void place_constant_functions(Binding& b, const std::vector<TransferFunctionInputs>& functions) {
-  for (std::size_t t = 5; t < b.tokens.size(); ++t) {
+  for (std::size_t t = 2; t < b.tokens.size(); ++t) {
     const Token& number = b.tokens[t];
     if (number.kind != TokenKind::Number || b.used[t] || b.tokens[t - 1].text != "=") continue;
     if (t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1])) continue;
-    const std::string name = written_name(b.tokens, t);
-    const auto named = std::find_if(functions.begin(), functions.end(),
-                                    [&](const TransferFunctionInputs& f) { return !name.empty() && f.name == name; });
-    if (b.tokens[t - 2].text != ")" || named == functions.end()) continue;
-    const WrittenPolynomial written{written_text(b.tokens, t - 5, t + 1), t, t + 1};
+    const WrittenName name = written_name(b.tokens, t);
+    const auto named = std::find_if(functions.begin(), functions.end(), [&](const TransferFunctionInputs& f) {
+      return !name.name.empty() && f.name == name.name;
+    });
     const std::optional<PolynomialRatio> ratio = read_polynomial_ratio(b.tokens.subspan(t, 1));
-    if (!ratio) continue;
+    if (named == functions.end() || !ratio) continue;
     b.used[t] = true;
-    place_ratio(b, written, *ratio, *named);
+    place_ratio(b, WrittenPolynomial{written_text(b.tokens, name.start, t + 1), t, t + 1}, *ratio, *named);
   }
 }
 

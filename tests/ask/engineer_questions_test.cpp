@@ -645,17 +645,12 @@ TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
       {"nyquist plot num=[2] den=[1,1,1]", "SOLVED", "ctrl_nyquist", R"({"num":[2],"den":[1,1,1]})"},
       {"unity feedback closed loop of num_g=[10] den_g=[1,1,0]", "SOLVED", "ctrl_feedback_connection",
        R"({"num_g":[10],"den_g":[1,1,0]})"},
+      // Expressions in s give their coefficients, products expanded.
+      {"What is the DC gain of 20/(s(s+2)(s+5))?", "INVALID_INPUT", "ctrl_dc_gain",
+       R"({"num":[20],"den":[1,7,10,0]})"},
+      {"What is the DC gain of 10/((s+1)(s+2))?", "SOLVED", "ctrl_dc_gain", R"({"num":[10],"den":[1,3,2]})"},
+      {"DC gain of (2s + 8)/(s^2 + 5s + 4)", "SOLVED", "ctrl_dc_gain", R"({"num":[2,8],"den":[1,5,4]})"},
   });
-  for (const char* question :
-       {"What is the DC gain of 20/(s(s+2)(s+5))?", "What is the DC gain of 10/((s+1)(s+2))?",
-        "DC gain of (2s + 8)/(s^2 + 5s + 4)"}) {
-    const json::Value result = ask(question);
-    EXPECT_EQ(
-        result.find("message")->as_string(),
-        "This looks like DC gain and final value of a step response, but the question could not be read "
-        "completely (it needs: num, den). Check the inputs and solve it from the form.")
-        << question;
-  }
 }
 
 // Values written the ways engineers write them, and sentences whose words could block them.
@@ -674,7 +669,7 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
       {"unit step response: num = [1], den = [1, 1], t = 2", "SOLVED", "t", "2.0"},
       {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)? num = [2, 8], den = [1, 5, 4]", "SOLVED", "num",
        "[2,8]"},
-      {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)?", "NEEDS_INPUT", "num", "-"},
+      {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)?", "SOLVED", "num", "[2,8]"},
       {"Is the pair A = [[0, 1], [-6, -5]], B = [0, 1] controllable?", "SOLVED", "B", "[0,1]"},
       {"Is the system A = [[0, 1], [-2, -3]], C = [1, 1] observable?", "SOLVED", "C", "[1,1]"},
       {"What is the 10-90% rise time for zeta = 0.5 and wn = 4?", "SOLVED", "wn", "4.0"},
