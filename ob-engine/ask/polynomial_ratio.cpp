@@ -225,7 +225,8 @@ class Reader {
 bool is_polynomial_variable(const Token& token) {
   if (token.kind != TokenKind::Word || token.lower.empty()) return false;
   const char head = token.lower.front();
-  return (head == 's' || head == 'z') && superscript_power(std::string_view(token.lower).substr(1)).has_value();
+  return (head == 's' || head == 'z') &&
+         superscript_power(std::string_view(token.lower).substr(1)).has_value();
 }
 
 std::optional<PolynomialRatio> read_polynomial_ratio(std::span<const Token> tokens) {

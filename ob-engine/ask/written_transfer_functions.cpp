@@ -34,7 +34,8 @@ struct TransferFunctionInputs {
 
 bool is_function_name(const std::string& word) {
   return !word.empty() && word.size() <= 3 && std::isupper(static_cast<unsigned char>(word.front())) &&
-         std::all_of(word.begin() + 1, word.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+         std::all_of(word.begin() + 1, word.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string function_name_in(const std::string& meaning) {
@@ -91,15 +92,18 @@ struct WrittenName {
 WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":")) --p;
-  if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) && tokens[p - 3].text == "(")
+  if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) &&
+      tokens[p - 3].text == "(")
     p -= 3;
-  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text)) return {{}, start};
+  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text))
+    return {{}, start};
   return {tokens[p - 1].text, p - 1};
 }
 
 bool is_mark(const Token& token) {
   static constexpr std::array<std::string_view, 7> kMarks = {"+", "-", "*", "/", "^", "(", ")"};
-  return token.kind == TokenKind::Symbol && std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
+  return token.kind == TokenKind::Symbol &&
+         std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
 }
 
 // A symbol of any capability ("tau", "K", "wn"), the article "a" apart: written right before the
@@ -118,7 +122,8 @@ bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
   if (written.start > 0) {
     const Token& before = b.tokens[written.start - 1];
     if (is_mark(before) || before.kind == TokenKind::Number || is_value_symbol(b.pack, before)) return false;
-    if (written.start > 1 && before.kind == TokenKind::Word && is_mark(b.tokens[written.start - 2])) return false;
+    if (written.start > 1 && before.kind == TokenKind::Word && is_mark(b.tokens[written.start - 2]))
+      return false;
   }
   if (written.end < b.tokens.size()) {
     const Token& after = b.tokens[written.end];
@@ -144,7 +149,8 @@ std::optional<char> variable_of(const core::ProcedureSpec& procedure, const core
 }
 
 json::Value coefficient_json(const rt::Rational& c) {
-  if (c.get_den() == 1 && c.get_num().fits_slong_p()) return json::Value::number(std::int64_t{c.get_num().get_si()});
+  if (c.get_den() == 1 && c.get_num().fits_slong_p())
+    return json::Value::number(std::int64_t{c.get_num().get_si()});
   return forms::json_number(rt::rational_to_double_nearest(c));
 }
 
@@ -156,7 +162,8 @@ json::Value list_json(const std::vector<rt::Rational>& coefficients) {
 
 // Binds the value the expression gives the input; one already written for the input (a list
 // under its name) must be the same.
-bool bind_written(Binding& b, const WrittenPolynomial& written, const core::InputSpec& input, const json::Value& value) {
+bool bind_written(Binding& b, const WrittenPolynomial& written, const core::InputSpec& input,
+                  const json::Value& value) {
   if (const auto bound = b.bound.find(input.symbol); bound != b.bound.end()) {
     if (forms::literals_close(forms::input_value_to_json(bound->second), value)) return true;
     b.doubt(fill("'{}' and the value written for {} differ", {written.text, input.symbol}));
@@ -172,7 +179,8 @@ bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const Polyn
                        const core::InputSpec& input, const std::vector<rt::Rational>& coefficients) {
   const std::optional<char> variable = variable_of(b.procedure, input);
   if (ratio.variable != '\0' && variable != ratio.variable) {
-    b.doubt(fill("'{}' is written in {}, and {} is not", {written.text, std::string(1, ratio.variable), input.symbol}));
+    b.doubt(fill("'{}' is written in {}, and {} is not",
+                 {written.text, std::string(1, ratio.variable), input.symbol}));
     return false;
   }
   if (input.max_length && coefficients.size() > *input.max_length) {
@@ -188,7 +196,8 @@ bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const Polyn
 // the usual names of a system.
 bool name_fits(const std::string& written, const std::string& name) {
   if (written.empty()) return true;
-  if (name.empty()) return written == "G" || written == "H" || written == "P" || written == "L" || written == "T";
+  if (name.empty())
+    return written == "G" || written == "H" || written == "P" || written == "L" || written == "T";
   const auto open_loop = [](const std::string& n) { return n == "G" || n == "L"; };
   return written == name || (open_loop(written) && open_loop(name));
 }
@@ -234,7 +243,8 @@ std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& 
 void place_expression(Binding& b, const WrittenPolynomial& written,
                       const std::vector<TransferFunctionInputs>& functions) {
   if (!stands_alone(b, written)) return;
-  const std::optional<PolynomialRatio> ratio = read_polynomial_ratio(b.tokens.subspan(written.start, written.end - written.start));
+  const std::optional<PolynomialRatio> ratio =
+      read_polynomial_ratio(b.tokens.subspan(written.start, written.end - written.start));
   if (!ratio) return;
   if (!ratio->written_as_ratio) {
     const core::InputSpec* polynomial = polynomial_input(b.procedure, functions);
@@ -257,7 +267,9 @@ void place_constant_functions(Binding& b, const std::vector<TransferFunctionInpu
   for (std::size_t t = 2; t < b.tokens.size(); ++t) {
     const Token& number = b.tokens[t];
     if (number.kind != TokenKind::Number || b.used[t] || b.tokens[t - 1].text != "=") continue;
-    if (t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1])) continue;
+    // Only the number itself: "H = 0.5 + s" is no constant, "G = 20 dB" a gain in decibels.
+    if (t + 1 < b.tokens.size() && (is_mark(b.tokens[t + 1]) || b.tokens[t + 1].kind != TokenKind::Symbol))
+      continue;
     const WrittenName name = written_name(b.tokens, t);
     const auto named = std::find_if(functions.begin(), functions.end(), [&](const TransferFunctionInputs& f) {
       return !name.name.empty() && f.name == name.name;

@@ -230,7 +230,7 @@ TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
 // written for; what is not clear stays asked.
 TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
-  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 13});
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 14});
 }
 
 // An expression that is not clear is never answered: symbols for coefficients, the other variable,
@@ -241,14 +241,18 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
     const char* question;
     const char* message;  // a text the message holds; empty when the doubt is another step's
   } cases[] = {
-      {"Routh-Hurwitz test: s^13 + s + 1", "'s^13 + s + 1' has 14 coefficients, more than coefficients takes"},
+      {"Routh-Hurwitz test: s^13 + s + 1",
+       "'s^13 + s + 1' has 14 coefficients, more than coefficients takes"},
       {"Routh-Hurwitz: z^2 - z + 0.5", ""},
       {"closed-loop transfer function of 10/(s + 1) and 1/(s + 2) in negative feedback",
        "'10/(s + 1)' does not say which of G and H it is"},
-      {"closed-loop transfer function, negative feedback, G(s) = 10/(s + 1), H(s) = 1/(s + 2), F(s) = 1/s", "'1/s'"},
+      {"closed-loop transfer function, negative feedback, G(s) = 10/(s + 1), H(s) = 1/(s + 2), F(s) = 1/s",
+       "'1/s'"},
       {"Final value theorem for G(s) = 1/(s(s + 2))", "is written for G, and this capability takes Y"},
       {"What is the DC gain of G(s) = K/(tau s + 1)?", ""},
-      {"Jury test: is 1/(z^2 - 0.5z + 0.06) stable?", "'1/(z^2 - 0.5z + 0.06)' is not read as a value of coefficients"},
+      {"feedback connection: G(s) = 10/(s(s+2)), H = 2 dB", ""},  // a gain in decibels, no H(s)
+      {"Jury test: is 1/(z^2 - 0.5z + 0.06) stable?",
+       "'1/(z^2 - 0.5z + 0.06)' is not read as a value of coefficients"},
       {"Routh-Hurwitz: s^3 + 2s^2 + a1 s + 10", "is not read as a value of coefficients"},
   };
   for (const auto& c : cases) {

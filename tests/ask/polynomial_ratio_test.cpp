@@ -1,11 +1,11 @@
 // Polynomials and ratios of polynomials in s or z read as exact coefficient lists.
 
+#include "ask/polynomial_ratio.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ask/polynomial_ratio.h"
 
 namespace ob::ask {
 namespace {
