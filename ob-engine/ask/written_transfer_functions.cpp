@@ -268,7 +268,9 @@ void place_constant_functions(Binding& b, const std::vector<TransferFunctionInpu
     const Token& number = b.tokens[t];
     if (number.kind != TokenKind::Number || b.used[t] || b.tokens[t - 1].text != "=") continue;
     // Only the number itself: "H = 0.5 + s" is no constant, "G = 20 dB" a gain in decibels.
-    if ((t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1])) || unit_after(b, t)) continue;
+    if ((t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1])) || unit_after(b, t) ||
+        spelled_unit_after(b.tokens, t) || fraction_mark_after(b.tokens, t))
+      continue;
     const WrittenName name = written_name(b.tokens, t);
     const auto named = std::find_if(functions.begin(), functions.end(), [&](const TransferFunctionInputs& f) {
       return !name.name.empty() && f.name == name.name;

@@ -250,7 +250,6 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
        "'1/s'"},
       {"Final value theorem for G(s) = 1/(s(s + 2))", "is written for G, and this capability takes Y"},
       {"What is the DC gain of G(s) = K/(tau s + 1)?", ""},
-      {"feedback connection: G(s) = 10/(s(s+2)), H = 2 dB", ""},  // a gain in decibels, no H(s)
       {"Jury test: is 1/(z^2 - 0.5z + 0.06) stable?",
        "'1/(z^2 - 0.5z + 0.06)' is not read as a value of coefficients"},
       {"Routh-Hurwitz: s^3 + 2s^2 + a1 s + 10", "is not read as a value of coefficients"},
@@ -261,6 +260,10 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
     EXPECT_EQ(result.find("answer"), nullptr);
     EXPECT_NE(result.find("message")->as_string().find(c.message), std::string::npos);
   }
+  // A gain in decibels is no constant H(s): the feedback path is left to its default.
+  const json::Value decibels = ask("feedback connection: G(s) = 10/(s(s+2)), H = 2 dB");
+  EXPECT_EQ(decibels.find("answer"), nullptr);
+  EXPECT_EQ(decibels.find("inputs")->find("num_h"), nullptr) << json::write(decibels);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase and roots written where a
