@@ -87,6 +87,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_keywords(b);
   take_written_labels(b);
   take_function_notation(b);
+  mark_written_polynomials(b);
   bind_complex_points(b);
   if (tokens.size() > 2) bind_named_values(b);
   read_written_lists(b);

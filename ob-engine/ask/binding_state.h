@@ -40,6 +40,13 @@ struct WrittenProduct {
   std::size_t end;            // one past its tokens
 };
 
+// A polynomial or a ratio of polynomials written in s or z, as written and where.
+struct WrittenPolynomial {
+  std::string text;
+  std::size_t start;
+  std::size_t end;  // one past its last token
+};
+
 struct Binding {
   const search::ReadingIndex& index;
   const core::Pack& pack;
@@ -50,7 +57,7 @@ struct Binding {
   std::unordered_map<std::string, core::InputValue> bound;
   std::vector<WrittenList> lists;
   std::vector<WrittenMultiple> multiples;
-  std::vector<std::string> polynomials;  // written in s or z beside the values, as written
+  std::vector<WrittenPolynomial> polynomials;  // written in s or z beside the values
   Reading reading;
   bool pair_placed = false;  // a conjugate pole pair written as a number, on its parts
 
@@ -131,10 +138,16 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
 
 // The steps, in the order bind_question runs them.
+// Takes the transfer functions and polynomials written in s or z beside a capability that takes
+// lists, before any value is read, so that no number of theirs is read as a value ("G = 1/(s+2)").
+void mark_written_polynomials(Binding& b);
 void bind_complex_points(Binding& b);
 void bind_named_values(Binding& b);
 void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);
+// Reads the polynomials written in s or z as the coefficients of the inputs they are written for,
+// taking those inputs out of `inputs`.
+void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs);
 void bind_numbers(Binding& b);
 void bind_choices(Binding& b);
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);

@@ -706,7 +706,8 @@ void bind_named_values(Binding& b) {
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       if (*v < t.size()) bind_named_value(b, i, *v);
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
-      if (i + 2 < t.size() && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
+      // A value taken already is no named value: "G = 1/(s+2)" names a transfer function.
+      if (i + 2 < t.size() && !b.used[i + 2] && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
     } else if (starts_written_number(t, i + 1) && !b.used[i + 1] && !is_times_sign(t, i)) {
       bind_named_value(b, i, i + 1);
     } else if (t[i + 1].kind == TokenKind::Group && !b.used[i + 1] && !abbreviates_own_input(b, t[i].lower)) {

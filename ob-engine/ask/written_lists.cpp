@@ -8,6 +8,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
+#include "ask/polynomial_ratio.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_number.h"
@@ -156,8 +157,9 @@ void doubt_stray_brackets(Binding& b) {
   }
 }
 
-bool is_variable(const Token& token) {
-  return token.kind == TokenKind::Word && (token.lower == "s" || token.lower == "z");
+bool takes_lists(const core::ProcedureSpec& procedure) {
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
 }
 
 bool is_arithmetic_mark(const Token& token) {
@@ -185,29 +187,35 @@ std::size_t written_polynomial_end(const Binding& b, std::size_t t) {
     } else if (is_arithmetic_mark(token)) {
       mark = true;
       continue;
-    } else if (is_variable(token)) {
+    } else if (is_polynomial_variable(token)) {
       variable = true;
-    } else if (token.kind != TokenKind::Number) {
-      break;
+    } else if (token.kind != TokenKind::Number || (k > t && tokens[k - 1].kind == TokenKind::Number)) {
+      break;  // a number after a number starts something else ("T = 0.5 1/s")
     }
     if (depth == 0) last = k + 1;
   }
   return variable && mark ? last : t;
 }
 
+}  // namespace
+
 // A transfer function or polynomial written in s or z beside the values of a capability that
-// takes its coefficients describes what those values give: it is no value and no arithmetic
-// asked for. Its coefficients are read only from the values, never from the expression.
+// takes coefficients is no arithmetic asked for: it is taken whole, to be read as coefficients
+// where it is written for an input (place_written_transfer_functions).
 void mark_written_polynomials(Binding& b) {
+  if (!takes_lists(b.procedure)) return;
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    if (b.used[t]) continue;
+    // "0.1 1/s" is a number and its unit, read with the number.
+    if (b.used[t] || (t > 0 && b.tokens[t - 1].kind == TokenKind::Number)) continue;
     const std::size_t end = written_polynomial_end(b, t);
     if (end == t) continue;
     for (std::size_t k = t; k < end; ++k) b.used[k] = true;
-    b.polynomials.push_back(written_text(b.tokens, t, end));
+    b.polynomials.push_back(WrittenPolynomial{written_text(b.tokens, t, end), t, end});
     t = end - 1;
   }
 }
+
+namespace {
 
 std::size_t parenthesised_groups(std::span<const Token> tokens) {
   std::size_t count = 0;
@@ -409,22 +417,21 @@ bool pair_by_words(Binding& b, const std::vector<const core::InputSpec*>& inputs
   return any;
 }
 
-// A polynomial written in s or z for a capability whose one input is a polynomial, with no list
-// given for it ("Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5"), is named: its coefficients are
-// read only from the values.
+// A polynomial written in s or z for a capability whose one input is a polynomial that gave it
+// no value ("is K/(tau s + 1) stable?", a ratio where a polynomial is taken) is named.
 void doubt_unread_polynomial(Binding& b) {
   const core::InputSpec* polynomial = sole_polynomial(b.procedure);
   if (b.polynomials.empty() || polynomial == nullptr || b.bound.contains(polynomial->symbol)) return;
-  b.doubt(fill("'{}' is not read as a value of {}", {b.polynomials.front(), polynomial->symbol}));
+  const std::string quoted = "'" + b.polynomials.front().text + "'";
+  const bool named = std::any_of(b.reading.doubts.begin(), b.reading.doubts.end(),
+                                 [&](const std::string& doubt) { return doubt.starts_with(quoted); });
+  if (!named) b.doubt(fill("{} is not read as a value of {}", {quoted, polynomial->symbol}));
 }
 
 }  // namespace
 
 void read_written_lists(Binding& b) {
-  const bool list_input =
-      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                  [](const core::InputSpec& input) { return in_family(input, TypeFamily::List); });
-  if (list_input) mark_written_polynomials(b);
+  const bool list_input = takes_lists(b.procedure);
   const std::size_t pairs = parenthesised_groups(b.tokens);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (b.used[t]) continue;
@@ -451,6 +458,7 @@ void place_written_lists(Binding& b) {
   for (const core::InputSpec& input : b.procedure.inputs)
     if (in_family(input, TypeFamily::List) && !b.bound.contains(input.symbol)) inputs.push_back(&input);
   place_named_lists(b, inputs);
+  place_written_transfer_functions(b, inputs);
   if (b.lists.size() < 2 || inputs.empty() || !pair_by_words(b, inputs)) place_in_order(b, inputs);
   doubt_unread_polynomial(b);
 }

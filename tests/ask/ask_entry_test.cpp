@@ -278,8 +278,9 @@ TEST(AskEntry, TheCapabilityAskedForOutranksItsNeighbours) {
       {"percent overshoot zeta = 0.5.", "ctrl_percent_overshoot", R"({"zeta":0.5})"},
       {"percent overshoot zeta 0.5", "ctrl_percent_overshoot", R"({"zeta":0.5})"},
       {"what is the overshoot for a damping ratio of 0.3", "ctrl_percent_overshoot", R"({"zeta":0.3})"},
-      {"is s^4 + 2s^3 + 3s^2 + 4s + 5 stable?", "ctrl_routh_hurwitz", "{}"},
-      {"what is the final value of the step response of 10/(s^2+3s+2)", "ctrl_dc_gain", "{}"},
+      {"is s^4 + 2s^3 + 3s^2 + 4s + 5 stable?", "ctrl_pole_stability", R"({"den":[1,2,3,4,5]})"},
+      {"what is the final value of the step response of 10/(s^2+3s+2)", "ctrl_dc_gain",
+       R"({"num":[10],"den":[1,3,2]})"},
       {"settling time: \u03B6 = 0.5, \u03C9n = 4", "ctrl_settling_time", R"({"zeta":0.5,"wn":4.0})"},
       // The capability's own abbreviation or another name it goes by, written in the question.
       {"Hinf norm num = [10], den = [1, 5]", "ctrl_hinf_norm", R"({"num":[10],"den":[1,5]})"},

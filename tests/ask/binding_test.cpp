@@ -399,10 +399,12 @@ TEST(Binding, ValuesGoToTheNameWrittenBeforeThem) {
       {"ctrl_percent_overshoot", "percent overshoot for damping ratio 0.6", "zeta=0.6", 0, ""},
       {"ctrl_rise_time_second", "rise time for a damping ratio of 0.5 and a natural frequency of 1",
        "zeta=0.5 wn=1.0", 0, ""},
-      // A transfer function written in s is no value: its coefficients are the values to give.
-      {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "", 0, ""},
+      // A transfer function written in s gives its coefficients; the same lists written as well agree.
+      {"ctrl_dc_gain", "final value of the step response of 10/(s^2+3s+2)", "num=[10] den=[1,3,2]", 0, ""},
       {"ctrl_dc_gain", "DC gain of (2s + 8)/(s^2 + 5s + 4) with num = [2, 8], den = [1, 5, 4]",
        "num=[2,8] den=[1,5,4]", 0, ""},
+      {"ctrl_dc_gain", "DC gain of (2s + 8)/(s^2 + 5s + 4) with num = [2, 8], den = [1, 5, 5]",
+       "num=[2,8] den=[1,5,5]", 0, "'(2s + 8)/(s^2 + 5s + 4)' and the value written for den differ"},
       {"ctrl_routh_hurwitz", "is s^3 + 2s^2 + 3s + 10 stable, coefficients = [1, 2, 3, 10]",
        "coefficients=[1,2,3,10]", 0, ""},
   };

@@ -117,8 +117,7 @@ struct TableRules {
   // Every question opens the capability it names, whatever its reading; otherwise a question
   // doubted with all its values may open a neighbour.
   bool opens_the_named = false;
-  // The table writes a question on each of the model's capabilities.
-  bool covers_every_capability = true;
+  std::size_t capabilities = 97;  // the table writes questions for this many capabilities
 };
 
 // One row of a decided table: "form, question, key, inputs", whose reading answers when the
@@ -187,9 +186,7 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
           << symbol << " opened as " << json::write(value);
     }
   }
-  if (rules.covers_every_capability) {
-    EXPECT_EQ(capabilities.size(), 97U);
-  }
+  EXPECT_EQ(capabilities.size(), rules.capabilities);
   EXPECT_GE(static_cast<double>(sentences), rules.sentences * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted), rules.doubted * static_cast<double>(rows.size()));
   EXPECT_LT(static_cast<double>(doubted_sentences), rules.doubted_sentences * static_cast<double>(sentences));
@@ -234,20 +231,59 @@ TEST(EngineerQuestions, EverydayQuestionsAreAnsweredAsWritten) {
 // "poles at -2 ± 3j", "j4") and units with blanks between their factors ("0.01 kg m^2"): each is
 // read onto the inputs that take its parts, and a pair where one point is asked is left out.
 TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
-  expect_table_read_as_decided("written_point_questions.tsv", {0.05, 0.05, 0.3, true, false});
+  expect_table_read_as_decided("written_point_questions.tsv", {0.05, 0.05, 0.3, true, 7});
 }
 
 // The needless-doubt table writes what a question says exactly although it was once doubted: an
 // equation between symbols, the step response a second-order specification is of, a result's
 // Greek symbol and "derive". None of them is doubted.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, false});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 13});
+}
+
+// Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
+// written for; what is not clear stays asked.
+TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 14});
+}
+
+// An expression that is not clear is never answered: symbols for coefficients, the other variable,
+// more coefficients than the input takes (named, never cut short), a ratio where a polynomial is
+// taken, a ratio on a loop of two transfer functions without the name that says which.
+TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
+  const struct {
+    const char* question;
+    const char* message;  // a text the message holds; empty when the doubt is another step's
+  } cases[] = {
+      {"Routh-Hurwitz test: s^13 + s + 1",
+       "'s^13 + s + 1' has 14 coefficients, more than coefficients takes"},
+      {"Routh-Hurwitz: z^2 - z + 0.5", ""},
+      {"closed-loop transfer function of 10/(s + 1) and 1/(s + 2) in negative feedback",
+       "'10/(s + 1)' does not say which of G and H it is"},
+      {"closed-loop transfer function, negative feedback, G(s) = 10/(s + 1), H(s) = 1/(s + 2), F(s) = 1/s",
+       "'1/s'"},
+      {"Final value theorem for G(s) = 1/(s(s + 2))", "is written for G, and this capability takes Y"},
+      {"What is the DC gain of G(s) = K/(tau s + 1)?", ""},
+      {"Jury test: is 1/(z^2 - 0.5z + 0.06) stable?",
+       "'1/(z^2 - 0.5z + 0.06)' is not read as a value of coefficients"},
+      {"Routh-Hurwitz: s^3 + 2s^2 + a1 s + 10", "is not read as a value of coefficients"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(result.find("answer"), nullptr);
+    EXPECT_NE(result.find("message")->as_string().find(c.message), std::string::npos);
+  }
+  // A gain in decibels is no constant H(s): the feedback path is left to its default.
+  const json::Value decibels = ask("feedback connection: G(s) = 10/(s(s+2)), H = 2 dB");
+  EXPECT_EQ(decibels.find("answer"), nullptr);
+  EXPECT_EQ(decibels.find("inputs")->find("num_h"), nullptr) << json::write(decibels);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
-// symbols, a response other than the step response, a polynomial in s beside a
-// capability that takes its coefficients (named), and roots written where a transfer function's
-// coefficients go. A settling time that does not say "exact" is not the exact one's.
+// symbols or a complex number, a response other than the step response, and roots written where a
+// transfer function's coefficients go. A settling time that does not say "exact" is not the exact
+// one's.
 TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
   const struct {
     const char* question;
@@ -265,8 +301,6 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"z-plane pole to the s-plane: s = -1 + 2j, T = 0.1", "the question does not say 'mapping'"},
       {"second-order specifications from poles: zeros at -1 ± 2j",
        "'-1 ± 2j' is not read as a value of sigma and wd"},
-      {"Routh-Hurwitz: s^4 + 4s^3 + 6s^2 + 4s + 1.5", "'s^4 + 4s^3 + 6s^2 + 4s + 1.5'"},
-      {"routh: is s^3 + 2s^2 + 3s + 10 stable?", "'s^3 + 2s^2 + 3s + 10'"},
       {"poles of the system whose poles are at 0, -1 and -4", "'poles are at 0, -1 and -4' is not read"},
       // A sum without an equation, or an equation with a number in a sum, is arithmetic asked for.
       {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
@@ -657,17 +691,12 @@ TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
       {"nyquist plot num=[2] den=[1,1,1]", "SOLVED", "ctrl_nyquist", R"({"num":[2],"den":[1,1,1]})"},
       {"unity feedback closed loop of num_g=[10] den_g=[1,1,0]", "SOLVED", "ctrl_feedback_connection",
        R"({"num_g":[10],"den_g":[1,1,0]})"},
+      // Expressions in s give their coefficients, products expanded.
+      {"What is the DC gain of 20/(s(s+2)(s+5))?", "INVALID_INPUT", "ctrl_dc_gain",
+       R"({"num":[20],"den":[1,7,10,0]})"},
+      {"What is the DC gain of 10/((s+1)(s+2))?", "SOLVED", "ctrl_dc_gain", R"({"num":[10],"den":[1,3,2]})"},
+      {"DC gain of (2s + 8)/(s^2 + 5s + 4)", "SOLVED", "ctrl_dc_gain", R"({"num":[2,8],"den":[1,5,4]})"},
   });
-  for (const char* question :
-       {"What is the DC gain of 20/(s(s+2)(s+5))?", "What is the DC gain of 10/((s+1)(s+2))?",
-        "DC gain of (2s + 8)/(s^2 + 5s + 4)"}) {
-    const json::Value result = ask(question);
-    EXPECT_EQ(
-        result.find("message")->as_string(),
-        "This looks like DC gain and final value of a step response, but the question could not be read "
-        "completely (it needs: num, den). Check the inputs and solve it from the form.")
-        << question;
-  }
 }
 
 // Values written the ways engineers write them, and sentences whose words could block them.
@@ -686,7 +715,7 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
       {"unit step response: num = [1], den = [1, 1], t = 2", "SOLVED", "t", "2.0"},
       {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)? num = [2, 8], den = [1, 5, 4]", "SOLVED", "num",
        "[2,8]"},
-      {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)?", "NEEDS_INPUT", "num", "-"},
+      {"What is the DC gain of (2s + 8)/(s^2 + 5s + 4)?", "SOLVED", "num", "[2,8]"},
       {"Is the pair A = [[0, 1], [-6, -5]], B = [0, 1] controllable?", "SOLVED", "B", "[0,1]"},
       {"Is the system A = [[0, 1], [-2, -3]], C = [1, 1] observable?", "SOLVED", "C", "[1,1]"},
       {"What is the 10-90% rise time for zeta = 0.5 and wn = 4?", "SOLVED", "wn", "4.0"},

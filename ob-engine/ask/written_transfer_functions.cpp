@@ -1,0 +1,294 @@
+// Transfer functions and polynomials written in s or z ("G(s) = 10/(s + 10)", "characteristic
+// polynomial s^3 + 2s^2 + 3s + 1") read as the coefficient lists of the inputs they are written
+// for: a ratio gives a numerator and a denominator, a lone polynomial the capability's one
+// polynomial. Where it is not clear which inputs an expression is written for, it is doubted.
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "ask/binding_state.h"
+#include "ask/polynomial_ratio.h"
+#include "ask/time_domains.h"
+#include "ask/value_words.h"
+#include "forms/input_json.h"
+#include "forms/question_values.h"
+#include "runtime/convert.h"
+#include "text/unicode_text.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+// A numerator and a denominator the capability takes together (num and den, num_g and den_g,
+// num1 and den1), or a denominator with a numerator constant (den and K); `name` is the letter
+// their meanings give the function ("G", "L(s)" is "L", "G1"), empty when they give none.
+struct TransferFunctionInputs {
+  const core::InputSpec* num;
+  const core::InputSpec* den;
+  bool constant_numerator;
+  std::string name;
+};
+
+bool is_function_name(const std::string& word) {
+  return !word.empty() && word.size() <= 3 && std::isupper(static_cast<unsigned char>(word.front())) &&
+         std::all_of(word.begin() + 1, word.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string function_name_in(const std::string& meaning) {
+  for (const Token& token : words::tokenize_text(meaning))
+    if (token.kind == TokenKind::Word && is_function_name(token.text)) return token.text;
+  return {};
+}
+
+const core::InputSpec* input_with_symbol(const core::ProcedureSpec& procedure, const std::string& symbol) {
+  for (const core::InputSpec& input : procedure.inputs)
+    if (input.symbol == symbol) return &input;
+  return nullptr;
+}
+
+std::vector<TransferFunctionInputs> transfer_function_inputs(const core::ProcedureSpec& procedure) {
+  std::vector<TransferFunctionInputs> found;
+  for (const core::InputSpec& den : procedure.inputs) {
+    if (den.type != "vector" || !den.symbol.starts_with("den")) continue;
+    const core::InputSpec* num = input_with_symbol(procedure, "num" + den.symbol.substr(3));
+    if (num != nullptr && num->type == "vector") {
+      found.push_back({num, &den, false, function_name_in(num->meaning + " " + den.meaning)});
+      continue;
+    }
+    for (const core::InputSpec& input : procedure.inputs)
+      if (input.type == "number" && input.meaning.starts_with("numerator"))
+        found.push_back({&input, &den, true, function_name_in(den.meaning)});
+  }
+  return found;
+}
+
+// The input a lone polynomial is written for: the one whose meaning names a polynomial (the
+// Routh and Jury coefficients, Ackermann's alpha), else a denominator taken with a numerator
+// constant (a second-order denominator).
+const core::InputSpec* polynomial_input(const core::ProcedureSpec& procedure,
+                                        const std::vector<TransferFunctionInputs>& functions) {
+  const core::InputSpec* named = nullptr;
+  for (const core::InputSpec& input : procedure.inputs) {
+    if (input.type != "vector" || input.meaning.find("polynomial") == std::string::npos) continue;
+    if (named != nullptr) return nullptr;
+    named = &input;
+  }
+  if (named != nullptr) return named;
+  if (functions.size() == 1 && functions.front().constant_numerator) return functions.front().den;
+  return nullptr;
+}
+
+// The function's name written before the expression ("G(s) =", "G1 =", "L(s):", "H(z) =") and
+// its first token; an empty name when none is written.
+struct WrittenName {
+  std::string name;
+  std::size_t start;
+};
+
+WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":")) --p;
+  if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) &&
+      tokens[p - 3].text == "(")
+    p -= 3;
+  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text))
+    return {{}, start};
+  return {tokens[p - 1].text, p - 1};
+}
+
+bool is_mark(const Token& token) {
+  static constexpr std::array<std::string_view, 7> kMarks = {"+", "-", "*", "/", "^", "(", ")"};
+  return token.kind == TokenKind::Symbol &&
+         std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
+}
+
+// A symbol of any capability ("tau", "K", "wn"), the article "a" apart: written right before the
+// expression it is a coefficient of it ("K s + 1").
+bool is_value_symbol(const core::Pack& pack, const Token& token) {
+  if (token.kind != TokenKind::Word || token.lower == "a") return false;
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const core::InputSpec& input : procedure.inputs)
+      if (text::to_lower_full(input.symbol) == token.lower) return true;
+  return false;
+}
+
+// The expression is all that is written there, not a piece of a longer one ("(tau s + 1)",
+// "e^(-2s)", "s = (z - 1)/T", "s^3 + a1 s + 10").
+bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
+  if (written.start > 0) {
+    const Token& before = b.tokens[written.start - 1];
+    if (is_mark(before) || before.kind == TokenKind::Number || is_value_symbol(b.pack, before)) return false;
+    if (written.start > 1 && before.kind == TokenKind::Word && is_mark(b.tokens[written.start - 2]))
+      return false;
+  }
+  if (written.end < b.tokens.size()) {
+    const Token& after = b.tokens[written.end];
+    if (is_mark(after)) return false;
+  }
+  return true;
+}
+
+// Which variable the input's coefficients are in: its meaning's ("numerator in z"), else the
+// capability's domain; nothing for a conversion that names neither.
+std::optional<char> variable_of(const core::ProcedureSpec& procedure, const core::InputSpec& input) {
+  const std::vector<Token> meaning = words::tokenize_text(input.meaning);
+  for (std::size_t k = 1; k < meaning.size(); ++k)
+    if ((meaning[k - 1].lower == "in" || meaning[k - 1].lower == "of") &&
+        (meaning[k].lower == "s" || meaning[k].lower == "z"))
+      return meaning[k].lower.front();
+  switch (capability_domain(procedure)) {
+    case TimeDomain::Discrete: return 'z';
+    case TimeDomain::Continuous: return 's';
+    case TimeDomain::Either: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+json::Value coefficient_json(const rt::Rational& c) {
+  if (c.get_den() == 1 && c.get_num().fits_slong_p())
+    return json::Value::number(std::int64_t{c.get_num().get_si()});
+  return forms::json_number(rt::rational_to_double_nearest(c));
+}
+
+json::Value list_json(const std::vector<rt::Rational>& coefficients) {
+  json::Value list = json::Value::array();
+  for (const rt::Rational& c : coefficients) list.push_back(coefficient_json(c));
+  return list;
+}
+
+// Binds the value the expression gives the input; one already written for the input (a list
+// under its name) must be the same.
+bool bind_written(Binding& b, const WrittenPolynomial& written, const core::InputSpec& input,
+                  const json::Value& value) {
+  if (const auto bound = b.bound.find(input.symbol); bound != b.bound.end()) {
+    if (forms::literals_close(forms::input_value_to_json(bound->second), value)) return true;
+    b.doubt(fill("'{}' and the value written for {} differ", {written.text, input.symbol}));
+    return false;
+  }
+  b.bind(input.symbol, core::json_to_input_value(value));
+  return true;
+}
+
+// Binds the coefficients to the input, or names why not: another variable, or more coefficients
+// than the input takes (never cut short).
+bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const PolynomialRatio& ratio,
+                       const core::InputSpec& input, const std::vector<rt::Rational>& coefficients) {
+  const std::optional<char> variable = variable_of(b.procedure, input);
+  if (ratio.variable != '\0' && variable != ratio.variable) {
+    b.doubt(fill("'{}' is written in {}, and {} is not",
+                 {written.text, std::string(1, ratio.variable), input.symbol}));
+    return false;
+  }
+  if (input.max_length && coefficients.size() > *input.max_length) {
+    b.doubt(fill("'{}' has {} coefficients, more than {} takes",
+                 {written.text, std::to_string(coefficients.size()), input.symbol}));
+    return false;
+  }
+  return bind_written(b, written, input, list_json(coefficients));
+}
+
+// The name written for the function says which inputs it is: G and L are both the open loop a
+// page of G(s) or L(s) takes; a page whose meanings name no function takes an unnamed one or
+// the usual names of a system.
+bool name_fits(const std::string& written, const std::string& name) {
+  if (written.empty()) return true;
+  if (name.empty())
+    return written == "G" || written == "H" || written == "P" || written == "L" || written == "T";
+  const auto open_loop = [](const std::string& n) { return n == "G" || n == "L"; };
+  return written == name || (open_loop(written) && open_loop(name));
+}
+
+// The inputs the ratio is written for: by its name where the capability takes several transfer
+// functions, else the one pair whose name it fits.
+const TransferFunctionInputs* written_for(const std::vector<TransferFunctionInputs>& functions,
+                                          const std::string& name) {
+  if (functions.size() == 1) return name_fits(name, functions.front().name) ? &functions.front() : nullptr;
+  for (const TransferFunctionInputs& function : functions)
+    if (!name.empty() && function.name == name) return &function;
+  return nullptr;
+}
+
+void place_ratio(Binding& b, const WrittenPolynomial& written, const PolynomialRatio& ratio,
+                 const TransferFunctionInputs& function) {
+  if (function.constant_numerator) {
+    if (ratio.num.size() != 1) {
+      b.doubt(fill("'{}' is not read as a value of {}", {written.text, function.den->symbol}));
+      return;
+    }
+    if (bind_coefficients(b, written, ratio, *function.den, ratio.den))
+      bind_written(b, written, *function.num, coefficient_json(ratio.num.front()));
+    return;
+  }
+  if (bind_coefficients(b, written, ratio, *function.num, ratio.num))
+    bind_coefficients(b, written, ratio, *function.den, ratio.den);
+}
+
+std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& name,
+                           const std::vector<TransferFunctionInputs>& functions) {
+  if (functions.size() == 1) {
+    const std::string& taken = functions.front().name;
+    return fill("'{}' is written for {}, and this capability takes {}",
+                {written.text, name, taken.empty() ? "another function" : taken});
+  }
+  std::string names;
+  for (std::size_t i = 0; i < functions.size(); ++i)
+    names += (i == 0 ? "" : i + 1 == functions.size() ? " and " : ", ") + functions[i].name;
+  return fill("'{}' does not say which of {} it is", {written.text, names});
+}
+
+void place_expression(Binding& b, const WrittenPolynomial& written,
+                      const std::vector<TransferFunctionInputs>& functions) {
+  if (!stands_alone(b, written)) return;
+  const std::optional<PolynomialRatio> ratio =
+      read_polynomial_ratio(b.tokens.subspan(written.start, written.end - written.start));
+  if (!ratio) return;
+  if (!ratio->written_as_ratio) {
+    const core::InputSpec* polynomial = polynomial_input(b.procedure, functions);
+    if (polynomial != nullptr) bind_coefficients(b, written, *ratio, *polynomial, ratio->num);
+    return;
+  }
+  if (functions.empty()) return;
+  const std::string name = written_name(b.tokens, written.start).name;
+  const TransferFunctionInputs* function = written_for(functions, name);
+  if (function == nullptr) {
+    b.doubt(unplaced_doubt(written, name, functions));
+    return;
+  }
+  place_ratio(b, written, *ratio, *function);
+}
+
+// A function written equal to a number ("H(s) = 1", "H = 1" of a unity feedback path) is that
+// constant ratio, read only where its name is the name of inputs the capability takes.
+void place_constant_functions(Binding& b, const std::vector<TransferFunctionInputs>& functions) {
+  for (std::size_t t = 2; t < b.tokens.size(); ++t) {
+    const Token& number = b.tokens[t];
+    if (number.kind != TokenKind::Number || b.used[t] || b.tokens[t - 1].text != "=") continue;
+    // Only the number itself: "H = 0.5 + s" is no constant, "G = 20 dB" a gain in decibels.
+    if ((t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1])) || unit_after(b, t) ||
+        spelled_unit_after(b.tokens, t) || fraction_mark_after(b.tokens, t))
+      continue;
+    const WrittenName name = written_name(b.tokens, t);
+    const auto named = std::find_if(functions.begin(), functions.end(), [&](const TransferFunctionInputs& f) {
+      return !name.name.empty() && f.name == name.name;
+    });
+    const std::optional<PolynomialRatio> ratio = read_polynomial_ratio(b.tokens.subspan(t, 1));
+    if (named == functions.end() || !ratio) continue;
+    b.used[t] = true;
+    place_ratio(b, WrittenPolynomial{written_text(b.tokens, name.start, t + 1), t, t + 1}, *ratio, *named);
+  }
+}
+
+}  // namespace
+
+void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs) {
+  const std::vector<TransferFunctionInputs> functions = transfer_function_inputs(b.procedure);
+  for (const WrittenPolynomial& written : b.polynomials) place_expression(b, written, functions);
+  place_constant_functions(b, functions);
+  std::erase_if(inputs, [&](const core::InputSpec* input) { return b.bound.contains(input->symbol); });
+}
+
+}  // namespace ob::ask
