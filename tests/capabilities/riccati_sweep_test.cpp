@@ -163,12 +163,14 @@ Outcome outcome_of(const SweepCase& c) {
 // with a nearly uncontrollable unstable pair (P from 1e6 to 1e21), and the gain_digits_* and
 // update_gain_* rows, pairs of every form whose gain the Newton corrections' estimate once let
 // through off in its last digits (by up to 1.6e-8, and 5.4e-2 for the update gain formed from P
-// rounded to doubles): every one is answered, each entry of K (or the update gain) and P its
+// rounded to doubles), and the spread_poles_* rows, closed loops with a pole more than 2^100
+// slower or faster than the doubling's Cayley shift (B of 1e150, A of 2e-150 or 1e-300), once
+// refused as not proven: every one is answered, each entry of K (or the update gain) and P its
 // 80-digit value correctly rounded to 12 digits. No step of the solve is a library routine, so
 // the outcome is the same on every machine.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
-  ASSERT_EQ(cases.size(), 147u);
+  ASSERT_EQ(cases.size(), 153u);
   for (const SweepCase& c : cases) {
     const Outcome o = outcome_of(c);
     EXPECT_TRUE(o.answered) << c.name;

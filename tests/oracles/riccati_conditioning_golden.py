@@ -47,6 +47,10 @@ Cases
   update_gain_6_59): they test that the update gain is enclosed from the Riccati solution, not
   from P's doubles. Each must be answered to its shown digits or refused. Their gain is P C^T / (R + C P C^T) and their P the
   prior covariance.
+- spread_poles_*: ctrl_lqr and ctrl_kalman_bucy on plants of order 2 whose closed-loop poles lie
+  more than 2^100 from the doubling's Cayley shift, slower or faster (B or C of 1e150, A of
+  2e-150 or 1e-300): each solved at twice the inputs' decimal span more digits. Each must be
+  answered to its shown digits.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  A  B  Q  R  gain  P
@@ -71,8 +75,14 @@ CASES_PER_KIND = 40
 GOLDEN = Path(__file__).resolve().parent.parent / "golden" / "control_riccati_conditioning.txt"
 
 
-def stabilising_solution(A, B, Q, R, discrete):
-    return riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40, 40, mpf("1e-40"))
+def span_digits(values):
+    """The decimal orders of magnitude between the smallest and the largest nonzero input."""
+    sizes = [abs(mpf(v)) for v in values if v != 0]
+    return int(mpmath.log10(max(sizes) / min(sizes))) + 1
+
+
+def stabilising_solution(A, B, Q, R, discrete, extra):
+    return riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40 + extra, 40, mpf("1e-40"))
 
 
 def closed_loop_is_stable(A, B, K, discrete):
@@ -85,13 +95,22 @@ FILTERS = ("ctrl_kalman_bucy", "ctrl_discrete_kalman_gain")
 
 
 def answer(problem):
+    # The solution's entries and poles spread as the inputs do, and so do the digits the subspace,
+    # the steps and the poles lose: each problem is taken at twice its inputs' span more digits.
+    extra = 2 * span_digits([x for M in problem[2:5] for x in (M if not isinstance(M[0], list) else sum(M, []))]
+                            + [problem[5]])
+    with mp.workdps(mp.dps + extra):
+        return answer_at(problem, extra)
+
+
+def answer_at(problem, extra):
     name, key, A_rows, B_values, Q_rows, R_value = problem
     discrete = key in DISCRETE
     A = matrix(A_rows)
     if key in FILTERS:
         A = A.T
     B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
-    P = stabilising_solution(A, B, Q, R, discrete)
+    P = stabilising_solution(A, B, Q, R, discrete, extra)
     K = gain_of(A, B, R, P, discrete)
     assert closed_loop_is_stable(A, B, K, discrete), name + ": the closed loop is not stable"
     # The discrete filter shows the measurement-update gain P C^T / (R + C P C^T).
@@ -223,6 +242,19 @@ WRONG_UPDATE_GAIN_DRAWS = {
 }
 
 
+# Closed loops whose poles lie more than 2^100 from the doubling's Cayley shift 1 + |A|_inf, on
+# either side (a pole of -8.9e-151 beside -3.87, of -2.2e150 beside -2.4), and a plant of 1e-300
+# whose P is 2.7e300: each within the double range, and each was refused as not proven.
+SPREAD_POLES = [
+    ("spread_poles_slow", "ctrl_lqr", [[0, 0], [0, 2e-150]], [-1, 2], [[3, 0], [0, 3]], 1),
+    ("spread_poles_fast", "ctrl_lqr", [[0, 1], [3, 0]], [1e150, -1e150], [[2, 0], [0, 3]], 1),
+    ("spread_poles_fast_unstable", "ctrl_lqr", [[-2, 0], [0, 3]], [-2e150, -1e150], [[1, 0], [0, 3]], 1),
+    ("spread_poles_tiny_plant", "ctrl_lqr", [[0, 3e-300], [3e-300, -2e-300]], [1, -1], [[2, 0], [0, 1]], 1),
+    ("spread_poles_fast_filter", "ctrl_kalman_bucy", [[0, 1], [1, 0]], [2e150, 1e150], [[1, 0], [0, 1]], 1),
+    ("spread_poles_tiny_filter", "ctrl_kalman_bucy", [[1e-300, 3e-300], [0, 2e-300]], [1, -2], [[3, 0], [0, 2]], 1),
+]
+
+
 def drawn_problems(draw, chosen):
     problems = []
     for seed, indices in chosen.items():
@@ -243,6 +275,7 @@ def main():
     problems += [unstable_pair(rng, i + 1) for i in range(CASES_PER_KIND)]
     problems += drawn_problems(nearly_uncontrollable_problems, WRONG_GAIN_DRAWS)
     problems += drawn_problems(nearly_unobservable_filters, WRONG_UPDATE_GAIN_DRAWS)
+    problems += SPREAD_POLES
     with multiprocessing.Pool(4) as pool:
         answers = pool.map(answer, problems)
     lines = [

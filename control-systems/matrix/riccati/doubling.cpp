@@ -1,7 +1,6 @@
 #include "matrix/riccati/doubling.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "matrix/riccati/work.h"
@@ -9,7 +8,13 @@
 namespace ob::control {
 namespace {
 
-constexpr int kDoublings = 100;
+// A closed-loop pole s maps to rho = (s + g) / (s - g): a pole 2^-k of g, or 2^k of it, leaves
+// rho within about 2^-k of 1, which 2^k doublings take to their limit. Past the working bits no
+// pole is told from the unit circle, so that many doublings, and a few more, reach every pole the
+// precision resolves.
+slong doublings_at(slong prec) {
+  return prec + 16;
+}
 
 ArbMatrix product(const ArbMatrix& X, const ArbMatrix& Y, slong prec) {
   ArbMatrix Z(X.rows(), Y.cols());
@@ -64,6 +69,19 @@ ArbMatrix symmetrised(const ArbMatrix& X, slong prec) {
       arf_set(arb_midref(S.at(j, i)), s);
     }
   return S;
+}
+
+// The largest magnitude of X's midpoints, with no exponent range of its own: P's entries lie
+// anywhere in the operands' span, and a double of them overflows or underflows at its ends.
+Arf largest_entry(const ArbMatrix& X) {
+  Arf largest, a;
+  for (slong i = 0; i < X.rows(); ++i)
+    for (slong j = 0; j < X.cols(); ++j) {
+      arf_abs(a.get(), arb_midref(X.at(i, j)));
+      if (arf_is_nan(a.get())) return a;
+      arf_max(largest.get(), largest.get(), a.get());
+    }
+  return largest;
 }
 
 struct Doubling {
@@ -123,20 +141,20 @@ rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBall
   }
   if (!d) return std::optional<ArbMatrix>();
   const ArbMatrix I = identity(o.n);
-  const double settled = std::ldexp(1.0, -static_cast<int>(prec) + 8);
   std::optional<ArbMatrix> last;
-  for (int k = 0; k < kDoublings; ++k) {
+  for (slong k = 0; k < doublings_at(prec); ++k) {
     OB_CHECK(charge_riccati_step(RiccatiStep::Doubling, o.n, prec));
     std::optional<ArbMatrix> W_inverse = solved(added(product(d->G, d->H, prec), 1, I, prec), I, prec);
     if (!W_inverse) return last;
     const ArbMatrix WE = product(*W_inverse, d->E, prec);
     const ArbMatrix ET = ball_transpose(d->E);
     ArbMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
-    const double change = largest_midpoint(added(d->H, -1, H, prec));
-    const double size = largest_midpoint(H);
-    if (!std::isfinite(size)) return last;
+    const Arf change = largest_entry(added(d->H, -1, H, prec));
+    Arf settled = largest_entry(H);
+    if (!arf_is_finite(settled.get())) return last;
     last = H;
-    if (change <= settled * size) return last;
+    arf_mul_2exp_si(settled.get(), settled.get(), 8 - prec);
+    if (arf_cmp(change.get(), settled.get()) <= 0) return last;
     ArbMatrix E = product(d->E, WE, prec);
     ArbMatrix G = symmetrised(
         added(product(d->E, product(*W_inverse, product(d->G, ET, prec), prec), prec), 1, d->G, prec), prec);

@@ -24,7 +24,7 @@
 namespace ob::control {
 
 // The limit of H_k, symmetrised, on the midpoints of Arb's balls at `prec` bits: the doubling
-// stops when a step moves H by at most 2^(8 - prec) of its size, or after 100 doublings. A step
+// stops when a step moves H by at most 2^(8 - prec) of its size, or after prec + 16 doublings. A step
 // it cannot take (I + G H singular to working precision, or H no longer finite) ends it with the
 // last H formed: with Q tiny against R (or R against Q) I + G H has a condition of about the
 // ratio, and may become singular to the working precision only once H is near the solution,

@@ -72,8 +72,9 @@ bool finite_operands(const RiccatiOperands& o) {
 
 // The binary orders of magnitude between the smallest and the largest nonzero operand. The
 // solution's entries and the closed loop's poles spread as the weights do (R 1e-198 gives a gain
-// of 1e99 beside poles near 1e2), and a proof on balls loses about twice that span in bits, so
-// the last precision grows by it.
+// of 1e99 beside poles near 1e2), and a proof on balls loses about twice that span in bits, four
+// times where the residual's P B B^T P squares B's scale (B of 1e150 beside an ordinary plant),
+// so the last precision grows by four times it.
 slong exponent_span(const RiccatiOperands& o) {
   int lowest = INT_MAX;
   int highest = INT_MIN;
@@ -158,7 +159,7 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                OB_TRY(const bool settled, (*conjugates)->settle(*proven, prec));
                return settled ? groups_outcome(entry_groups(*proven)) : parts;
              },
-             kMostRiccatiBits + 2 * exponent_span(o)));
+             kMostRiccatiBits + 4 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) {
     // The solution proven at the last precision the budget allows and an entry not decided:
