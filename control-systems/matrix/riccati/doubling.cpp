@@ -71,19 +71,6 @@ ArbMatrix symmetrised(const ArbMatrix& X, slong prec) {
   return S;
 }
 
-// The largest magnitude of X's midpoints, with no exponent range of its own: P's entries lie
-// anywhere in the operands' span, and a double of them overflows or underflows at its ends.
-Arf largest_entry(const ArbMatrix& X) {
-  Arf largest, a;
-  for (slong i = 0; i < X.rows(); ++i)
-    for (slong j = 0; j < X.cols(); ++j) {
-      arf_abs(a.get(), arb_midref(X.at(i, j)));
-      if (arf_is_nan(a.get())) return a;
-      arf_max(largest.get(), largest.get(), a.get());
-    }
-  return largest;
-}
-
 struct Doubling {
   ArbMatrix E, G, H;
 };
@@ -149,8 +136,8 @@ rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBall
     const ArbMatrix WE = product(*W_inverse, d->E, prec);
     const ArbMatrix ET = ball_transpose(d->E);
     ArbMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
-    const Arf change = largest_entry(added(d->H, -1, H, prec));
-    Arf settled = largest_entry(H);
+    const Arf change = largest_midpoint(added(d->H, -1, H, prec));
+    Arf settled = largest_midpoint(H);
     if (!arf_is_finite(settled.get())) return last;
     last = H;
     arf_mul_2exp_si(settled.get(), settled.get(), 8 - prec);
