@@ -49,12 +49,15 @@ Threshold threshold_of(const BallGroup& group) {
 }
 
 // The bits that bring the ball's radius to 2^-64 of its entry or of the threshold, whichever is
-// larger; at least kStepBits.
+// larger; at least kStepBits. A ball holding 0 is measured against the threshold alone.
 double bits_to_decide(arb_srcptr x, const Threshold& t) {
   if (!arb_is_finite(x)) return HUGE_VAL;
   Arb threshold;
   arb_set_arf(threshold.get(), t.high.get());
-  const double scale = std::max(midpoint_log2(x), midpoint_log2(threshold.get()));
+  // The midpoint of a ball holding 0 tells nothing of its entry's size, which may lie anywhere
+  // down to the threshold.
+  const double entry = arb_contains_zero(x) ? -HUGE_VAL : midpoint_log2(x);
+  const double scale = std::max(entry, midpoint_log2(threshold.get()));
   return std::max(kStepBits, radius_log2(x) - scale + kTargetBits);
 }
 
