@@ -76,6 +76,8 @@ std::optional<double> shown_entry(arb_srcptr x, const Threshold& t) {
   }
   arb_get_abs_lbound_arf(size.get(), x, ARF_PREC_EXACT);
   if (arf_cmp(size.get(), t.high.get()) <= 0) return std::nullopt;
+  // Shown infinite, for the caller to refuse, without the digits it never shows.
+  if (shows_beyond_doubles(x)) return std::copysign(HUGE_VAL, arf_sgn(arb_midref(x)));
   return decided_twelve_digits(x);
 }
 

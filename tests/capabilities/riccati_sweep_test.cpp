@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "golden_rows.h"
@@ -256,6 +257,25 @@ TEST(RiccatiProofSweep, EveryScaleOfQAndRIsAnswered) {
   ASSERT_EQ(cases.size(), 312u);
   const Tally t = tally(cases);
   EXPECT_EQ(t.refused, 0);
+}
+
+// Solutions past the ends of the doubles, by a 60-digit Newton solution: P of 2.7e399 (B of 2e-200
+// on an unstable mode) beside a gain of 5e199 whose digits its balls never decided, and a dlqr gain
+// of -2e-308 beside P of 2.4e307 (B of 1e308), below the normal doubles, whose poles' search ran
+// out the request's work: both were refused as beyond the work. Each is refused by the range rule
+// within a second of processor time.
+TEST(RiccatiRangeEnds, SolutionsPastTheDoublesAreRefusedByTheRangeRule) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ctrl_lqr", R"({"A":[[-2,-3],[-3,-3]],"B":[-2e-200,0],"Q":[[1,0],[0,2]],"R":1})"},
+      {"ctrl_dlqr", R"({"A":[[2,1],[0,-1]],"B":[-1e308,2],"Q":[[1,0],[0,3]],"R":1})"},
+  };
+  for (const auto& [key, inputs] : cases) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    const Value answer = solve(key, inputs);
+    EXPECT_LE(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1)) << key << " " << inputs;
+    EXPECT_NE(text_of(answer, "message").find(kOutOfRange), std::string::npos)
+        << key << " " << inputs << ": " << ob::json::write(answer);
+  }
 }
 
 }  // namespace riccati_sweep_test
