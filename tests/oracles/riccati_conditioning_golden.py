@@ -51,6 +51,10 @@ Cases
   more than 2^100 from the doubling's Cayley shift, slower or faster (B or C of 1e150, A of
   2e-150 or 1e-300): each solved at twice the inputs' decimal span more digits. Each must be
   answered to its shown digits.
+- range_end_*: an update gain of 1e-301 beside P of 1 (C of 1e300), whose Newton steps were
+  measured on doubles and overflowed; and ctrl_lqr with B of 1e-150, P of 1.6e301 and a gain
+  entry of -2.5e-151 that cancels between two entries of 8e300, which took more than a second.
+  Each must be answered to its shown digits.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  A  B  Q  R  gain  P
@@ -82,7 +86,16 @@ def span_digits(values):
 
 
 def stabilising_solution(A, B, Q, R, discrete, extra):
-    return riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40 + extra, 40, mpf("1e-40"))
+    # Settled to the extra digits too: a gain that cancels between entries of P (B of 1e-150, P of
+    # 8e300, K of 2.5e-151) reads P that far below its size. Where the subspace's start does not
+    # stabilise (a double closed-loop pole, whose eigenvectors eig does not separate), Bass's
+    # start does, and its steps gain a bit each until they near the solution.
+    settled = mpf(10) ** -(40 + extra)
+    P = riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40 + extra, 40 + 4 * extra, settled)
+    if discrete or closed_loop_is_stable(A, B, gain_of(A, B, R, P, False), False):
+        return P
+    start = riccati_oracle.bass_start(A, B, R)
+    return riccati_oracle.stabilising_solution(A, B, Q, R, False, 0, 40 + 4 * extra, settled, start)
 
 
 def closed_loop_is_stable(A, B, K, discrete):
@@ -252,6 +265,8 @@ SPREAD_POLES = [
     ("spread_poles_tiny_plant", "ctrl_lqr", [[0, 3e-300], [3e-300, -2e-300]], [1, -1], [[2, 0], [0, 1]], 1),
     ("spread_poles_fast_filter", "ctrl_kalman_bucy", [[0, 1], [1, 0]], [2e150, 1e150], [[1, 0], [0, 1]], 1),
     ("spread_poles_tiny_filter", "ctrl_kalman_bucy", [[1e-300, 3e-300], [0, 2e-300]], [1, -2], [[3, 0], [0, 2]], 1),
+    ("range_end_huge_output", "ctrl_discrete_kalman_gain", [[-2, 0], [1, -2]], [1e300, -2e300], [[2, 0], [0, 1]], 1),
+    ("range_end_cancelling_gain", "ctrl_lqr", [[2, -2], [0, 2]], [-1e-150, 1e-150], [[3, 0], [0, 1]], 1),
 ]
 
 
