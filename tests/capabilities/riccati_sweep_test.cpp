@@ -166,14 +166,15 @@ Outcome outcome_of(const SweepCase& c) {
 // through off in its last digits (by up to 1.6e-8, and 5.4e-2 for the update gain formed from P
 // rounded to doubles), and the spread_poles_* rows, closed loops with a pole more than 2^100
 // slower or faster than the doubling's Cayley shift (B of 1e150, A of 2e-150 or 1e-300), once
-// refused as not proven, and the range_end_* rows, an update gain of 1e-301 beside P of 1 (once
-// refused as not proven) and a gain of -2.5e-151 that cancels between entries of P of 8e300 (once
-// refused after more than a second): every one is answered, each entry of K (or the update gain)
-// and P its 80-digit value correctly rounded to 12 digits. No step of the solve is a library
-// routine, so the outcome is the same on every machine.
+// refused as not proven, and the range_end_* rows, an update gain of 1e-301 beside P of 1 and a
+// plant with every input near 1e-300 (both once refused as not proven), and a gain of -2.5e-151
+// that cancels between entries of P of 8e300 (once refused after more than a second): every one
+// is answered, each entry of K (or the update gain) and P its 80-digit value correctly rounded to
+// 12 digits. No step of the solve is a library routine, so the outcome is the same on every
+// machine.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
-  ASSERT_EQ(cases.size(), 155u);
+  ASSERT_EQ(cases.size(), 156u);
   for (const SweepCase& c : cases) {
     const Outcome o = outcome_of(c);
     EXPECT_TRUE(o.answered) << c.name;

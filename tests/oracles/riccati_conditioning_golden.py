@@ -53,7 +53,9 @@ Cases
   answered to its shown digits.
 - range_end_*: an update gain of 1e-301 beside P of 1 (C of 1e300), whose Newton steps were
   measured on doubles and overflowed; and ctrl_lqr with B of 1e-150, P of 1.6e301 and a gain
-  entry of -2.5e-151 that cancels between two entries of 8e300, which took more than a second.
+  entry of -2.5e-151 that cancels between two entries of 8e300, which took more than a second;
+  and ctrl_lqr with every input near 1e-300 (P and K of about 1, poles near -3e-300), whose
+  poles the Cayley shift of 1 + |A| left within 1e-300 of the unit circle.
   Each must be answered to its shown digits.
 
 File format: tab-separated fields, lists as [a, b]:
@@ -267,6 +269,8 @@ SPREAD_POLES = [
     ("spread_poles_tiny_filter", "ctrl_kalman_bucy", [[1e-300, 3e-300], [0, 2e-300]], [1, -2], [[3, 0], [0, 2]], 1),
     ("range_end_huge_output", "ctrl_discrete_kalman_gain", [[-2, 0], [1, -2]], [1e300, -2e300], [[2, 0], [0, 1]], 1),
     ("range_end_cancelling_gain", "ctrl_lqr", [[2, -2], [0, 2]], [-1e-150, 1e-150], [[3, 0], [0, 1]], 1),
+    ("range_end_tiny_weights", "ctrl_lqr", [[-2e-300, 1e-300], [0, 3e-300]], [0, -1e-300],
+     [[1e-300, 0], [0, 1e-300]], 1e-300),
 ]
 
 

@@ -83,20 +83,32 @@ Doubling discrete_start(const RiccatiBalls& o, slong prec) {
   return {o.A, std::move(G), o.Q};
 }
 
-// The continuous form taken to the discrete one by the Cayley transform with g = 1 + |A|_inf.
+// |X|_inf of X's midpoints, rounded up.
+Arf row_norm(const ArbMatrix& X, slong prec) {
+  Arf norm, row, a;
+  for (slong i = 0; i < X.rows(); ++i) {
+    arf_zero(row.get());
+    for (slong j = 0; j < X.cols(); ++j) {
+      arf_abs(a.get(), arb_midref(X.at(i, j)));
+      arf_add(row.get(), row.get(), a.get(), prec, ARF_RND_UP);
+    }
+    arf_max(norm.get(), norm.get(), row.get());
+  }
+  return norm;
+}
+
+// The continuous form taken to the discrete one by the Cayley transform with g = |A|_inf +
+// sqrt(|G|_inf |Q|_inf), about the fastest closed-loop pole (|a| or sqrt(b^2 q / r) in one state):
+// a shift of fixed size leaves every pole of a plant scaled by 1e-300 within 1e-300 of the unit
+// circle. g exceeds every eigenvalue of A, so A - g I is invertible.
 std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
   const slong n = o.n;
   const Doubling d = discrete_start(o, prec);
-  Arf g, two_g, row, a;
-  for (slong i = 0; i < n; ++i) {
-    arf_zero(row.get());
-    for (slong j = 0; j < n; ++j) {
-      arf_abs(a.get(), arb_midref(o.A.at(i, j)));
-      arf_add(row.get(), row.get(), a.get(), prec, ARF_RND_UP);
-    }
-    arf_max(g.get(), g.get(), row.get());
-  }
-  arf_add_ui(g.get(), g.get(), 1, prec, ARF_RND_UP);
+  Arf g = row_norm(o.A, prec);
+  Arf weights = row_norm(d.G, prec), two_g;
+  arf_mul(weights.get(), weights.get(), row_norm(d.H, prec).get(), prec, ARF_RND_UP);
+  arf_sqrt(weights.get(), weights.get(), prec, ARF_RND_UP);
+  arf_add(g.get(), g.get(), weights.get(), prec, ARF_RND_UP);
   arf_mul_2exp_si(two_g.get(), g.get(), 1);
   const ArbMatrix I = identity(n);
   ArbMatrix Ag = o.A;
