@@ -49,12 +49,15 @@ Threshold threshold_of(const BallGroup& group) {
 }
 
 // The bits that bring the ball's radius to 2^-64 of its entry or of the threshold, whichever is
-// larger; at least kStepBits.
+// larger; at least kStepBits. A ball holding 0 is measured against the threshold alone.
 double bits_to_decide(arb_srcptr x, const Threshold& t) {
   if (!arb_is_finite(x)) return HUGE_VAL;
   Arb threshold;
   arb_set_arf(threshold.get(), t.high.get());
-  const double scale = std::max(midpoint_log2(x), midpoint_log2(threshold.get()));
+  // The midpoint of a ball holding 0 tells nothing of its entry's size, which may lie anywhere
+  // down to the threshold.
+  const double entry = arb_contains_zero(x) ? -HUGE_VAL : midpoint_log2(x);
+  const double scale = std::max(entry, midpoint_log2(threshold.get()));
   return std::max(kStepBits, radius_log2(x) - scale + kTargetBits);
 }
 
@@ -73,6 +76,8 @@ std::optional<double> shown_entry(arb_srcptr x, const Threshold& t) {
   }
   arb_get_abs_lbound_arf(size.get(), x, ARF_PREC_EXACT);
   if (arf_cmp(size.get(), t.high.get()) <= 0) return std::nullopt;
+  // Shown infinite, for the caller to refuse, without the digits it never shows.
+  if (shows_beyond_doubles(x)) return std::copysign(HUGE_VAL, arf_sgn(arb_midref(x)));
   return decided_twelve_digits(x);
 }
 

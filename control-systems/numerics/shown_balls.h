@@ -41,11 +41,11 @@ struct BallGroup {
 std::vector<BallGroup> single_balls(const std::vector<Arb>& balls);
 std::vector<double> single_values(const std::vector<std::vector<double>>& shown);
 
-// Every group's shown entries once every ball decides its own (a value beyond the double range
-// is shown infinite, for the caller to refuse), else none and the bits the least decided ball
-// lacks: as many as bring its radius to 2^-64 of its entry or of the zero threshold, and 32 more
-// where a ball that narrow still lies across a rounding boundary; infinite for a ball that is not
-// finite.
+// Every group's shown entries once every ball decides its own (a ball whose every value shows
+// beyond the double range is shown infinite, for the caller to refuse), else none and the bits
+// the least decided ball lacks: as many as bring its radius to 2^-64 of its entry (its midpoint,
+// unless the ball holds 0) or of the zero threshold, and 32 more where a ball that narrow still
+// lies across a rounding boundary; infinite for a ball that is not finite.
 struct ShownGroups {
   std::vector<std::vector<double>> shown;
   double missing_bits = 0.0;

@@ -232,6 +232,14 @@ std::optional<double> decided_twelve_digits(const arb_struct* x) {
   return value_of(digits);
 }
 
+bool shows_beyond_doubles(const arb_struct* x) {
+  if (!arb_is_finite(x)) return false;
+  // The digits grow with the magnitude: where the smallest magnitude shows beyond, all do.
+  Arf low;
+  arb_get_abs_lbound_arf(low.get(), x, ARF_PREC_EXACT);
+  return std::isinf(value_of(twelve_digits(low.get())));
+}
+
 std::optional<std::pair<rt::Rational, double>> straddled_tie(const arb_struct* part, const acb_struct* z) {
   if (past_twelfth_digit(part, z) != Past::no_point) return std::nullopt;
   return straddled_tie(part);

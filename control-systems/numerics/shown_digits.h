@@ -17,6 +17,10 @@ namespace ob::control {
 // sign, never 0.0); nothing when two of its numbers round differently or x is not finite.
 std::optional<double> decided_twelve_digits(const arb_struct* x);
 
+// Whether every number in x shows beyond the doubles: its 12 digits read as an infinite double,
+// however wide x is.
+bool shows_beyond_doubles(const arb_struct* x);
+
 // The value `part` (the real or imaginary part of the box `z`) shows at every point of z, or
 // nothing when two of its points show different values.
 std::optional<double> shown_part(const arb_struct* part, const acb_struct* z);

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "golden_rows.h"
@@ -163,12 +164,17 @@ Outcome outcome_of(const SweepCase& c) {
 // with a nearly uncontrollable unstable pair (P from 1e6 to 1e21), and the gain_digits_* and
 // update_gain_* rows, pairs of every form whose gain the Newton corrections' estimate once let
 // through off in its last digits (by up to 1.6e-8, and 5.4e-2 for the update gain formed from P
-// rounded to doubles): every one is answered, each entry of K (or the update gain) and P its
-// 80-digit value correctly rounded to 12 digits. No step of the solve is a library routine, so
-// the outcome is the same on every machine.
+// rounded to doubles), and the spread_poles_* rows, closed loops with a pole more than 2^100
+// slower or faster than the doubling's Cayley shift (B of 1e150, A of 2e-150 or 1e-300), once
+// refused as not proven, and the range_end_* rows, an update gain of 1e-301 beside P of 1 and a
+// plant with every input near 1e-300 (both once refused as not proven), and a gain of -2.5e-151
+// that cancels between entries of P of 8e300 (once refused after more than a second): every one
+// is answered, each entry of K (or the update gain) and P its 80-digit value correctly rounded to
+// 12 digits. No step of the solve is a library routine, so the outcome is the same on every
+// machine.
 TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDigits) {
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
-  ASSERT_EQ(cases.size(), 147u);
+  ASSERT_EQ(cases.size(), 156u);
   for (const SweepCase& c : cases) {
     const Outcome o = outcome_of(c);
     EXPECT_TRUE(o.answered) << c.name;
@@ -254,6 +260,25 @@ TEST(RiccatiProofSweep, EveryScaleOfQAndRIsAnswered) {
   ASSERT_EQ(cases.size(), 312u);
   const Tally t = tally(cases);
   EXPECT_EQ(t.refused, 0);
+}
+
+// Solutions past the ends of the doubles, by a 60-digit Newton solution: P of 2.7e399 (B of 2e-200
+// on an unstable mode) beside a gain of 5e199 whose digits its balls never decided, and a dlqr gain
+// of -2e-308 beside P of 2.4e307 (B of 1e308), below the normal doubles, whose poles' search ran
+// out the request's work: both were refused as beyond the work. Each is refused by the range rule
+// within a second of processor time.
+TEST(RiccatiRangeEnds, SolutionsPastTheDoublesAreRefusedByTheRangeRule) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"ctrl_lqr", R"({"A":[[-2,-3],[-3,-3]],"B":[-2e-200,0],"Q":[[1,0],[0,2]],"R":1})"},
+      {"ctrl_dlqr", R"({"A":[[2,1],[0,-1]],"B":[-1e308,2],"Q":[[1,0],[0,3]],"R":1})"},
+  };
+  for (const auto& [key, inputs] : cases) {
+    const auto start = ob::testing::ThreadCpuClock::now();
+    const Value answer = solve(key, inputs);
+    EXPECT_LE(ob::testing::ThreadCpuClock::now() - start, std::chrono::seconds(1)) << key << " " << inputs;
+    EXPECT_NE(text_of(answer, "message").find(kOutOfRange), std::string::npos)
+        << key << " " << inputs << ": " << ob::json::write(answer);
+  }
 }
 
 }  // namespace riccati_sweep_test

@@ -47,6 +47,16 @@ Cases
   update_gain_6_59): they test that the update gain is enclosed from the Riccati solution, not
   from P's doubles. Each must be answered to its shown digits or refused. Their gain is P C^T / (R + C P C^T) and their P the
   prior covariance.
+- spread_poles_*: ctrl_lqr and ctrl_kalman_bucy on plants of order 2 whose closed-loop poles lie
+  more than 2^100 from the doubling's Cayley shift, slower or faster (B or C of 1e150, A of
+  2e-150 or 1e-300): each solved at twice the inputs' decimal span more digits. Each must be
+  answered to its shown digits.
+- range_end_*: an update gain of 1e-301 beside P of 1 (C of 1e300), whose Newton steps were
+  measured on doubles and overflowed; and ctrl_lqr with B of 1e-150, P of 1.6e301 and a gain
+  entry of -2.5e-151 that cancels between two entries of 8e300, which took more than a second;
+  and ctrl_lqr with every input near 1e-300 (P and K of about 1, poles near -3e-300), whose
+  poles the Cayley shift of 1 + |A| left within 1e-300 of the unit circle.
+  Each must be answered to its shown digits.
 
 File format: tab-separated fields, lists as [a, b]:
     name  key  A  B  Q  R  gain  P
@@ -71,8 +81,23 @@ CASES_PER_KIND = 40
 GOLDEN = Path(__file__).resolve().parent.parent / "golden" / "control_riccati_conditioning.txt"
 
 
-def stabilising_solution(A, B, Q, R, discrete):
-    return riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40, 40, mpf("1e-40"))
+def span_digits(values):
+    """The decimal orders of magnitude between the smallest and the largest nonzero input."""
+    sizes = [abs(mpf(v)) for v in values if v != 0]
+    return int(mpmath.log10(max(sizes) / min(sizes))) + 1
+
+
+def stabilising_solution(A, B, Q, R, discrete, extra):
+    # Settled to the extra digits too: a gain that cancels between entries of P (B of 1e-150, P of
+    # 8e300, K of 2.5e-151) reads P that far below its size. Where the subspace's start does not
+    # stabilise (a double closed-loop pole, whose eigenvectors eig does not separate), Bass's
+    # start does, and its steps gain a bit each until they near the solution.
+    settled = mpf(10) ** -(40 + extra)
+    P = riccati_oracle.stabilising_solution(A, B, Q, R, discrete, 40 + extra, 40 + 4 * extra, settled)
+    if discrete or closed_loop_is_stable(A, B, gain_of(A, B, R, P, False), False):
+        return P
+    start = riccati_oracle.bass_start(A, B, R)
+    return riccati_oracle.stabilising_solution(A, B, Q, R, False, 0, 40 + 4 * extra, settled, start)
 
 
 def closed_loop_is_stable(A, B, K, discrete):
@@ -85,13 +110,22 @@ FILTERS = ("ctrl_kalman_bucy", "ctrl_discrete_kalman_gain")
 
 
 def answer(problem):
+    # The solution's entries and poles spread as the inputs do, and so do the digits the subspace,
+    # the steps and the poles lose: each problem is taken at twice its inputs' span more digits.
+    extra = 2 * span_digits([x for M in problem[2:5] for x in (M if not isinstance(M[0], list) else sum(M, []))]
+                            + [problem[5]])
+    with mp.workdps(mp.dps + extra):
+        return answer_at(problem, extra)
+
+
+def answer_at(problem, extra):
     name, key, A_rows, B_values, Q_rows, R_value = problem
     discrete = key in DISCRETE
     A = matrix(A_rows)
     if key in FILTERS:
         A = A.T
     B, Q, R = column(B_values), matrix(Q_rows), mpf(R_value)
-    P = stabilising_solution(A, B, Q, R, discrete)
+    P = stabilising_solution(A, B, Q, R, discrete, extra)
     K = gain_of(A, B, R, P, discrete)
     assert closed_loop_is_stable(A, B, K, discrete), name + ": the closed loop is not stable"
     # The discrete filter shows the measurement-update gain P C^T / (R + C P C^T).
@@ -223,6 +257,23 @@ WRONG_UPDATE_GAIN_DRAWS = {
 }
 
 
+# Closed loops whose poles lie more than 2^100 from the doubling's Cayley shift 1 + |A|_inf, on
+# either side (a pole of -8.9e-151 beside -3.87, of -2.2e150 beside -2.4), and a plant of 1e-300
+# whose P is 2.7e300: each within the double range, and each was refused as not proven.
+SPREAD_POLES = [
+    ("spread_poles_slow", "ctrl_lqr", [[0, 0], [0, 2e-150]], [-1, 2], [[3, 0], [0, 3]], 1),
+    ("spread_poles_fast", "ctrl_lqr", [[0, 1], [3, 0]], [1e150, -1e150], [[2, 0], [0, 3]], 1),
+    ("spread_poles_fast_unstable", "ctrl_lqr", [[-2, 0], [0, 3]], [-2e150, -1e150], [[1, 0], [0, 3]], 1),
+    ("spread_poles_tiny_plant", "ctrl_lqr", [[0, 3e-300], [3e-300, -2e-300]], [1, -1], [[2, 0], [0, 1]], 1),
+    ("spread_poles_fast_filter", "ctrl_kalman_bucy", [[0, 1], [1, 0]], [2e150, 1e150], [[1, 0], [0, 1]], 1),
+    ("spread_poles_tiny_filter", "ctrl_kalman_bucy", [[1e-300, 3e-300], [0, 2e-300]], [1, -2], [[3, 0], [0, 2]], 1),
+    ("range_end_huge_output", "ctrl_discrete_kalman_gain", [[-2, 0], [1, -2]], [1e300, -2e300], [[2, 0], [0, 1]], 1),
+    ("range_end_cancelling_gain", "ctrl_lqr", [[2, -2], [0, 2]], [-1e-150, 1e-150], [[3, 0], [0, 1]], 1),
+    ("range_end_tiny_weights", "ctrl_lqr", [[-2e-300, 1e-300], [0, 3e-300]], [0, -1e-300],
+     [[1e-300, 0], [0, 1e-300]], 1e-300),
+]
+
+
 def drawn_problems(draw, chosen):
     problems = []
     for seed, indices in chosen.items():
@@ -243,6 +294,7 @@ def main():
     problems += [unstable_pair(rng, i + 1) for i in range(CASES_PER_KIND)]
     problems += drawn_problems(nearly_uncontrollable_problems, WRONG_GAIN_DRAWS)
     problems += drawn_problems(nearly_unobservable_filters, WRONG_UPDATE_GAIN_DRAWS)
+    problems += SPREAD_POLES
     with multiprocessing.Pool(4) as pool:
         answers = pool.map(answer, problems)
     lines = [

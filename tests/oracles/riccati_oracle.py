@@ -86,12 +86,23 @@ def subspace_solution(A, B, Q, R, discrete):
     return symmetrised(real_part(X2 * mpmath.inverse(X1)))
 
 
-def stabilising_solution(A, B, Q, R, discrete, start_digits, steps, settled):
-    """The subspace at start_digits is a start that the steps bring to the working precision,
-    doubling the correct digits with each step, until one changes P by less than `settled` of
-    its size (at most `steps` steps)."""
-    with mp.workdps(start_digits):
-        P = subspace_solution(A, B, Q, R, discrete)
+def bass_start(A, B, R):
+    """A P whose gain stabilises the continuous loop whatever its poles (Bass): with Z solving
+    (A + b I) Z + Z (A + b I)^T = 2 B B^T, b past A's spectrum, B^T Z^-1 stabilises A - B K."""
+    shifted = -(A + (mpmath.mnorm(A, 1) + 1) * mpmath.eye(A.rows))
+    Z = kronecker_lyapunov(shifted.T, 2 * B * B.T, False)
+    return R * mpmath.inverse(Z)
+
+
+def stabilising_solution(A, B, Q, R, discrete, start_digits, steps, settled, start=None):
+    """The start (by default the subspace at start_digits) that the steps bring to the working
+    precision, doubling the correct digits with each step, until one changes P by less than
+    `settled` of its size (at most `steps` steps)."""
+    if start is not None:
+        P = start
+    else:
+        with mp.workdps(start_digits):
+            P = subspace_solution(A, B, Q, R, discrete)
     for _ in range(steps):
         P_next = kleinman_step(A, B, Q, R, P, discrete)
         change = mpmath.mnorm(P_next - P, 1) / mpmath.mnorm(P_next, 1)

@@ -1,7 +1,6 @@
 #include "matrix/riccati/doubling.h"
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "matrix/riccati/work.h"
@@ -9,7 +8,13 @@
 namespace ob::control {
 namespace {
 
-constexpr int kDoublings = 100;
+// A closed-loop pole s maps to rho = (s + g) / (s - g): a pole 2^-k of g, or 2^k of it, leaves
+// rho within about 2^-k of 1, which 2^k doublings take to their limit. Past the working bits no
+// pole is told from the unit circle, so that many doublings, and a few more, reach every pole the
+// precision resolves.
+slong doublings_at(slong prec) {
+  return prec + 16;
+}
 
 ArbMatrix product(const ArbMatrix& X, const ArbMatrix& Y, slong prec) {
   ArbMatrix Z(X.rows(), Y.cols());
@@ -78,20 +83,32 @@ Doubling discrete_start(const RiccatiBalls& o, slong prec) {
   return {o.A, std::move(G), o.Q};
 }
 
-// The continuous form taken to the discrete one by the Cayley transform with g = 1 + |A|_inf.
+// |X|_inf of X's midpoints, rounded up.
+Arf row_norm(const ArbMatrix& X, slong prec) {
+  Arf norm, row, a;
+  for (slong i = 0; i < X.rows(); ++i) {
+    arf_zero(row.get());
+    for (slong j = 0; j < X.cols(); ++j) {
+      arf_abs(a.get(), arb_midref(X.at(i, j)));
+      arf_add(row.get(), row.get(), a.get(), prec, ARF_RND_UP);
+    }
+    arf_max(norm.get(), norm.get(), row.get());
+  }
+  return norm;
+}
+
+// The continuous form taken to the discrete one by the Cayley transform with g = |A|_inf +
+// sqrt(|G|_inf |Q|_inf), about the fastest closed-loop pole (|a| or sqrt(b^2 q / r) in one state):
+// a shift of fixed size leaves every pole of a plant scaled by 1e-300 within 1e-300 of the unit
+// circle. g exceeds every eigenvalue of A, so A - g I is invertible.
 std::optional<Doubling> continuous_start(const RiccatiBalls& o, slong prec) {
   const slong n = o.n;
   const Doubling d = discrete_start(o, prec);
-  Arf g, two_g, row, a;
-  for (slong i = 0; i < n; ++i) {
-    arf_zero(row.get());
-    for (slong j = 0; j < n; ++j) {
-      arf_abs(a.get(), arb_midref(o.A.at(i, j)));
-      arf_add(row.get(), row.get(), a.get(), prec, ARF_RND_UP);
-    }
-    arf_max(g.get(), g.get(), row.get());
-  }
-  arf_add_ui(g.get(), g.get(), 1, prec, ARF_RND_UP);
+  Arf g = row_norm(o.A, prec);
+  Arf weights = row_norm(d.G, prec), two_g;
+  arf_mul(weights.get(), weights.get(), row_norm(d.H, prec).get(), prec, ARF_RND_UP);
+  arf_sqrt(weights.get(), weights.get(), prec, ARF_RND_UP);
+  arf_add(g.get(), g.get(), weights.get(), prec, ARF_RND_UP);
   arf_mul_2exp_si(two_g.get(), g.get(), 1);
   const ArbMatrix I = identity(n);
   ArbMatrix Ag = o.A;
@@ -123,20 +140,20 @@ rt::Result<std::optional<ArbMatrix>> doubling_riccati_solution(const RiccatiBall
   }
   if (!d) return std::optional<ArbMatrix>();
   const ArbMatrix I = identity(o.n);
-  const double settled = std::ldexp(1.0, -static_cast<int>(prec) + 8);
   std::optional<ArbMatrix> last;
-  for (int k = 0; k < kDoublings; ++k) {
+  for (slong k = 0; k < doublings_at(prec); ++k) {
     OB_CHECK(charge_riccati_step(RiccatiStep::Doubling, o.n, prec));
     std::optional<ArbMatrix> W_inverse = solved(added(product(d->G, d->H, prec), 1, I, prec), I, prec);
     if (!W_inverse) return last;
     const ArbMatrix WE = product(*W_inverse, d->E, prec);
     const ArbMatrix ET = ball_transpose(d->E);
     ArbMatrix H = symmetrised(added(product(ET, product(d->H, WE, prec), prec), 1, d->H, prec), prec);
-    const double change = largest_midpoint(added(d->H, -1, H, prec));
-    const double size = largest_midpoint(H);
-    if (!std::isfinite(size)) return last;
+    const Arf change = largest_midpoint(added(d->H, -1, H, prec));
+    Arf settled = largest_midpoint(H);
+    if (!arf_is_finite(settled.get())) return last;
     last = H;
-    if (change <= settled * size) return last;
+    arf_mul_2exp_si(settled.get(), settled.get(), 8 - prec);
+    if (arf_cmp(change.get(), settled.get()) <= 0) return last;
     ArbMatrix E = product(d->E, WE, prec);
     ArbMatrix G = symmetrised(
         added(product(d->E, product(*W_inverse, product(d->G, ET, prec), prec), prec), 1, d->G, prec), prec);

@@ -6,11 +6,12 @@
 //   H_k+1 = H_k + E_k^T H_k W^-1 E_k,
 // and H_k tends to P with an error of order rho^(2^k), rho the spectral radius of the optimal
 // closed loop. The continuous equation is first taken to that form by the Cayley transform with
-// g = 1 + |A|_inf (so A - g I is invertible): with Ag = A - g I and W = Ag^T + Q Ag^-1 G,
+// g = |A|_inf + sqrt(|G|_inf |Q|_inf), about the fastest pole and past A's spectrum (so A - g I
+// is invertible): with Ag = A - g I and W = Ag^T + Q Ag^-1 G,
 //   E = I + 2 g (Ag + G Ag^-T Q)^-1,  G = 2 g Ag^-1 G W^-1,  H = 2 g W^-1 Q Ag^-1,
 // which maps the closed loop's poles s to (s + g) / (s - g), inside the unit circle. Every matrix
 // inverted is I plus a product of two positive semidefinite matrices (or Ag, whose eigenvalues
-// lie left of -1), so none is singular in exact arithmetic. The algorithm needs no stabilising
+// lie left of 0), so none is singular in exact arithmetic. The algorithm needs no stabilising
 // start and no eigenvalues, only solves of n x n systems (Arb's, on midpoints): the answer is the
 // same on every machine, and poles a million times slower than the rest (rho near 1) cost only a
 // few more doublings.
@@ -24,7 +25,7 @@
 namespace ob::control {
 
 // The limit of H_k, symmetrised, on the midpoints of Arb's balls at `prec` bits: the doubling
-// stops when a step moves H by at most 2^(8 - prec) of its size, or after 100 doublings. A step
+// stops when a step moves H by at most 2^(8 - prec) of its size, or after prec + 16 doublings. A step
 // it cannot take (I + G H singular to working precision, or H no longer finite) ends it with the
 // last H formed: with Q tiny against R (or R against Q) I + G H has a condition of about the
 // ratio, and may become singular to the working precision only once H is near the solution,

@@ -74,13 +74,13 @@ void operator_column(ArbMatrix& J, const RiccatiBalls& o, const ArbMatrix& Acl, 
 
 }  // namespace
 
-double largest_midpoint(const ArbMatrix& X) {
-  double largest = 0.0;
+Arf largest_midpoint(const ArbMatrix& X) {
+  Arf largest, a;
   for (slong i = 0; i < X.rows(); ++i)
     for (slong j = 0; j < X.cols(); ++j) {
-      const double x = std::fabs(arf_get_d(arb_midref(X.at(i, j)), ARF_RND_UP));
-      if (std::isnan(x)) return x;
-      largest = std::max(largest, x);
+      arf_abs(a.get(), arb_midref(X.at(i, j)));
+      if (arf_is_nan(a.get())) return a;
+      arf_max(largest.get(), largest.get(), a.get());
     }
   return largest;
 }

@@ -36,9 +36,10 @@ slong symmetric_count(slong n);
 ArbMatrix symmetric_entries(const ArbMatrix& X);
 ArbMatrix symmetric_matrix(const ArbMatrix& x, slong n);
 
-// The largest |midpoint| of X's entries, as a double (infinite past the double range, NaN for a
-// NaN): the size the doubling and Newton's steps compare their steps with.
-double largest_midpoint(const ArbMatrix& X);
+// The largest |midpoint| of X's entries (NaN for a NaN), with no exponent range of its own: the
+// size the doubling and Newton's steps compare their steps with. P's entries lie anywhere in the
+// operands' span, and a double of them overflows or underflows at its ends.
+Arf largest_midpoint(const ArbMatrix& X);
 
 // The gains of a symmetric P (balls): the divisor R, or s = R + B^T P B; P B; K as a column; and
 // the update gain P B / s (K in the continuous form). Formed from P's entries as they are, so an

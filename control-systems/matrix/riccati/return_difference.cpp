@@ -97,4 +97,20 @@ std::optional<bool> stable_side(const acb_struct* box, long precision, RiccatiFo
   return std::nullopt;
 }
 
+bool within_boundary_band(const acb_struct* box, long precision, RiccatiForm form) {
+  Arb distance, band;
+  arb_set_d(band.get(), 5e-13);
+  if (form == RiccatiForm::Continuous) {
+    Arb modulus;
+    acb_abs(modulus.get(), box, precision);
+    arb_abs(distance.get(), acb_realref(box));
+    arb_mul(band.get(), band.get(), modulus.get(), precision);
+  } else {
+    acb_abs(distance.get(), box, precision);
+    arb_sub_ui(distance.get(), distance.get(), 1, precision);
+    arb_abs(distance.get(), distance.get());
+  }
+  return arb_lt(distance.get(), band.get()) != 0;
+}
+
 }  // namespace ob::control

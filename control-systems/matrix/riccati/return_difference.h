@@ -23,4 +23,9 @@ ExactPolynomial return_difference(const RiccatiOperands& o, RiccatiForm form);
 // or every one a mirror (outside it); nothing while the box meets the boundary.
 std::optional<bool> stable_side(const acb_struct* box, long precision, RiccatiForm form);
 
+// Whether every root in the box lies so near the boundary that its shown digits cannot tell the
+// side: a real part within 5e-13 of the modulus (shown 0.0), or a modulus within 5e-13 of 1
+// (shown 1.0).
+bool within_boundary_band(const acb_struct* box, long precision, RiccatiForm form);
+
 }  // namespace ob::control

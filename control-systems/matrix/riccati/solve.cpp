@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/finite_values.h"
 #include "framework/runtime_values.h"
 #include "matrix/ackermann.h"
 #include "matrix/exact_elimination.h"
@@ -21,6 +22,7 @@
 #include "matrix/value_access.h"
 #include "numerics/certified_work.h"
 #include "numerics/shown_balls.h"
+#include "numerics/shown_digits.h"
 #include "numerics/shown_roots.h"
 #include "runtime/compare.h"
 #include "runtime/items.h"
@@ -72,8 +74,9 @@ bool finite_operands(const RiccatiOperands& o) {
 
 // The binary orders of magnitude between the smallest and the largest nonzero operand. The
 // solution's entries and the closed loop's poles spread as the weights do (R 1e-198 gives a gain
-// of 1e99 beside poles near 1e2), and a proof on balls loses about twice that span in bits, so
-// the last precision grows by it.
+// of 1e99 beside poles near 1e2), and a proof on balls loses about twice that span in bits, four
+// times where the residual's P B B^T P squares B's scale (B of 1e150 beside an ordinary plant),
+// so the last precision grows by four times it.
 slong exponent_span(const RiccatiOperands& o) {
   int lowest = INT_MAX;
   int highest = INT_MIN;
@@ -87,6 +90,21 @@ slong exponent_span(const RiccatiOperands& o) {
   std::for_each(o.B.begin(), o.B.end(), take);
   take(o.R);
   return highest < lowest ? 0 : static_cast<slong>(highest - lowest);
+}
+
+bool beyond_doubles(const ArbMatrix& M) {
+  for (slong i = 0; i < M.rows(); ++i)
+    for (slong j = 0; j < M.cols(); ++j)
+      if (shows_beyond_doubles(M.at(i, j))) return true;
+  return false;
+}
+
+// Whether entries shown together pass the range rule: none infinite, none below the normal doubles
+// that is not negligible beside the largest.
+bool shown_in_range(const Matrix& rows) {
+  std::vector<double> entries;
+  for (const Vector& row : rows) entries.insert(entries.end(), row.begin(), row.end());
+  return finite(entries) && made_normal(entries);
 }
 
 rt::PyError not_proven() {
@@ -145,6 +163,9 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                }
                P = point->at.P;
                proven_last = true;
+               // Every capability shows P: an entry proven beyond the doubles refuses the answer
+               // however little its other entries are decided.
+               if (beyond_doubles(proven->P)) return rt::PyError::value(std::string(kOutOfRangeMessage));
                PassOutcome<Shown> parts = groups_outcome(entry_groups(*proven));
                if (parts.shown) return parts;
                // Balls that do not decide may hold an exact 0 or an exact tie, which no ball decides:
@@ -158,7 +179,7 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
                OB_TRY(const bool settled, (*conjugates)->settle(*proven, prec));
                return settled ? groups_outcome(entry_groups(*proven)) : parts;
              },
-             kMostRiccatiBits + 2 * exponent_span(o)));
+             kMostRiccatiBits + 4 * exponent_span(o)));
   if (!started) return std::optional<ProvenRiccati>();
   if (!shown) {
     // The solution proven at the last precision the budget allows and an entry not decided:
@@ -179,6 +200,10 @@ rt::Result<RiccatiSolution> solve_riccati(const PyValue& A, const PyValue& B, co
   if (proven->K) solution.K = float_list(*proven->K);
   if (proven->update_gain) solution.update_gain = float_list(*proven->update_gain);
   if (loop == LoopPoles::Shown) {
+    // The poles' search is the dearest work left: where the range rule refuses the P and K shown
+    // beside them, it is refused before that work.
+    if (!shown_in_range(*proven->P) || (proven->K && !shown_in_range({*proven->K})))
+      return rt::PyError::value(std::string(kOutOfRangeMessage));
     OB_TRY(const std::vector<ShownRoot> poles, loop_poles(o, form));
     solution.poles = shown_root_values(poles);
   }

@@ -44,7 +44,9 @@ rt::Result<std::optional<ProvenRiccati>> proven_riccati_solution(const RiccatiOp
 // doubling meets an exactly singular system or leaves the finite range at once, and
 // riccati_unsolved("the solution is not proven to the digits shown") when no precision proves it,
 // beyond_request_work() when the solution is proven and its digits are not decided within the
-// request's work, and the work meter's refusal past its limit or the request's budget.
+// request's work, the out-of-range refusal when an entry of P is proven to show beyond the doubles
+// (or, where the poles are shown, P or K shown leave the range, before the poles are sought), and
+// the work meter's refusal past its limit or the request's budget.
 rt::Result<RiccatiSolution> solve_riccati(const rt::PyValue& A, const rt::PyValue& B, const rt::PyValue& Q,
                                           const rt::PyValue& R, RiccatiForm form, LoopPoles loop);
 
