@@ -50,9 +50,45 @@ const core::InputSpec* sole_polynomial_named(const core::ProcedureSpec& procedur
   return lower == "den" || lower == "coefficients" ? sole_polynomial(procedure) : nullptr;
 }
 
-const core::InputSpec* input_named(const core::ProcedureSpec& procedure, const std::string& lower) {
+// The word is, in any case, the symbol of one of the capability's inputs or results.
+bool is_own_symbol(const core::ProcedureSpec& procedure, const std::string& lower) {
+  const auto same = [&](const std::string& symbol) { return text::to_lower_full(symbol) == lower; };
+  return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return same(input.symbol); }) ||
+         std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) { return same(output.symbol); });
+}
+
+// Another capability has an input whose symbol is the word, spelled as this reader would spell one
+// ("Kp" of a proportional gain, "x1" of a first peak).
+bool spells_another_input(const core::Pack& pack, const std::string& lower) {
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const core::InputSpec& input : procedure.inputs)
+      if (text::to_lower_full(input.symbol) == lower && spelled_like_a_symbol(input.symbol, input.meaning))
+        return true;
+  return false;
+}
+
+// The one input whose symbol the word spells another way ("Ts" of a sampling period T); none when
+// the word is a symbol of the capability itself ("Kp" beside a plant gain K) or of another one
+// spelled the same way, or spells several.
+const core::InputSpec* input_spelled(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                                     const std::string& lower) {
+  if (is_own_symbol(procedure, lower) || spells_another_input(pack, lower)) return nullptr;
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : procedure.inputs) {
+    if (!spells_symbol_otherwise(input.symbol, input.meaning, lower)) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+const core::InputSpec* input_named(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                                   const std::string& lower) {
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
+  if (const core::InputSpec* spelled = input_spelled(pack, procedure, lower)) return spelled;
   return sole_polynomial_named(procedure, lower);
 }
 
@@ -349,11 +385,30 @@ bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::
   return own_name_written(b, n.start, n.end.end, input);
 }
 
-float number_score(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+// The words around the number without those that every input they fit shares: "plant" of a plant
+// gain and a plant time constant, or "previous" of an estimate and its error variance, tells
+// neither from the other.
+std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n,
+                                         const std::vector<const core::InputSpec*>& columns) {
+  std::vector<WordSet> fitting;
+  for (const core::InputSpec* input : columns)
+    if (unit_fits(b, n, *input))
+      if (WordSet words = input_words(*input); word_overlap_score(n.context, words, {}) != 0.0F)
+        fitting.push_back(std::move(words));
+  if (fitting.size() < 2) return n.context;
+  std::vector<ContextWord> telling = n.context;
+  std::erase_if(telling, [&](const ContextWord& c) {
+    return std::all_of(fitting.begin(), fitting.end(), [&](const WordSet& words) { return words.contains(c.word); });
+  });
+  return telling;
+}
+
+float number_score(const Binding& b, const StatedNumber& n, std::span<const ContextWord> context,
+                   const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
   if (input.type == "integer" && !is_whole(n.value)) return 0.0F;
   if (binds_only_by_own_name(input) && !written_with_own_name(b, n, input)) return 0.0F;
-  return word_overlap_score(n.context, input_words(input), b.index.word_weights);
+  return word_overlap_score(context, input_words(input), b.index.word_weights);
 }
 
 WordSet meaning_words(const std::string& meaning) {
@@ -643,7 +698,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
   const bool marked = v > i + 1;
   const bool equals = marked && t[i + 1].text != ":";
-  const core::InputSpec* input = input_named(b.procedure, t[i].lower);
+  const core::InputSpec* input = input_named(b.pack, b.procedure, t[i].lower);
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
@@ -808,7 +863,8 @@ void bind_numbers(Binding& b) {
   ScoreMatrix scores;
   for (const StatedNumber& n : numbers) {
     std::vector<float>& row = scores.emplace_back();
-    for (const core::InputSpec* input : columns) row.push_back(number_score(b, n, *input));
+    const std::vector<ContextWord> context = telling_context(b, n, columns);
+    for (const core::InputSpec* input : columns) row.push_back(number_score(b, n, context, *input));
   }
   Assignment assignment = assign_unambiguous(scores, kNumberMargin);
   place_single_leftover(b, numbers, columns, scores, assignment);

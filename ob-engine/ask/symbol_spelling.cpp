@@ -29,6 +29,30 @@ bool has_greek_letter(std::string_view lower) {
                      [&](const GreekSpelling& g) { return lower.find(g.letter) != std::string_view::npos; });
 }
 
+std::string without_underscores(std::string text) {
+  std::erase(text, '_');
+  return text;
+}
+
+// The initial of the meaning's first word, when that word is written in lower-case letters: an
+// abbreviation ("DC gain") or a number ("2 % settling time") gives none.
+std::string first_word_initial(const std::string& meaning) {
+  const std::string_view first = std::string_view(meaning).substr(0, meaning.find(' '));
+  const bool letters = !first.empty() && std::all_of(first.begin(), first.end(), [](char c) {
+    return c >= 'a' && c <= 'z';
+  });
+  return letters ? std::string(1, first.front()) : std::string();
+}
+
+// The symbol without its last "_" piece when the meaning counts the input in the unit that piece
+// abbreviates ("phi_max" of phi_max_deg "in degrees"); empty otherwise.
+std::string without_unit_piece(const std::string& symbol, const std::string& meaning) {
+  const std::size_t cut = symbol.rfind('_');
+  if (cut == std::string::npos || symbol.size() - cut < 3) return {};
+  const std::string piece = symbol.substr(cut + 1);
+  return meaning.find("in " + piece) != std::string::npos ? symbol.substr(0, cut) : std::string();
+}
+
 }  // namespace
 
 std::string latin_spelling(std::string_view lower) {
@@ -56,6 +80,26 @@ bool names_symbol(const std::string& symbol, const std::string& lower) {
   std::erase(latin, '_');
   std::erase(plain, '_');
   return latin == plain;
+}
+
+bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning, const std::string& lower) {
+  const std::string plain = without_underscores(text::to_lower_full(symbol));
+  const std::string written = without_underscores(latin_spelling(lower));
+  const std::string initial = first_word_initial(meaning);
+  const std::string unitless = without_unit_piece(text::to_lower_full(symbol), meaning);
+  return written == plain + "1" || (!initial.empty() && written == plain + initial) ||
+         (!unitless.empty() && written == without_underscores(unitless));
+}
+
+}  // namespace ob::ask
+
+namespace ob::ask {
+
+bool spelled_like_a_symbol(const std::string& symbol, const std::string& meaning) {
+  const std::string plain = without_underscores(text::to_lower_full(symbol));
+  if (plain.size() < 2) return false;
+  const std::string initial = first_word_initial(meaning);
+  return plain.back() == '1' || (!initial.empty() && plain.back() == initial.front());
 }
 
 }  // namespace ob::ask

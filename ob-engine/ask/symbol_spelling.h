@@ -15,4 +15,15 @@ std::string latin_spelling(std::string_view lower);
 // and "wc" for w_c).
 bool names_symbol(const std::string& symbol, const std::string& lower);
 
+// Other ways engineers write an input's symbol, in lower case with or without its "_": with "1"
+// after it ("tau1" of tau), with the initial of its meaning's first word after it ("ts" of a
+// sampling period T), or without the unit piece its meaning counts in ("phi_max" of phi_max_deg,
+// a lead in degrees).
+bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning, const std::string& lower);
+
+// The symbol is written as another input's symbol would be spelled: with "1" after a letter, or
+// ending in the initial of its meaning's first word ("Kp" of a proportional gain). Such a symbol
+// of another capability is that capability's quantity, never a spelling of an input here.
+bool spelled_like_a_symbol(const std::string& symbol, const std::string& meaning);
+
 }  // namespace ob::ask

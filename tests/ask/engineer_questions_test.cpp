@@ -247,6 +247,13 @@ TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
   expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 14});
 }
 
+// The named-value table writes a symbol as engineers spell it ("Ts", "tau1", "phi_max") and values
+// named by words two inputs share in part: each is placed on the input the page means, never on
+// its neighbour.
+TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
+  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 7});
+}
+
 // An expression that is not clear is never answered: symbols for coefficients, the other variable,
 // more coefficients than the input takes (named, never cut short), a ratio where a polynomial is
 // taken, a ratio on a loop of two transfer functions without the name that says which.
@@ -314,6 +321,12 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
        "discrete-time system ('A Wc A'')"},
       // A choice the capability does not offer is no choice written ("PD-only" of P, PI and PID).
       {"ZN closed-loop PD-only: Ku = 5, Pu = 3 s", "the asked 'pd-only' is not a word of this capability"},
+      // A symbol spelled another way keeps its page's unit, and a value named only by a word two
+      // inputs share ("previous" of an estimate and its variance) goes to neither.
+      {"ZOH of a first-order lag: K = 2, tau = 0.5 s, Ts = 10 ms", "T takes seconds, not the ms written after it"},
+      {"one step of a scalar Kalman filter: previous 1, a = 1, q = 0.1, r = 1, z = 1.5, error variance 2",
+       "1 stated value(s) could not be placed"},
+      {"SIMC PI tuning: K = 2, tau1 = 10 s, tau2 = 3 s, theta = 1 s", "could not be placed"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
