@@ -119,6 +119,8 @@ struct TableRules {
   bool opens_the_named = false;
   // The table writes a question on each of the model's capabilities.
   bool covers_every_capability = true;
+  // Every question names the result it asks for, so every reading has a target.
+  bool names_a_result = false;
 };
 
 // One row of a decided table: "form, question, key, inputs", whose reading answers when the
@@ -161,6 +163,10 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
     const json::Value result = ask(row.question);
     SCOPED_TRACE(row.question + " -> " + json::write(result));
     const std::string capability = member_text(result, "capability");
+    if (rules.names_a_result) {
+      const std::string target = member_text(result, "target");
+      EXPECT_TRUE(target != "null" && target != "-") << "no target";
+    }
     if (rules.opens_the_named) {
       EXPECT_EQ(capability, named);
     }
@@ -244,6 +250,13 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
   expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, false});
 }
 
+// A question that names its capability by its method, its action or a word of one of its names
+// asks for its result as a whole, whether or not it gives every value; a result written after an
+// arrow ("-> zeta") is the one asked for.
+TEST(EngineerQuestions, QuestionsNamingTheirCapabilityAskForItsResult) {
+  expect_table_read_as_decided("result_named_questions.tsv", {0.05, 0.05, 0.5, true, false, true});
+}
+
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
 // symbols, a response other than the step response, a polynomial in s beside a
 // capability that takes its coefficients (named), and roots written where a transfer function's
@@ -280,6 +293,9 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
        "discrete-time system ('A Wc A'')"},
       // A choice the capability does not offer is no choice written ("PD-only" of P, PI and PID).
       {"ZN closed-loop PD-only: Ku = 5, Pu = 3 s", "the asked 'pd-only' is not a word of this capability"},
+      // Values with no word of a result or of a capability's names ask for nothing.
+      {"num = [1], den = [1, 2] please", "the question does not name a result this capability gives"},
+      {"what about zeta = 0.5", "the question does not name a result this capability gives"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
@@ -304,6 +320,13 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       {"peak gain of num = [1], den = [1, 0.4, 1]", "\"hinf\""},
       {"Bode point magnitude in dB: num = [10], den = [1, 1], w = 2", "\"magnitude_db\""},
       {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
+      // A result's symbol after an arrow names it, whatever the words before the values name.
+      {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
+      {"log decrement: x1 = 12, xn = 3.5, n = 3 -> delta", "\"delta\""},
+      // The settings a tuning gives are its result as a whole, its primary one.
+      {"The loop oscillated steadily at a gain of 8 with a period of 2.5 s; give the Ziegler-Nichols PID "
+       "settings.",
+       "\"Kp\""},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
