@@ -47,11 +47,23 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
+bool headed_by(const std::string& text, const std::string& key) {
+  const SharedTokens tokens = text_tokens(text);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  return !phrase.head.empty() && words::normalise_word(phrase.head.back()) == key;
+}
+
+// A key word that heads the capability's name, or one of its keywords without naming one of its
+// inputs ("settings" of "controller settings", "sum" of "sum of transfer functions", but not
+// "pole" of "z-plane pole to the s-plane", which takes the pole), asks for what it computes.
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
-  const SharedTokens name = text_tokens(procedure.name);
-  const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
-  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key) return std::nullopt;
-  return primary_result(procedure);
+  const auto names_an_input = [&](const core::InputSpec& input) { return input_words(input).contains(key); };
+  const auto heads_a_keyword = [&](const std::string& keyword) { return headed_by(keyword, key); };
+  const bool named =
+      headed_by(procedure.name, key) ||
+      (std::none_of(procedure.inputs.begin(), procedure.inputs.end(), names_an_input) &&
+       std::any_of(procedure.keywords.begin(), procedure.keywords.end(), heads_a_keyword));
+  return named ? primary_result(procedure) : std::nullopt;
 }
 
 std::vector<std::string> asked_label_words(const core::Pack& pack, std::span<const Token> tokens,
