@@ -296,6 +296,8 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // Values with no word of a result or of a capability's names ask for nothing.
       {"num = [1], den = [1, 2] please", "the question does not name a result this capability gives"},
       {"what about zeta = 0.5", "the question does not name a result this capability gives"},
+      // An arrow to no result of the capability names none.
+      {"x1 = 12, xn = 3.5, n = 3 -> wn", "the question does not name a result this capability gives"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
@@ -322,7 +324,7 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
       // A result's symbol after an arrow names it, whatever the words before the values name.
       {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
-      {"log decrement: x1 = 12, xn = 3.5, n = 3 -> delta", "\"delta\""},
+      {"log decrement: x1 = 12, xn = 3.5, n = 3 → delta", "\"delta\""},
       // The settings a tuning gives are its result as a whole, its primary one.
       {"The loop oscillated steadily at a gain of 8 with a period of 2.5 s; give the Ziegler-Nichols PID "
        "settings.",
