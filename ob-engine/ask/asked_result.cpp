@@ -59,10 +59,9 @@ bool headed_by(const std::string& text, const std::string& key) {
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
   const auto names_an_input = [&](const core::InputSpec& input) { return input_words(input).contains(key); };
   const auto heads_a_keyword = [&](const std::string& keyword) { return headed_by(keyword, key); };
-  const bool named =
-      headed_by(procedure.name, key) ||
-      (std::none_of(procedure.inputs.begin(), procedure.inputs.end(), names_an_input) &&
-       std::any_of(procedure.keywords.begin(), procedure.keywords.end(), heads_a_keyword));
+  const bool named = headed_by(procedure.name, key) ||
+                     (std::none_of(procedure.inputs.begin(), procedure.inputs.end(), names_an_input) &&
+                      std::any_of(procedure.keywords.begin(), procedure.keywords.end(), heads_a_keyword));
   return named ? primary_result(procedure) : std::nullopt;
 }
 
@@ -220,7 +219,8 @@ bool is_arrow(std::span<const Token> tokens, std::size_t t) {
 
 // An arrow points from the values given to the results wanted ("x1 = 12, xn = 3.5, n = 3 ->
 // zeta"): the first result whose symbol is written after the last arrow is the one asked for.
-std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedure,
+                                              std::span<const Token> tokens) {
   std::size_t t = tokens.size();
   while (t > 0 && !is_arrow(tokens, t - 1)) --t;
   for (; t > 0 && t < tokens.size(); ++t)
