@@ -250,10 +250,13 @@ void read_target(Binding& b) {
   b.reading.target = read_asked_result(b.pack, b.procedure, b.tokens, b.used);
   // Named in its own words and given every value, the capability answers what it computes: no
   // word of the question would change that answer, nor leave a result's qualifier unsaid ("the
-  // Ziegler-Nichols PI settings").
+  // Ziegler-Nichols PI settings"). Named by every word of one of its names, it is asked for what
+  // it computes whatever values are missing ("discretize ... with the bilinear transform at T =
+  // 0.1 s"), unless a value is left unread: that value may be what the words name (the percent
+  // overshoot written as a value of the page that takes it).
   const bool every_value = b.reading.needs.empty() && b.reading.unread == 0;
   const bool own_words = every_value && asks_in_its_own_words(b.pack, b.procedure, b.tokens, b.used);
-  if (!b.reading.target && (own_words || (every_value && writes_a_name(b))))
+  if (!b.reading.target && (own_words || (b.reading.unread == 0 && writes_a_name(b))))
     b.reading.target = primary_result(b.procedure);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");

@@ -47,11 +47,22 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
+bool headed_by(const std::string& text, const std::string& key) {
+  const SharedTokens tokens = text_tokens(text);
+  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
+  return !phrase.head.empty() && words::normalise_word(phrase.head.back()) == key;
+}
+
+// A key word that heads the capability's name, or one of its keywords without naming one of its
+// inputs ("settings" of "controller settings", "sum" of "sum of transfer functions", but not
+// "pole" of "z-plane pole to the s-plane", which takes the pole), asks for what it computes.
 std::optional<std::string> by_capability_name(const core::ProcedureSpec& procedure, const std::string& key) {
-  const SharedTokens name = text_tokens(procedure.name);
-  const NounPhrase phrase = read_noun_phrase(*name, 0, name->size());
-  if (phrase.head.empty() || words::normalise_word(phrase.head.back()) != key) return std::nullopt;
-  return primary_result(procedure);
+  const auto names_an_input = [&](const core::InputSpec& input) { return input_words(input).contains(key); };
+  const auto heads_a_keyword = [&](const std::string& keyword) { return headed_by(keyword, key); };
+  const bool named = headed_by(procedure.name, key) ||
+                     (std::none_of(procedure.inputs.begin(), procedure.inputs.end(), names_an_input) &&
+                      std::any_of(procedure.keywords.begin(), procedure.keywords.end(), heads_a_keyword));
+  return named ? primary_result(procedure) : std::nullopt;
 }
 
 std::vector<std::string> asked_label_words(const core::Pack& pack, std::span<const Token> tokens,
@@ -201,6 +212,22 @@ std::optional<std::string> result_written_as_function(const core::ProcedureSpec&
   return std::nullopt;
 }
 
+bool is_arrow(std::span<const Token> tokens, std::size_t t) {
+  if (tokens[t].text == "\u2192") return true;
+  return tokens[t].text == ">" && t > 0 && tokens[t - 1].text == "-" && !tokens[t].space_before;
+}
+
+// An arrow points from the values given to the results wanted ("x1 = 12, xn = 3.5, n = 3 ->
+// zeta"): the first result whose symbol is written after the last arrow is the one asked for.
+std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedure,
+                                              std::span<const Token> tokens) {
+  std::size_t t = tokens.size();
+  while (t > 0 && !is_arrow(tokens, t - 1)) --t;
+  for (; t > 0 && t < tokens.size(); ++t)
+    if (const core::OutputSpec* output = core::find_output(procedure, tokens[t].text)) return output->symbol;
+  return std::nullopt;
+}
+
 // "in dB" after the asked result asks for the same result in decibels when the capability gives
 // one ("Hinf norm in dB" is hinf_db, "magnitude in dB" magnitude_db).
 std::string in_decibels_if_asked(const core::ProcedureSpec& procedure, const std::string& symbol,
@@ -281,6 +308,7 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   const std::optional<std::string> key = key_word(asked);
   const std::vector<std::string> complement =
       label_word_pieces(without_object(pack, asked_noun_phrase(tokens, taken)).complement);
+  if (std::optional<std::string> arrow = result_after_arrow(procedure, tokens)) return arrow;
   if (std::optional<std::string> function = result_written_as_function(procedure, tokens)) return function;
   std::optional<std::string> found =
       key ? by_key_word(procedure, asked, complement, *key, written_percentages(tokens))

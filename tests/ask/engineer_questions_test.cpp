@@ -118,6 +118,8 @@ struct TableRules {
   // doubted with all its values may open a neighbour.
   bool opens_the_named = false;
   std::size_t capabilities = 97;  // the table writes questions for this many capabilities
+  // Every question names the result it asks for, so every reading has a target.
+  bool names_a_result = false;
 };
 
 // One row of a decided table: "form, question, key, inputs", whose reading answers when the
@@ -160,6 +162,10 @@ void expect_table_read_as_decided(const std::string& file, TableRules rules) {
     const json::Value result = ask(row.question);
     SCOPED_TRACE(row.question + " -> " + json::write(result));
     const std::string capability = member_text(result, "capability");
+    if (rules.names_a_result) {
+      const std::string target = member_text(result, "target");
+      EXPECT_TRUE(target != "null" && target != "-") << "no target";
+    }
     if (rules.opens_the_named) {
       EXPECT_EQ(capability, named);
     }
@@ -287,6 +293,13 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
   EXPECT_EQ(decibels.find("inputs")->find("num_h"), nullptr) << json::write(decibels);
 }
 
+// A question that names its capability by its method, its action or a word of one of its names
+// asks for its result as a whole, whether or not it gives every value; a result written after an
+// arrow ("-> zeta") is the one asked for.
+TEST(EngineerQuestions, QuestionsNamingTheirCapabilityAskForItsResult) {
+  expect_table_read_as_decided("result_named_questions.tsv", {0.05, 0.05, 0.5, true, 17, true});
+}
+
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
 // symbols or a complex number, a response other than the step response, and roots written where a
 // transfer function's coefficients go. A settling time that does not say "exact" is not the exact
@@ -327,6 +340,11 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"one step of a scalar Kalman filter: previous 1, a = 1, q = 0.1, r = 1, z = 1.5, error variance 2",
        "1 stated value(s) could not be placed"},
       {"SIMC PI tuning: K = 2, tau1 = 10 s, tau2 = 3 s, theta = 1 s", "could not be placed"},
+      // Values with no word of a result or of a capability's names ask for nothing.
+      {"num = [1], den = [1, 2] please", "the question does not name a result this capability gives"},
+      {"what about zeta = 0.5", "the question does not name a result this capability gives"},
+      // An arrow to no result of the capability names none.
+      {"x1 = 12, xn = 3.5, n = 3 -> wn", "the question does not name a result this capability gives"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
   };
@@ -351,6 +369,13 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       {"peak gain of num = [1], den = [1, 0.4, 1]", "\"hinf\""},
       {"Bode point magnitude in dB: num = [10], den = [1, 1], w = 2", "\"magnitude_db\""},
       {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
+      // A result's symbol after an arrow names it, whatever the words before the values name.
+      {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
+      {"log decrement: x1 = 12, xn = 3.5, n = 3 → delta", "\"delta\""},
+      // The settings a tuning gives are its result as a whole, its primary one.
+      {"The loop oscillated steadily at a gain of 8 with a period of 2.5 s; give the Ziegler-Nichols PID "
+       "settings.",
+       "\"Kp\""},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
