@@ -467,7 +467,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"engineer_queries.tsv", 0.97, 0.99},  {"fresh_queries.tsv", 0.95, 0.99},
       {"inflected_queries.tsv", 0.96, 0.99}, {"blind_queries.tsv", 0.95, 0.99},
       {"worded_queries.tsv", 0.96, 0.985},   {"unseen_queries.tsv", 0.96, 0.98},
-      {"dev_blind_queries.tsv", 0.84, 0.93},
+      {"dev_blind_queries.tsv", 0.87, 0.96},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
