@@ -5,6 +5,7 @@
 #include "search/direction.h"
 #include "search/fuzzy_match.h"
 #include "search/search_entry.h"
+#include "search/typed_values.h"
 #include "search/word_stem.h"
 #include "search/word_units.h"
 #include "text/unicode_text.h"
@@ -21,6 +22,9 @@ constexpr float kSameStem = kFinishedPrefixWeight;
 // A phrase is read by prefixes and near misses when each of its words could be: a finished word
 // of two letters is read only whole.
 constexpr std::size_t kShortestFuzzyWord = 3;
+// A word that a typed value says weighs as a word of the same stem: the query holds it without
+// having typed it.
+constexpr float kTypedValueWord = kSameStem;
 
 struct Ordinal {
   std::string_view written;  // a number and its ending
@@ -314,6 +318,20 @@ std::string formula_text(const std::vector<words::Token>& tokens, const std::vec
   return compact_text(text);
 }
 
+// The words that the query's typed values say, on the side of the direction the query writes:
+// what it is given when it writes one ("bandwidth of G(s)"). Only the model's words are read.
+void add_typed_value_words(const ReadingIndex& index, std::string_view q, const std::vector<QueryWord>& words,
+                           QueryReading& reading) {
+  const bool directed =
+      std::any_of(words.begin(), words.end(), [](const QueryWord& w) { return w.side != Side::Unsaid; });
+  for (const std::string& word : typed_value_words(q)) {
+    std::string normal = words::normalise_word(word);
+    if (!index.word_weights.contains(normal)) continue;
+    reading.words.push_back({WordMatch{std::move(normal), kTypedValueWord}});
+    reading.sides.push_back(directed ? Side::Given : Side::Unsaid);
+  }
+}
+
 }  // namespace
 
 QueryReading read_query(const ReadingIndex& index, std::string_view q) {
@@ -326,6 +344,7 @@ QueryReading read_query(const ReadingIndex& index, std::string_view q) {
     add_word(index, word, reading, units);
     reading.sides.resize(reading.words.size(), word.side);
   }
+  add_typed_value_words(index, q, words, reading);
   add_phrases(index, units, reading);
   const std::vector<std::string>& all = units.units.units;
   if (std::none_of(all.begin(), all.end(), [](const std::string& u) { return u.empty(); })) {

@@ -414,6 +414,32 @@ def formula_text(q, words, sides):
     return compact("".join((" " if space else "") + text for i, (_, text, space) in enumerate(toks) if i not in given))
 
 
+# The kinds of value a query types, each with the words that say it: a function of s on a complex
+# number, a point named as s, a system as G(s) or over a denominator of second order or more, a
+# polynomial in s or z outside a ratio, a sequence a step ahead, a state equation with matrices or
+# with scalars.
+TYPED = [(r"[A-Za-z]\((j[0-9.]+|[-+]?[0-9.]+[-+][0-9.]*j|[0-9.]+j)\)", ["transfer", "function", "complex", "point"]),
+         (r"(^|[^A-Za-z])s=[-+]?[0-9.j]", ["point"]),
+         (r"[GHLP]\(s\)|/\([^)]*s(\^[2-9]|\()", ["transfer", "function"]),
+         (r"^[^/]*s\^[0-9][^/]*$", ["polynomial"]),
+         (r"^[^/]*z\^[0-9][^/]*$", ["discrete", "polynomial"]),
+         (r"[A-Za-z](\[k\+1\]|\(k\+1\)|_\{?k\+1)", ["discrete"]),
+         (r"(xdot|x'|dx/dt)=[^=]*[A-Z] ?x", ["state"]),
+         (r"(xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u", ["scalar", "first", "order"])]
+
+
+def typed_words(q):
+    """The words the query's typed values say, each once; blanks kept only between two letters or
+    digits."""
+    text = re.sub(r"\s+(?![A-Za-z0-9])|(?<![A-Za-z0-9])\s+", "", q.strip())
+    text = re.sub(r"\s+", " ", text)
+    words = []
+    for pattern, said in TYPED:
+        if re.search(pattern, text):
+            words += [w for w in said if w not in words]
+    return words
+
+
 def read_query(ix, q):
     lists, units, typed, sides, last_side = [], [], False, [], None
     words = query_words(q)
@@ -439,6 +465,11 @@ def read_query(ix, q):
         typed = typing and not joined and bool(own)
         units += [(u, side) for u in own]
     sides += [last_side] * (len(lists) - len(sides))
+    directed = any(side is not None for side in word_sides)
+    for w in typed_words(q):
+        if normal(w) in ix["weights"]:  # a word of the same stem's weight
+            lists.append([(normal(w), f32(0.7))])
+            sides.append("given" if directed else None)
     phrases = []
     for i in range(1, len(units)):
         a, b = units[i - 1][0], units[i][0]

@@ -273,6 +273,50 @@ TEST(SearchEntry, FindsTheDirectionAQueryWrites) {
   EXPECT_EQ(both, (std::vector<std::string>{"ctrl_s_to_z_pole", "ctrl_z_to_s_pole"}));
 }
 
+// The query's first hit is one of the right keys.
+void expect_first_among(std::string_view query, const std::vector<std::string>& right) {
+  const std::vector<std::string> first = leading_keys(query, 1);
+  ASSERT_EQ(first.size(), 1U) << query;
+  EXPECT_NE(std::find(right.begin(), right.end(), first.front()), right.end()) << query << ": " << first.front();
+}
+
+// "X of Y" asks for X of a given Y: the capability that gives X from what Y names comes first, not
+// the sibling that takes X or gives it from something else, told apart by their keywords.
+TEST(SearchEntry, ReadsWhatIsAskedOfWhatIsGiven) {
+  const struct {
+    const char* query;
+    const char* first;
+  } cases[] = {
+      {"overshoot of poles at -2 +- 4j", "ctrl_second_order_from_poles"},
+      {"zeta and wn of a pole inside the unit circle", "ctrl_z_to_s_pole"},
+      {"overshoot of zeta 0.4", "ctrl_percent_overshoot"},
+      {"damping ratio of 20% overshoot", "ctrl_damping_from_overshoot"},
+      {"Ti and Td of Kp Ki Kd", "ctrl_pid_parallel_to_standard"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(leading_keys(c.query, 1), std::vector<std::string>{c.first}) << c.query;
+}
+
+// A value typed in the query reads as the kind of input it is: a transfer function evaluated at a
+// point, a point of the s-plane, a transfer function of second order or more, a polynomial in s or
+// in z, a state equation with scalars. The words around it are as few as
+// engineers type.
+TEST(SearchEntry, ReadsTypedValuesAsTheInputsTheyAre) {
+  const struct {
+    const char* query;
+    std::vector<std::string> right;
+  } cases[] = {
+      {"G(j2)", {"ctrl_tf_evaluate", "ctrl_bode_point"}},
+      {"G(2+3j)", {"ctrl_tf_evaluate"}},
+      {"K at s = -1+j", {"ctrl_locus_gain_at_point"}},
+      {"bandwidth of (s+4)/(s^2+3s+4)", {"ctrl_bandwidth"}},
+      {"bandwidth of G(s)", {"ctrl_bandwidth"}},
+      {"check stability of s^4+2s^3+3s^2+4s+5", {"ctrl_routh_hurwitz", "ctrl_pole_stability"}},
+      {"z^3-1.2z^2+0.5z-0.1 stable?", {"ctrl_jury_test"}},
+      {"optimal gain of xdot = a x + b u", {"ctrl_scalar_lqr"}},
+  };
+  for (const auto& c : cases) expect_first_among(c.query, c.right);
+}
+
 // Where a right capability ranks, for each query of a table whose rows are query, rank (1 or 3)
 // and the right keys: the queries that rank none of them there.
 std::string ranked_too_low(const std::filesystem::path& table) {
@@ -347,12 +391,7 @@ TEST(SearchEntry, FindsWhatTheQueryNamesFirst) {
       {"overshoot for zeta 0.5", {"ctrl_percent_overshoot"}},
       {"time response to a step of num den", {"ctrl_step_response"}},
   };
-  for (const auto& c : cases) {
-    const std::vector<std::string> first = leading_keys(c.query, 1);
-    ASSERT_EQ(first.size(), 1U) << c.query;
-    EXPECT_NE(std::find(c.right.begin(), c.right.end(), first.front()), c.right.end())
-        << c.query << ": " << first.front();
-  }
+  for (const auto& c : cases) expect_first_among(c.query, c.right);
 }
 
 // A complex number's imaginary unit is no word ("3j" and the "j" of "1+j" read as the number),
@@ -425,9 +464,10 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.92, 0.97},  {"fresh_queries.tsv", 0.92, 0.97},
-      {"inflected_queries.tsv", 0.93, 0.98}, {"blind_queries.tsv", 0.84, 0.955},
-      {"worded_queries.tsv", 0.93, 0.98},    {"unseen_queries.tsv", 0.87, 0.965},
+      {"engineer_queries.tsv", 0.97, 0.99},  {"fresh_queries.tsv", 0.95, 0.99},
+      {"inflected_queries.tsv", 0.96, 0.99}, {"blind_queries.tsv", 0.95, 0.99},
+      {"worded_queries.tsv", 0.96, 0.985},   {"unseen_queries.tsv", 0.96, 0.98},
+      {"dev_blind_queries.tsv", 0.87, 0.96},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);

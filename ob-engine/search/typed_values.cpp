@@ -1,0 +1,77 @@
+#include "search/typed_values.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace ob::search {
+namespace {
+
+// A kind of typed value: the pattern that writes it (on `value_text`, case kept) and the words
+// that say it.
+struct TypedKind {
+  std::regex written;
+  std::vector<std::string> words;
+};
+
+constexpr auto kSyntax = std::regex::ECMAScript | std::regex::optimize;
+
+// A function of s written on a complex number: "G(j2)", "G(2+3j)".
+const TypedKind kAtPoint{std::regex(R"([A-Za-z]\((j[0-9.]+|[-+]?[0-9.]+[-+][0-9.]*j|[0-9.]+j)\))", kSyntax),
+                         {"transfer", "function", "complex", "point"}};
+// A point of the s-plane named as s: "s = -1+j", "s=-3".
+const TypedKind kSPoint{std::regex(R"((^|[^A-Za-z])s=[-+]?[0-9.j])", kSyntax), {"point"}};
+// A system named by the letters loops are drawn with ("G(s)", "L(s)"), not a signal ("Y(s)"), or a
+// ratio over a denominator of second order or more ("(s+4)/(s^2+3s+4)", "10/(s(s+1))"): a first
+// order lag ("K/(tau s+1)") has pages of its own.
+const TypedKind kTransferFunction{std::regex(R"([GHLP]\(s\)|/\([^)]*s(\^[2-9]|\())", kSyntax),
+                                  {"transfer", "function"}};
+// Powers of s or z outside a ratio: a polynomial on its own.
+const TypedKind kSPolynomial{std::regex(R"(^[^/]*s\^[0-9][^/]*$)", kSyntax), {"polynomial"}};
+const TypedKind kZPolynomial{std::regex(R"(^[^/]*z\^[0-9][^/]*$)", kSyntax), {"discrete", "polynomial"}};
+// "x[k+1]", "x(k+1)", "x_{k+1}": a sequence a step ahead.
+const TypedKind kDiscreteStateEquation{std::regex(R"([A-Za-z](\[k\+1\]|\(k\+1\)|_\{?k\+1))", kSyntax),
+                                       {"discrete"}};
+// "xdot = Ax + Bu" with matrices, "xdot = a x + b u" with scalars.
+const TypedKind kMatrixStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[A-Z] ?x)", kSyntax), {"state"}};
+const TypedKind kScalarStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u)", kSyntax),
+                                     {"scalar", "first", "order"}};
+
+const TypedKind* const kKinds[] = {&kAtPoint,     &kSPoint,      &kTransferFunction,    &kSPolynomial,
+                                   &kZPolynomial, &kDiscreteStateEquation, &kMatrixStateEquation,
+                                   &kScalarStateEquation};
+
+bool is_alphanumeric(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The query with white space kept only between two letters or digits, as one blank: "s = -1 + j"
+// is "s=-1+j", while "K at s" keeps the blanks that tell its words apart.
+std::string value_text(std::string_view query) {
+  std::string text;
+  bool blank = false;
+  for (const char c : query) {
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      blank = true;
+      continue;
+    }
+    if (blank && !text.empty() && is_alphanumeric(text.back()) && is_alphanumeric(c)) text += ' ';
+    text += c;
+    blank = false;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::string> typed_value_words(std::string_view query) {
+  const std::string text = value_text(query);
+  std::vector<std::string> words;
+  for (const TypedKind* kind : kKinds) {
+    if (!std::regex_search(text, kind->written)) continue;
+    for (const std::string& word : kind->words)
+      if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace ob::search

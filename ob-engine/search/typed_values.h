@@ -1,0 +1,16 @@
+#pragma once
+// The values a query types in place of words, read as the kind of input they are: "G(j2)" a
+// transfer function at a complex point, "s = -1+j" a point of the s-plane, "s^4+2s^3+5" a
+// polynomial in s, "x[k+1] = A x[k]" a state equation in discrete time. Each kind is said in the
+// words the model writes of such inputs, which the query then holds as words it did not type.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ob::search {
+
+// The words that the query's typed values say, each once, in the order of the kinds read.
+std::vector<std::string> typed_value_words(std::string_view query);
+
+}  // namespace ob::search
