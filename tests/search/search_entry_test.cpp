@@ -467,7 +467,8 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"engineer_queries.tsv", 0.97, 0.99},  {"fresh_queries.tsv", 0.95, 0.99},
       {"inflected_queries.tsv", 0.96, 0.99}, {"blind_queries.tsv", 0.95, 0.99},
       {"worded_queries.tsv", 0.96, 0.985},   {"unseen_queries.tsv", 0.96, 0.98},
-      {"dev_blind_queries.tsv", 0.87, 0.96},
+      {"dev_blind_queries.tsv", 0.87, 0.96}, {"holdout_queries.tsv", 0.87, 0.96},
+      {"second_holdout_queries.tsv", 0.86, 0.965},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
