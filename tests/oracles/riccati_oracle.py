@@ -112,12 +112,12 @@ def stabilising_solution(A, B, Q, R, discrete, start_digits, steps, settled, sta
     raise AssertionError(f"the solution did not settle: {change}")
 
 
-def doubling(A, B, Q, R, settled):
+def doubling(A, B, Q, R, settled, most=200):
     """The structure-preserving doubling of the discrete equation (E = A, G = B B^T / R, H = Q),
-    until a step changes H by less than `settled` of its size (at most 200 steps)."""
+    until a step changes H by less than `settled` of its size (at most `most` steps)."""
     I = mpmath.eye(A.rows)
     E, G, H = A, (B * B.T) / R, Q
-    for _ in range(200):
+    for _ in range(most):
         W = mpmath.inverse(I + G * H)
         E_next = E * W * E
         G = G + E * W * G * E.T

@@ -34,21 +34,6 @@ def flat(M):
     return [x for r in M for x in (r if isinstance(r, list) else [r])]
 
 
-def doubling(A, B, Q, R, settled, most):
-    I = mpmath.eye(A.rows)
-    E, G, H = A, (B * B.T) / R, Q
-    for _ in range(most):
-        W = mpmath.inverse(I + G * H)
-        E_next = E * W * E
-        G = G + E * W * G * E.T
-        H_next = H + E.T * H * W * E
-        change = mpmath.mnorm(H_next - H, 1) / mpmath.mnorm(H_next, 1)
-        E, H = E_next, H_next
-        if change < settled:
-            return ro.symmetrised(H)
-    raise AssertionError("the doubling did not settle")
-
-
 def settle(A, B, Q, R, discrete, dps):
     with mp.workdps(dps):
         Am, Bm, Qm, Rm = ro.matrix(A), ro.column(B), ro.matrix(Q), mpf(R)
@@ -61,7 +46,7 @@ def settle(A, B, Q, R, discrete, dps):
             if discrete and invertible:
                 P = ro.subspace_solution(Am, Bm, Qm, Rm, True)
             elif discrete:
-                P = doubling(Am, Bm, Qm, Rm, mpf(10) ** (-dps // 3), 12 * dps)
+                P = ro.doubling(Am, Bm, Qm, Rm, mpf(10) ** (-dps // 3), 12 * dps)
             else:
                 P = ro.subspace_solution(Am, Bm, Qm, Rm, False)
         except (AssertionError, ZeroDivisionError, TypeError) as e:
