@@ -300,6 +300,35 @@ TEST(EngineerQuestions, QuestionsNamingTheirCapabilityAskForItsResult) {
   expect_table_read_as_decided("result_named_questions.tsv", {0.05, 0.05, 0.5, true, 17, true});
 }
 
+// A table written blind, every value written: a question answered is answered by the capability
+// it was written for with the values written; the share left unanswered is held where it was
+// measured.
+void expect_blind_table_never_answered_wrongly(const std::string& file, double most_unanswered) {
+  const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask" / file);
+  ASSERT_GE(rows.size(), 200U) << file;
+  std::size_t unanswered = 0;
+  for (const std::vector<std::string>& row : rows) {
+    ASSERT_EQ(row.size(), 4U) << row.front();
+    const json::Value result = ask(row[1]);
+    const json::Value* answer = result.find("answer");
+    if (answer == nullptr) {
+      ++unanswered;
+      continue;
+    }
+    SCOPED_TRACE(row[1] + " -> " + json::write(result));
+    EXPECT_EQ(member_text(result, "capability"), "\"" + row[2] + "\"");
+    const json::Value expected = expected_answer(row[2], row[3]);
+    for (const char* member : {"outcome", "values"})
+      EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+  }
+  EXPECT_LT(static_cast<double>(unanswered), most_unanswered * static_cast<double>(rows.size())) << file;
+}
+
+TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
+  expect_blind_table_never_answered_wrongly("blind_dev_questions.tsv", 0.52);
+  expect_blind_table_never_answered_wrongly("blind_holdout_questions.tsv", 0.59);
+}
+
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
 // symbols or a complex number, a response other than the step response, and roots written where a
 // transfer function's coefficients go. A settling time that does not say "exact" is not the exact
