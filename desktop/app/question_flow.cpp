@@ -31,7 +31,6 @@ void choose_target(CapabilityForm& form, const AskPrefill& prefill) {
   if (std::any_of(form.fields.begin(), form.fields.end(), named)) form.target = prefill.target;
 }
 
-
 // The drop-down's own entry for a choice the reader gives in its own case ("pid" for "PID"), as
 // the engine matches it; a value that is no entry stays as read.
 std::string listed_choice(const InputField& field, const std::string& value) {

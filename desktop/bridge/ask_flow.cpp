@@ -155,7 +155,8 @@ std::vector<SearchHit> alternative_hits(const json::Value& result) {
 std::vector<PrefillInput> prefill_inputs(const json::Value* inputs) {
   std::vector<PrefillInput> out;
   if (inputs == nullptr) return out;
-  for (const json::Member& member : inputs->members()) out.push_back(prefill_input(member.first, member.second));
+  for (const json::Member& member : inputs->members())
+    out.push_back(prefill_input(member.first, member.second));
   return out;
 }
 

@@ -39,7 +39,7 @@ struct AskPrefill {
   std::vector<SearchHit> alternatives;  // at most six, without the chosen one and without repeats
   // By key: the values the question gives an alternative whose reading places all it states.
   std::map<std::string, std::vector<PrefillInput>, std::less<>> alternative_inputs;
-  std::string outcome;                  // "SOLVED", "NEEDS_INPUT", ...; empty when none was given
+  std::string outcome;  // "SOLVED", "NEEDS_INPUT", ...; empty when none was given
   std::string message;
   std::vector<std::string> needs;
   std::optional<std::string> target;  // the quantity asked for

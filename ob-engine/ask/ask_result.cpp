@@ -71,8 +71,10 @@ json::Array alternative_entries(const core::Pack& pack, std::span<const std::str
     json::Value entry =
         json::Value::object({{"capability", json::Value::string(key)},
                              {"name", json::Value::string(capability_name_kind(pack, key).name)}});
-    const auto read = std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
-    if (read != readings.end() && read->unread == 0 && !read->inputs.empty()) entry.set("inputs", inputs_object(*read));
+    const auto read =
+        std::find_if(readings.begin(), readings.end(), [&](const Reading& r) { return r.key == key; });
+    if (read != readings.end() && read->unread == 0 && !read->inputs.empty())
+      entry.set("inputs", inputs_object(*read));
     entries.push_back(std::move(entry));
   }
   return entries;

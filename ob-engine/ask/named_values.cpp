@@ -398,7 +398,8 @@ std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n
   if (fitting.size() < 2) return n.context;
   std::vector<ContextWord> telling = n.context;
   std::erase_if(telling, [&](const ContextWord& c) {
-    return std::all_of(fitting.begin(), fitting.end(), [&](const WordSet& words) { return words.contains(c.word); });
+    return std::all_of(fitting.begin(), fitting.end(),
+                       [&](const WordSet& words) { return words.contains(c.word); });
   });
   return telling;
 }

@@ -38,9 +38,8 @@ std::string without_underscores(std::string text) {
 // abbreviation ("DC gain") or a number ("2 % settling time") gives none.
 std::string first_word_initial(const std::string& meaning) {
   const std::string_view first = std::string_view(meaning).substr(0, meaning.find(' '));
-  const bool letters = !first.empty() && std::all_of(first.begin(), first.end(), [](char c) {
-    return c >= 'a' && c <= 'z';
-  });
+  const bool letters =
+      !first.empty() && std::all_of(first.begin(), first.end(), [](char c) { return c >= 'a' && c <= 'z'; });
   return letters ? std::string(1, first.front()) : std::string();
 }
 
@@ -82,7 +81,8 @@ bool names_symbol(const std::string& symbol, const std::string& lower) {
   return latin == plain;
 }
 
-bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning, const std::string& lower) {
+bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning,
+                             const std::string& lower) {
   const std::string plain = without_underscores(text::to_lower_full(symbol));
   const std::string written = without_underscores(latin_spelling(lower));
   const std::string initial = first_word_initial(meaning);

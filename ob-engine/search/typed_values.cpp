@@ -36,8 +36,13 @@ const TypedKind kMatrixStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[A-Z] ?x
 const TypedKind kScalarStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u)", kSyntax),
                                      {"scalar", "first", "order"}};
 
-const TypedKind* const kKinds[] = {&kAtPoint,     &kSPoint,      &kTransferFunction,    &kSPolynomial,
-                                   &kZPolynomial, &kDiscreteStateEquation, &kMatrixStateEquation,
+const TypedKind* const kKinds[] = {&kAtPoint,
+                                   &kSPoint,
+                                   &kTransferFunction,
+                                   &kSPolynomial,
+                                   &kZPolynomial,
+                                   &kDiscreteStateEquation,
+                                   &kMatrixStateEquation,
                                    &kScalarStateEquation};
 
 bool is_alphanumeric(char c) {

@@ -365,7 +365,8 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"ZN closed-loop PD-only: Ku = 5, Pu = 3 s", "the asked 'pd-only' is not a word of this capability"},
       // A symbol spelled another way keeps its page's unit, and a value named only by a word two
       // inputs share ("previous" of an estimate and its variance) goes to neither.
-      {"ZOH of a first-order lag: K = 2, tau = 0.5 s, Ts = 10 ms", "T takes seconds, not the ms written after it"},
+      {"ZOH of a first-order lag: K = 2, tau = 0.5 s, Ts = 10 ms",
+       "T takes seconds, not the ms written after it"},
       {"one step of a scalar Kalman filter: previous 1, a = 1, q = 0.1, r = 1, z = 1.5, error variance 2",
        "1 stated value(s) could not be placed"},
       {"SIMC PI tuning: K = 2, tau1 = 10 s, tau2 = 3 s, theta = 1 s", "could not be placed"},

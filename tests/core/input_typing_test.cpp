@@ -60,7 +60,8 @@ TEST(CoerceVector, AColumnInBracketsIsItsEntries) {
   const InputSpec spec = spec_of("vector");
   EXPECT_EQ(as<rt::Vector>(typed(spec, raw("[[0], [1.5]]"))), (rt::Vector{0.0, 1.5}));
   EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text("[[0], [1.5]]"))), (rt::Vector{0.0, 1.5}));
-  EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(" [ [2],[-3],[4] ] "))), (rt::Vector{2.0, -3.0, 4.0}));
+  EXPECT_EQ(as<rt::Vector>(typed(spec, InputValue::text(" [ [2],[-3],[4] ] "))),
+            (rt::Vector{2.0, -3.0, 4.0}));
   EXPECT_EQ(refusal(spec, raw("[[0, 1], [1, 0]]")), "x: [0, 1] is not a number");
   EXPECT_EQ(refusal(spec, raw("[[0], 1]")), "x: [0] is not a number");
   EXPECT_EQ(refusal(spec, raw("[[0]]")), "x: [0] is not a number");

@@ -185,9 +185,8 @@ TEST(AskFlow, AReadingKeepsInputsTargetNeedsAndDistinctAlternatives) {
   EXPECT_EQ(keys_of(prefill->alternatives), (std::vector<std::string>{"b", "c", "d", "e", "f", "g"}));
   // The values read for an alternative: the first entry of a key, written as the editor writes
   // them; none for an alternative past the six offered or whose inputs are no object.
-  EXPECT_EQ(prefill->alternative_inputs,
-            (std::map<std::string, std::vector<PrefillInput>, std::less<>>{{"b", {{"x", "1 0.1; 0 1", ""}}},
-                                                                           {"d", {{"z", "1", ""}}}}));
+  EXPECT_EQ(prefill->alternative_inputs, (std::map<std::string, std::vector<PrefillInput>, std::less<>>{
+                                             {"b", {{"x", "1 0.1; 0 1", ""}}}, {"d", {{"z", "1", ""}}}}));
   EXPECT_EQ(&reading_inputs(*prefill, kOwnModelId, "d"), &prefill->alternative_inputs.at("d"));
   EXPECT_EQ(&reading_inputs(*prefill, kOwnModelId, "c"), &prefill->inputs);
   EXPECT_EQ(&reading_inputs(*prefill, kOwnModelId, "ctrl_peak_time"), &prefill->inputs);

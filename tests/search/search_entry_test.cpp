@@ -277,7 +277,8 @@ TEST(SearchEntry, FindsTheDirectionAQueryWrites) {
 void expect_first_among(std::string_view query, const std::vector<std::string>& right) {
   const std::vector<std::string> first = leading_keys(query, 1);
   ASSERT_EQ(first.size(), 1U) << query;
-  EXPECT_NE(std::find(right.begin(), right.end(), first.front()), right.end()) << query << ": " << first.front();
+  EXPECT_NE(std::find(right.begin(), right.end(), first.front()), right.end())
+      << query << ": " << first.front();
 }
 
 // "X of Y" asks for X of a given Y: the capability that gives X from what Y names comes first, not
@@ -293,7 +294,8 @@ TEST(SearchEntry, ReadsWhatIsAskedOfWhatIsGiven) {
       {"damping ratio of 20% overshoot", "ctrl_damping_from_overshoot"},
       {"Ti and Td of Kp Ki Kd", "ctrl_pid_parallel_to_standard"},
   };
-  for (const auto& c : cases) EXPECT_EQ(leading_keys(c.query, 1), std::vector<std::string>{c.first}) << c.query;
+  for (const auto& c : cases)
+    EXPECT_EQ(leading_keys(c.query, 1), std::vector<std::string>{c.first}) << c.query;
 }
 
 // A value typed in the query reads as the kind of input it is: a transfer function evaluated at a
@@ -464,10 +466,10 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.97, 0.99},  {"fresh_queries.tsv", 0.95, 0.99},
-      {"inflected_queries.tsv", 0.96, 0.99}, {"blind_queries.tsv", 0.95, 0.99},
-      {"worded_queries.tsv", 0.96, 0.985},   {"unseen_queries.tsv", 0.96, 0.98},
-      {"dev_blind_queries.tsv", 0.87, 0.96}, {"holdout_queries.tsv", 0.87, 0.96},
+      {"engineer_queries.tsv", 0.97, 0.99},        {"fresh_queries.tsv", 0.95, 0.99},
+      {"inflected_queries.tsv", 0.96, 0.99},       {"blind_queries.tsv", 0.95, 0.99},
+      {"worded_queries.tsv", 0.96, 0.985},         {"unseen_queries.tsv", 0.96, 0.98},
+      {"dev_blind_queries.tsv", 0.87, 0.96},       {"holdout_queries.tsv", 0.87, 0.96},
       {"second_holdout_queries.tsv", 0.86, 0.965},
   };
   for (const auto& t : tables) {

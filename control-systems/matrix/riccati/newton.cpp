@@ -67,7 +67,8 @@ rt::Result<std::optional<NewtonPoint>> newton_point(const RiccatiBalls& o, ArbMa
     const Arf size = relative_step(x, entry_scales(P, prec));
     Arf progress = relative_step(x, start_scales);
     if (!arf_is_finite(size.get()) || !arf_is_finite(progress.get())) return std::optional<NewtonPoint>();
-    if (arf_cmp_2exp_si(size.get(), -(prec / 2)) <= 0 || step == prec || arf_cmp(progress.get(), last_progress.get()) >= 0)
+    if (arf_cmp_2exp_si(size.get(), -(prec / 2)) <= 0 || step == prec ||
+        arf_cmp(progress.get(), last_progress.get()) >= 0)
       return std::optional(NewtonPoint{std::move(at), std::move(C)});
     arf_swap(last_progress.get(), progress.get());
     arb_mat_sub(P.get(), P.get(), symmetric_matrix(x, o.n).get(), prec);
