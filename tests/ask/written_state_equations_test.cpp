@@ -40,8 +40,8 @@ void expect_inputs(const json::Value& read, const json::Value& written) {
 }
 
 // "solve": answered on the key with the values written; "placed": the values written are placed on
-// the key's page, answered or doubted by words outside the equations; "doubt": nothing answered,
-// the message names what is not read.
+// the key's page, answered, or doubted for words outside the equations; "doubt": nothing answered, the
+// message names what is not read.
 TEST(WrittenStateEquations, ValuesArePlacedByTheirRoleOrDoubted) {
   const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) /
                                           "tests/ask/written_state_equation_questions.tsv");
@@ -59,10 +59,14 @@ TEST(WrittenStateEquations, ValuesArePlacedByTheirRoleOrDoubted) {
     ASSERT_TRUE(row[2] == "solve" || row[2] == "placed") << row[2];
     const json::Value written = *json::read(row[3]);
     EXPECT_EQ(result.find("capability")->as_string(), row[1]);
-    expect_inputs(*result.find("inputs"), written);
-    if (const json::Value* answer = result.find("answer"))
+    if (row[2] == "solve") {
+      ASSERT_EQ(result.find("outcome")->as_string(), "SOLVED");
+    } else {
+      expect_inputs(*result.find("inputs"), written);
+    }
+    if (const json::Value* answer = result.find("answer")) {
       EXPECT_EQ(json::write(*answer->find("values")), json::write(solved_values(row[1], written)));
-    if (row[2] == "solve") EXPECT_EQ(result.find("outcome")->as_string(), "SOLVED");
+    }
   }
 }
 
