@@ -117,10 +117,9 @@ struct WrittenEquation {
   std::vector<Term> terms;
 };
 
-// The coefficient at `p`, negated after a minus: a list (maybe transposed, "[0 1]^T"), a number
-// (maybe with "*" after it), or 1 where none is written. Nothing for a list that does not read
-// or is negated. `p` moves past it.
-std::optional<json::Value> coefficient_at(std::span<const Token> tokens, std::size_t& p, bool negated) {
+// The coefficient at `p`, negated after a minus: a list (maybe transposed, "[0 1]^T"), a number,
+// or 1 where none is written. Nothing for a list that does not read or is negated.
+std::optional<json::Value> written_coefficient(std::span<const Token> tokens, std::size_t& p, bool negated) {
   if (p < tokens.size() && tokens[p].kind == TokenKind::Group) {
     std::optional<json::Value> list = forms::read_question_list(tokens[p].text);
     if (!list || negated) return std::nullopt;
@@ -138,10 +137,18 @@ std::optional<json::Value> coefficient_at(std::span<const Token> tokens, std::si
     const bool negative = negated != (tokens[p].value < 0.0);
     const double magnitude = tokens[p].value < 0.0 ? -tokens[p].value : tokens[p].value;
     ++p;
-    if (is_text(tokens, p, "*")) ++p;
     return forms::list_entry_json((negative ? "-" : "") + digits, negative ? -magnitude : magnitude);
   }
   return json::Value::number(negated ? -1 : 1);
+}
+
+// The coefficient at `p` with the "*" that may join it to its signal ("2*x", "[0; 1]*u"). `p`
+// moves past them.
+std::optional<json::Value> coefficient_at(std::span<const Token> tokens, std::size_t& p, bool negated) {
+  const std::size_t start = p;
+  std::optional<json::Value> value = written_coefficient(tokens, p, negated);
+  if (value && p > start && is_text(tokens, p, "*")) ++p;
+  return value;
 }
 
 // The roles the signals of one side play: the state's and the input's coefficients, and the
