@@ -159,48 +159,67 @@ struct SideRoles {
   std::string_view noise;
 };
 
-// The right side of an equation from `p` whose left side is discrete or not: a sum of terms, each
-// signal once, the state's among them. Nothing when anything else is written in it.
+// The term at `p`, negated after a minus: its coefficient and the signal it multiplies, in
+// samples in a discrete equation and without them elsewhere; a noise signal has no coefficient and
+// may be written without its samples.
+std::optional<Term> term_at(std::span<const Token> tokens, std::size_t p, bool negated, bool discrete,
+                            const SideRoles& roles) {
+  const std::size_t start = p;
+  std::optional<json::Value> value = coefficient_at(tokens, p, negated);
+  if (!value) return std::nullopt;
+  for (const auto& [name, role] :
+       {std::pair{std::string_view("x"), roles.state}, std::pair{std::string_view("u"), roles.input},
+        std::pair{roles.noise, Role::Noise}}) {
+    const std::optional<Signal> signal = signal_at(tokens, p, name);
+    if (!signal) continue;
+    const bool indexed = is_discrete(signal->index) ? discrete : !discrete || role == Role::Noise;
+    const bool bare_noise = p == start && !negated;
+    if (!indexed || signal->index == Index::Next || (role == Role::Noise && !bare_noise)) return std::nullopt;
+    return Term{role, std::move(*value), start, signal->end};
+  }
+  return std::nullopt;
+}
+
+struct Sign {
+  std::size_t next;  // where the term after it starts
+  bool negated;
+};
+
+// The sign before the term at `p`: the first term needs none, a later one "+", "-" or a signed
+// number; nothing where no further term starts.
+std::optional<Sign> sign_at(std::span<const Token> tokens, std::size_t p, bool first) {
+  if (is_text(tokens, p, "-")) return Sign{p + 1, true};
+  if (!first && is_text(tokens, p, "+")) return Sign{p + 1, false};
+  const bool signed_number = p < tokens.size() && tokens[p].kind == TokenKind::Number &&
+                             (tokens[p].text.starts_with('-') || tokens[p].text.starts_with('+'));
+  if (first || signed_number) return Sign{p, false};
+  return std::nullopt;
+}
+
+bool has_role(const std::vector<Term>& terms, Role role) {
+  return std::any_of(terms.begin(), terms.end(), [&](const Term& term) { return term.role == role; });
+}
+
+// A list, a number or a mark that goes on with the expression after its last term.
+bool expression_goes_on(std::span<const Token> tokens, std::size_t p) {
+  if (p >= tokens.size()) return false;
+  const Token& token = tokens[p];
+  return token.kind == TokenKind::Group || token.kind == TokenKind::Number || token.text == "*" ||
+         token.text == "/" || token.text == "^";
+}
+
+// The right side of an equation from `p`: a sum of terms, each signal once, the state's among
+// them. Nothing when anything else is written in it.
 std::optional<std::vector<Term>> right_side_at(std::span<const Token> tokens, std::size_t p, bool discrete,
                                                const SideRoles& roles) {
   std::vector<Term> terms;
-  for (bool first = true;; first = false) {
-    const bool negated = is_text(tokens, p, "-");
-    const bool signed_number = p < tokens.size() && tokens[p].kind == TokenKind::Number &&
-                               (tokens[p].text.starts_with('-') || tokens[p].text.starts_with('+'));
-    if (negated || (!first && is_text(tokens, p, "+"))) {
-      ++p;
-    } else if (!first && !signed_number) {
-      break;
-    }
-    const std::size_t value_start = p;
-    std::optional<json::Value> value = coefficient_at(tokens, p, negated);
-    if (!value) return std::nullopt;
-    std::optional<Term> term;
-    for (const auto& [name, role] :
-         {std::pair{std::string_view("x"), roles.state}, std::pair{std::string_view("u"), roles.input},
-          std::pair{roles.noise, Role::Noise}}) {
-      const std::optional<Signal> signal = signal_at(tokens, p, name);
-      if (!signal) continue;
-      const bool unwritten = p == value_start;
-      const bool indexed = is_discrete(signal->index) ? discrete : !discrete || role == Role::Noise;
-      if (!indexed || signal->index == Index::Next || (role == Role::Noise && (!unwritten || negated)))
-        return std::nullopt;
-      term = Term{role, std::move(*value), value_start, signal->end};
-      break;
-    }
-    const bool again = term && std::any_of(terms.begin(), terms.end(),
-                                           [&](const Term& other) { return other.role == term->role; });
-    if (!term || again) return std::nullopt;
+  for (std::optional<Sign> sign = sign_at(tokens, p, true); sign; sign = sign_at(tokens, p, false)) {
+    std::optional<Term> term = term_at(tokens, sign->next, sign->negated, discrete, roles);
+    if (!term || has_role(terms, term->role)) return std::nullopt;
     p = term->end;
     terms.push_back(std::move(*term));
   }
-  const bool continues =
-      p < tokens.size() && (tokens[p].kind == TokenKind::Group || tokens[p].kind == TokenKind::Number ||
-                            std::string_view("*/^").find(tokens[p].text) != std::string_view::npos);
-  const bool has_state =
-      std::any_of(terms.begin(), terms.end(), [&](const Term& term) { return term.role == roles.state; });
-  if (continues || !has_state) return std::nullopt;
+  if (expression_goes_on(tokens, p) || !has_role(terms, roles.state)) return std::nullopt;
   return terms;
 }
 
@@ -382,11 +401,14 @@ const core::InputSpec* find_input(const core::ProcedureSpec& procedure, const Ro
   return found == procedure.inputs.end() ? nullptr : &*found;
 }
 
+// The value bound under the input's name is the one the equation writes: the same list, or the same
+// number in seconds where a unit is written with it (only the time asked is written in "x(2 s)").
 bool same_value(const core::InputValue& bound, const json::Value& value) {
   if (bound.kind() == core::InputValue::Kind::Array)
     return forms::literals_close(json::Value::array(bound.as_array()), value);
-  const std::optional<double> number = core::read_plain_number(bound);
-  return number && value.is_number() && forms::numbers_close(*number, *value.to_double(), 1e-9);
+  const auto quantity = core::read_input_quantity(bound, "s");
+  return quantity && quantity->second == "s" && value.is_number() &&
+         forms::numbers_close(quantity->first, *value.to_double(), 1e-9);
 }
 
 void place_term(Binding& b, const Term& term) {
