@@ -8,6 +8,7 @@
 #include "ask/symbol_equations.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
+#include "ask/written_state_equations.h"
 
 namespace ob::ask {
 
@@ -87,9 +88,11 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_keywords(b);
   take_written_labels(b);
   take_function_notation(b);
+  take_written_state_equations(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
   if (tokens.size() > 2) bind_named_values(b);
+  place_written_state_equations(b);
   read_written_lists(b);
   place_written_lists(b);
   bind_numbers(b);
