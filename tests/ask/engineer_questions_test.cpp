@@ -391,6 +391,10 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"rise time and BW for zeta = 0.5, wn = 4", "'bw'"},
       {"ZN open-loop method, PI, plant 1/(s+1)^3: Kp, Ti", "'open"},
       {"Bode mag/phase at w = 3 rad/s: num = [2], den = [1, 3, 2]", "the question asks about '/'"},
+      // "Unity feedback" names the loop only on a capability of a loop: the poles of G are not the
+      // closed loop's. "Times" counts only after "how many".
+      {"poles of G(s) = 1/(s^2 + 3s + 2) under unity feedback", ""},
+      {"2 times the settling time for zeta = 0.5 and wn = 4", "'times'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
