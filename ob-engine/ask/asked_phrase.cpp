@@ -177,13 +177,15 @@ bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::strin
   });
 }
 
-// A piece of the symbols of results that share it ("K" of K_min and K_max, asked as "K range")
-// names those results, not an unknown symbol.
-bool names_result_symbol_piece(const Binding& b, const std::string& w) {
+// A result's symbol ("P, N, Z" of the Nyquist criterion), or the first piece of the symbols of
+// results that share it ("K" of K_min and K_max, asked as "K range"), names those results, not an
+// unknown symbol.
+bool names_result_symbol(const Binding& b, const std::string& w) {
   return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
                      [&](const core::OutputSpec& output) {
                        const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
-                       return pieces.size() > 1 && pieces.front() == w;
+                       return words::normalise_word(lower_symbol(output.symbol)) == w ||
+                              (pieces.size() > 1 && pieces.front() == w);
                      });
 }
 
@@ -196,7 +198,7 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
     const std::string w = words::normalise_word(word);
     if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w)) continue;
     if (&word == &head.front() && is_instruction_verb(w)) continue;
-    if (is_predicate_word(w) || names_result_symbol_piece(b, w) || joins_input_symbols(b, word)) continue;
+    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;

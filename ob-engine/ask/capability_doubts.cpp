@@ -186,9 +186,9 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       return;
     }
     if (token.kind != TokenKind::Word) continue;
-    // The word that opens the question ("write", "apply", "convert") says what to do, not what
-    // about.
-    if (i == 0 && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
+    // The word that opens the question ("write", "apply", "convert") or its asked sentence
+    // ("... Estimate the damping ratio") says what to do, not what about.
+    if ((i == 0 || i == start) && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
     if (names_no_topic(b, i)) continue;
     const bool capitals = written_in_capitals(token);
     for (const std::string_view piece : words::word_pieces(token.lower, "-")) {

@@ -52,14 +52,15 @@ constexpr std::array<std::string_view, 57> kOpenerWords = {
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
     "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
-// Words that ask ("how much", "how many", "how long") or carry the sentence's predicate ("lie",
-// "becomes", "end up", "via") rather than name a topic: none is a word of the asked phrase.
-constexpr std::array<std::string_view, 44> kPredicateWords = {
+// Words that ask ("how much", "how many", "how long"), quantify ("every") or carry the sentence's
+// predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a word of the
+// asked phrase.
+constexpr std::array<std::string_view, 45> kPredicateWords = {
     "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
     "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
     "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
     "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
-    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving"};
+    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.

@@ -14,23 +14,37 @@ struct Shortened {
 };
 
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
-// PID). Left out: "ss" (state space or steady state), "obs" (observer or observability), "pos"
-// (positive or position) and "inf" (infinity or the H-infinity norm).
-constexpr std::array<Shortened, 27> kShortened = {{
-    {"freq", "frequency"},     {"mag", "magnitude"},
-    {"resp", "response"},      {"char", "characteristic"},
-    {"poly", "polynomial"},    {"comp", "compensator"},
-    {"approx", "approximation"}, {"fwd", "forward"},
-    {"bwd", "backward"},       {"eq", "equation"},
-    {"eqn", "equation"},       {"coeff", "coefficient"},
-    {"coef", "coefficient"},   {"tf", "transfer function"},
-    {"cl", "closed loop"},     {"ol", "open loop"},
-    {"rl", "root locus"},       {"kf", "kalman filter"},
-    {"pt", "point"},           {"pts", "point"},
-    {"bw", "bandwidth"},       {"os", "overshoot"},
-    {"fb", "feedback"},        {"neg", "negative"},
-    {"fopdt", "first order dead time"}, {"foptd", "first order dead time"},
+// PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
+// or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
+constexpr std::array<Shortened, 28> kShortened = {{
+    {"freq", "frequency"},
+    {"mag", "magnitude"},
+    {"resp", "response"},
+    {"char", "characteristic"},
+    {"poly", "polynomial"},
+    {"comp", "compensator"},
+    {"approx", "approximate"},
+    {"fwd", "forward"},
+    {"bwd", "backward"},
+    {"eq", "equation"},
+    {"eqn", "equation"},
+    {"coeff", "coefficient"},
+    {"coef", "coefficient"},
+    {"tf", "transfer function"},
+    {"cl", "closed loop"},
+    {"ol", "open loop"},
+    {"rl", "root locus"},
+    {"kf", "kalman filter"},
+    {"pt", "point"},
+    {"pts", "point"},
+    {"bw", "bandwidth"},
+    {"os", "overshoot"},
+    {"fb", "feedback"},
+    {"neg", "negative"},
+    {"fopdt", "first order dead time"},
+    {"foptd", "first order dead time"},
     {"isa", "standard"},
+    {"obs", "observer"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:
