@@ -140,6 +140,17 @@ WordSet capability_words(const Binding& b) {
   return words;
 }
 
+// Every piece of the word is the symbol of one of the capability's inputs: "m-c-k" names the
+// model by its mass, damping and stiffness.
+bool joins_input_symbols(const Binding& b, const std::string& word) {
+  const std::vector<std::string_view> pieces = words::word_pieces(word, "-");
+  return pieces.size() > 1 && std::all_of(pieces.begin(), pieces.end(), [&](std::string_view piece) {
+           return std::any_of(
+               b.procedure.inputs.begin(), b.procedure.inputs.end(),
+               [&](const core::InputSpec& input) { return text::to_lower_full(input.symbol) == piece; });
+         });
+}
+
 bool accepted_head_word(const std::string& word, const std::string& w, const WordSet& words) {
   if (holds_word_form(words, w)) return true;
   if (word.find('-') == std::string::npos) return false;
@@ -166,6 +177,18 @@ bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::strin
   });
 }
 
+// A result's symbol ("P, N, Z" of the Nyquist criterion), or the first piece of the symbols of
+// results that share it ("K" of K_min and K_max, asked as "K range"), names those results, not an
+// unknown symbol.
+bool names_result_symbol(const Binding& b, const std::string& w) {
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
+                       return words::normalise_word(lower_symbol(output.symbol)) == w ||
+                              (pieces.size() > 1 && pieces.front() == w);
+                     });
+}
+
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
   const core::OutputSpec* output = target_output(b);
@@ -175,6 +198,7 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
     const std::string w = words::normalise_word(word);
     if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w)) continue;
     if (&word == &head.front() && is_instruction_verb(w)) continue;
+    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word)) continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;

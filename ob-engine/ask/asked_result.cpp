@@ -256,9 +256,10 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
     for (const std::string& choice : input.choices)
       for (std::string& word : label_word_pieces(text_word_pieces(choice))) own.insert(std::move(word));
   // A word joined by hyphens is its pieces, which the asked words hold too ("closed-loop" of the
-  // keyword "Ziegler-Nichols closed-loop method", "P-only" of the choice P).
+  // keyword "Ziegler-Nichols closed-loop method", "P-only" of the choice P); a verb is one word
+  // with its noun ("tune" of tuning).
   return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) {
-    return own.contains(w) || w.find('-') != std::string::npos;
+    return holds_word_form(own, w) || w.find('-') != std::string::npos;
   });
 }
 

@@ -10,6 +10,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/time_domains.h"
 #include "ask/value_context.h"
@@ -74,20 +75,25 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 7> kMannerWords = {"method",    "rule", "technique", "approach",
-                                                            "procedure", "way",  "test"};
+  constexpr std::array<std::string_view, 8> kMannerWords = {"method",    "rule", "technique", "approach",
+                                                            "procedure", "way",  "test",      "check"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
 
+// An acronym is known as written or by every word it shortens ("TF" by transfer function).
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
+  const auto unknown = [&](const std::string& w) {
+    return b.index.word_weights.contains(w) && !capability_has_term(entry, w) &&
+           !writes_a_choice(b.procedure, w);
+  };
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
     // A choice read as a value ("controller = PI") or written as one ("ZN PI tuning") is what the
     // capability takes, not a topic.
     if (!written_in_capitals(token) || b.used[i]) continue;
     const std::string w = words::normalise_word(token.lower);
-    if (b.index.word_weights.contains(w) && !capability_has_term(entry, w) &&
-        !writes_a_choice(b.procedure, w)) {
+    const std::vector<std::string> shortened = spelled_out(w);
+    if (unknown(w) && std::any_of(shortened.begin(), shortened.end(), unknown)) {
       b.doubt(unknown_word_doubt(w));
       return true;
     }
@@ -103,21 +109,87 @@ bool is_output_symbol(const Binding& b, const std::string& w) {
                      });
 }
 
+// "Upper" of a complex pole or zero names the one of positive imaginary part, the one the
+// capability's result is about ("the complex pole (positive imaginary part)"); "lower", and
+// "upper" of anything else ("upper cutoff frequency"), stay asked about.
+bool names_the_upper_of_a_pair(const Binding& b, std::size_t i) {
+  if (b.tokens[i].lower != "upper" || i + 1 >= b.tokens.size()) return false;
+  const std::string& next = b.tokens[i + 1].lower;
+  if (next != "complex" && next != "pole" && next != "zero") return false;
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [](const core::OutputSpec& output) {
+                       return output.meaning.find("positive imaginary part") != std::string::npos;
+                     });
+}
+
+// The "feedback" of "unity feedback" ("unity fb", "unity-feedback") on a capability of a loop
+// (its name or an input's meaning writes "loop" or "feedback": "numerator of the open-loop G(s)"):
+// the loop the question is about. A capability of no loop keeps the doubt ("poles of G under
+// unity feedback" are no poles of G).
+bool names_the_unity_loop(const Binding& b, std::size_t i) {
+  const std::string& word = b.tokens[i].lower;
+  const bool after_unity = (word == "feedback" || word == "fb") && i > 0 && b.tokens[i - 1].lower == "unity";
+  if (!after_unity && word != "unity-feedback") return false;
+  const auto of_a_loop = [](const WordSet& words) {
+    return words.contains("loop") || words.contains("feedback");
+  };
+  return of_a_loop(label_word_set(b.procedure.name)) ||
+         std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return of_a_loop(input_words(input)); });
+}
+
+// "how many times" counts (encirclements, crossings): its "times" is no product asked for.
+bool counts_times(const Binding& b, std::size_t i) {
+  return b.tokens[i].lower == "times" && i > 0 && b.tokens[i - 1].lower == "many";
+}
+
+// The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts,
+// or describes the thing asked about ("overall", "unity feedback", "upper complex pole").
+bool names_no_topic(const Binding& b, std::size_t i) {
+  return is_predicate_word(b.tokens[i].lower) || describes_what_is_asked(b.tokens, i) ||
+         names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || counts_times(b, i);
+}
+
+// A word written in capitals, an operation or a distinctive word that the capability does not
+// know. A time domain is judged by the domain rule, which moves the question to a twin or doubts
+// it; a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule", "by the
+// rank test") asks for no other result.
+bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const std::string& w,
+                  bool capitals) {
+  const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
+                       !is_domain_word(w) && !is_manner_word(w);
+  return matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) && !is_output_symbol(b, w) &&
+         !names_an_input(b, w) && !writes_a_choice(b.procedure, w);
+}
+
+// An abbreviation is known when the capability knows it as written or every word it shortens
+// ("freq" by frequency): reading it never adds a doubt.
+bool unknown_piece(const Binding& b, const search::CapabilityEntry& entry, const std::string& w,
+                   bool capitals) {
+  const std::vector<std::string_view> shortened = words_standing_for(w);
+  return unknown_word(b, entry, w, capitals) &&
+         (shortened.empty() || std::any_of(shortened.begin(), shortened.end(), [&](std::string_view s) {
+            return unknown_word(b, entry, std::string(s), false);
+          }));
+}
+
 void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto [start, end] = find_intent_span(b.tokens, b.used);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
     // A value and its name are not what the question asks about: the "/" of a ratio read as a
-    // value ("zeta = 1/2") is no operation, "PI" of "controller = PI" no topic.
-    if (b.used[i]) continue;
+    // value ("zeta = 1/2") is no operation, "PI" of "controller = PI" no topic; nor is the "/" of
+    // "w/" (with).
+    if (b.used[i] || (i > 0 && writes_with(b.tokens, i - 1))) continue;
     if (is_operator_mark(token)) {
       b.doubt(unknown_word_doubt(token.text));
       return;
     }
     if (token.kind != TokenKind::Word) continue;
-    // The word that opens the question ("write", "apply", "convert") says what to do, not what
-    // about.
-    if (i == 0 && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
+    // The word that opens the question ("write", "apply", "convert") or its asked sentence
+    // ("... Estimate the damping ratio") says what to do, not what about.
+    if ((i == 0 || i == start) && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
+    if (names_no_topic(b, i)) continue;
     const bool capitals = written_in_capitals(token);
     for (const std::string_view piece : words::word_pieces(token.lower, "-")) {
       std::string w(piece);
@@ -125,13 +197,7 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       w = words::normalise_word(w);
       if (words::is_stop_word(w) || is_boundary_word(w) || is_asking_verb(w) || text::code_point_count(w) < 2)
         continue;
-      // A time domain is judged by the domain rule, which moves the question to a twin or doubts it;
-      // a word for how a result is found ("the Tustin method", "by the 4/(zeta wn) rule", "by the
-      // rank test") asks for no other result.
-      const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
-                           !is_domain_word(w) && !is_manner_word(w);
-      if (matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) &&
-          !is_output_symbol(b, w) && !names_an_input(b, w) && !writes_a_choice(b.procedure, w)) {
+      if (unknown_piece(b, entry, w, capitals)) {
         b.doubt(unknown_word_doubt(w));
         return;
       }

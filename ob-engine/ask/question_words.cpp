@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ask/pack_text_words.h"
+#include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -51,6 +52,20 @@ constexpr std::array<std::string_view, 57> kOpenerWords = {
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
     "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
+// Words that ask ("how much", "how many", "how long"), quantify ("every") or carry the sentence's
+// predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a word of the
+// asked phrase.
+constexpr std::array<std::string_view, 45> kPredicateWords = {
+    "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
+    "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
+    "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
+    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
+    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every"};
+// Adjectives that describe the thing asked about and name no other result of it ("the overall
+// transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
+// settings"): no word of the asked phrase.
+constexpr std::array<std::string_view, 7> kDescribingWords = {
+    "classic", "overall", "symmetric", "equivalent", "prototype", "asymptotically", "infinite-horizon"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",
@@ -91,11 +106,35 @@ bool is_taken(const TakenTokens& taken, std::size_t i) {
   return i < taken.size() && taken[i];
 }
 
+// "how long" asks for a time.
+bool asks_how_long(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].lower == "long" && i > 0 && tokens[i - 1].lower == "how";
+}
+
+// The words of the asked phrase a written word stands for: an abbreviation's words ("TF" is
+// transfer function); the "long" of "how long" is kept, with the time it asks for.
+void add_phrase_word(std::span<const Token> tokens, std::size_t i, std::string word,
+                     std::vector<std::string>& out) {
+  if (asks_how_long(tokens, i)) {
+    out.push_back(std::move(word));
+    out.emplace_back("time");
+    return;
+  }
+  const std::vector<std::string_view> shortened = shortened_words(word);
+  if (shortened.empty()) out.push_back(spelled_as_symbols_are(std::move(word)));
+  for (const std::string_view w : shortened) out.emplace_back(w);
+}
+
 // The head; returns the index where it ended.
 std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
                       std::vector<std::string>& head) {
   for (; i < end; ++i) {
     const Token& token = tokens[i];
+    // The "w/" of "bilinear w/ prewarp" writes "with", which ends a noun phrase.
+    if (writes_with(tokens, i)) {
+      if (head.empty()) continue;
+      return i;
+    }
     if (token.kind != TokenKind::Word) {
       // The "-" of a range before the head is skipped with its numbers ("the 10-90% rise time").
       const bool range = token.text == "-" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
@@ -107,6 +146,11 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       return i;
     }
     std::string w = without_apostrophes(token.lower);
+    if (describes_what_is_asked(tokens, i)) continue;
+    if (is_predicate_word(w) && !asks_how_long(tokens, i)) {
+      if (head.empty()) continue;
+      return i;
+    }
     // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word,
     // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
     // keyword taken whole: "how many encirclements of -1 does ... give").
@@ -115,8 +159,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
                           is_taken(taken, i)))
       return i;
-    head.push_back(spelled_as_symbols_are(std::move(w)));
-    if (head.size() == kMaxHeadWords) return i + 1;
+    add_phrase_word(tokens, i, std::move(w), head);
+    if (head.size() >= kMaxHeadWords) return i + 1;
   }
   return i;
 }
@@ -127,10 +171,10 @@ void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t e
   for (++i; i < end; ++i) {
     if (tokens[i].kind != TokenKind::Word) return;
     std::string w = without_apostrophes(tokens[i].lower);
-    if (in_table(kComplementFillers, w)) continue;
-    if (in_table(kBoundaryWords, w) || is_taken(taken, i)) return;
-    out.push_back(std::move(w));
-    if (out.size() == kMaxComplementWords) return;
+    if (in_table(kComplementFillers, w) || describes_what_is_asked(tokens, i)) continue;
+    if (in_table(kBoundaryWords, w) || is_predicate_word(w) || is_taken(taken, i)) return;
+    add_phrase_word(tokens, i, std::move(w), out);
+    if (out.size() >= kMaxComplementWords) return;
   }
 }
 
@@ -208,6 +252,20 @@ bool is_instruction_verb(std::string_view word) {
 }
 bool is_boundary_word(std::string_view word) {
   return in_table(kBoundaryWords, word);
+}
+bool is_predicate_word(std::string_view word) {
+  return in_table(kPredicateWords, word);
+}
+bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
+  const std::string_view word = tokens[i].lower;
+  const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : "";
+  // An adjective before the noun it describes; one that ends its phrase is a noun ("the Tustin
+  // equivalent of G").
+  const bool before_a_noun =
+      i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && !is_boundary_word(next);
+  if (in_table(kDescribingWords, word)) return before_a_noun;
+  // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
+  return word == "unity" && (next == "feedback" || next == "fb");
 }
 bool is_label_word(std::string_view word) {
   return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);
@@ -335,7 +393,10 @@ std::vector<std::string> symbol_piece_words(const std::string& symbol) {
 
 WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;
-  for (const std::string& piece : word_pieces(tokens)) set.insert(words::normalise_word(piece));
+  for (const std::string& piece : word_pieces(tokens)) {
+    set.insert(words::normalise_word(piece));
+    for (const std::string_view w : shortened_words(piece)) set.emplace(w);
+  }
   return set;
 }
 

@@ -55,6 +55,12 @@ bool is_asking_verb(std::string_view word);
 bool is_instruction_verb(std::string_view word);
 // A word that ends a noun phrase ("with", "within", "versus"): it names nothing.
 bool is_boundary_word(std::string_view word);
+// A word that asks ("how much", "how long") or carries the predicate ("lie", "becomes", "via"): it
+// names no topic and ends the asked phrase's head.
+bool is_predicate_word(std::string_view word);
+// The word at `i` describes the thing asked about and names no result of it ("overall",
+// "equivalent", "symmetric", "classic", the "unity" of "unity feedback").
+bool describes_what_is_asked(std::span<const words::Token> tokens, std::size_t i);
 // Neither a stop word nor a list noun nor a boundary word.
 bool is_label_word(std::string_view word);
 // The content words of the text of at least three characters, without "-" and list nouns.
@@ -68,7 +74,7 @@ std::vector<std::string> split_normalise(std::string_view text, char separator);
 // The normal forms of the non-empty "_" pieces of the lower-cased symbol (phi_max_deg: phi, max,
 // deg).
 std::vector<std::string> symbol_piece_words(const std::string& symbol);
-// The normal forms of the question's word pieces.
+// The normal forms of the question's word pieces, with the words its abbreviations shorten.
 WordSet question_word_set(std::span<const words::Token> tokens);
 // The adjective in "-ble" of a noun in "-bility" ("stable" of "stability"); empty for any other
 // word.

@@ -247,6 +247,12 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
   expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 13});
 }
 
+// The asked-word table writes engineers' abbreviations, words that ask or describe rather than
+// name a topic, and qualifiers of the thing asked about: none of them is doubted.
+TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 36});
+}
+
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
 // written for; what is not clear stays asked.
 TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
@@ -377,6 +383,18 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"x1 = 12, xn = 3.5, n = 3 -> wn", "the question does not name a result this capability gives"},
       // Only the step response is what the overshoot is of.
       {"ramp response overshoot for zeta = 0.5", "'ramp'"},
+      // A qualifier or an abbreviation the capability does not hold is still asked about: "upper"
+      // is no word of a bandwidth, the departure angle is the upper pole's, "BW" no result of the
+      // rise time, the Ziegler-Nichols open-loop method no tuning from the ultimate gain.
+      {"upper cutoff frequency, num = [1], den = [1, 3, 3, 1]", "'upper'"},
+      {"angle of departure from the lower complex pole: num = [1], den = [1, 2, 2, 0]", "'lower'"},
+      {"rise time and BW for zeta = 0.5, wn = 4", "'bw'"},
+      {"ZN open-loop method, PI, plant 1/(s+1)^3: Kp, Ti", "'open"},
+      {"Bode mag/phase at w = 3 rad/s: num = [2], den = [1, 3, 2]", "the question asks about '/'"},
+      // "Unity feedback" names the loop only on a capability of a loop: the poles of G are not the
+      // closed loop's. "Times" counts only after "how many".
+      {"poles of G(s) = 1/(s^2 + 3s + 2) under unity feedback", ""},
+      {"2 times the settling time for zeta = 0.5 and wn = 4", "'times'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
