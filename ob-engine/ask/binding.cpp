@@ -8,6 +8,7 @@
 #include "ask/symbol_equations.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
+#include "ask/written_model_forms.h"
 
 namespace ob::ask {
 
@@ -87,6 +88,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_keywords(b);
   take_written_labels(b);
   take_function_notation(b);
+  take_written_model_forms(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
   if (tokens.size() > 2) bind_named_values(b);
