@@ -45,7 +45,8 @@ FormInputs form_inputs(const core::ProcedureSpec& procedure) {
       // A desired closed-loop time constant is a design target, not the model's.
       sole_input(procedure,
                  [](const auto& i) { return meaning_has(i, "time constant") && !meaning_has(i, "desired"); }),
-      sole_input(procedure, [](const auto& i) { return meaning_has(i, "dead time") || meaning_has(i, "time delay"); }),
+      sole_input(procedure,
+                 [](const auto& i) { return meaning_has(i, "dead time") || meaning_has(i, "time delay"); }),
       sole_input(procedure, [](const auto& i) { return i.meaning.starts_with("zero"); }),
       sole_input(procedure, [](const auto& i) { return i.meaning.starts_with("pole"); }),
   };
@@ -53,13 +54,16 @@ FormInputs form_inputs(const core::ProcedureSpec& procedure) {
 
 bool is_arithmetic(const Token& token) {
   static constexpr std::array<std::string_view, 5> kMarks = {"+", "-", "*", "/", "^"};
-  return token.kind == TokenKind::Symbol && std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
+  return token.kind == TokenKind::Symbol &&
+         std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
 }
 
 // Nothing written against the form makes it part of a longer expression ("1 + 2/(5s + 1)",
-// "2/(5s + 1)^2"); a function's name and "=" before it are no such thing.
+// "2/(5s + 1)^2", "e^{-3s} 2/(10s + 1)", a product with what is written before it); a function's
+// name and "=" before it are no such thing.
 bool stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && (is_arithmetic(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number))
+  if (start > 0 && (is_arithmetic(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
+                    tokens[start - 1].text == ")" || tokens[start - 1].text == "}"))
     return false;
   return end == tokens.size() || (!is_arithmetic(tokens[end]) && tokens[end].text != "(");
 }
@@ -79,7 +83,8 @@ std::optional<std::size_t> closing(std::span<const Token> tokens, std::size_t op
 // A polynomial in s written between the brackets opened at `open`, highest power first.
 std::optional<std::vector<rt::Rational>> bracketed_polynomial(std::span<const Token> tokens, std::size_t open,
                                                               std::size_t close) {
-  const std::optional<PolynomialRatio> read = read_polynomial_ratio(tokens.subspan(open + 1, close - open - 1));
+  const std::optional<PolynomialRatio> read =
+      read_polynomial_ratio(tokens.subspan(open + 1, close - open - 1));
   if (!read || read->written_as_ratio || read->variable != 's') return std::nullopt;
   return read->num;
 }
@@ -134,17 +139,26 @@ std::optional<ReadForm> first_order_at(std::span<const Token> tokens, std::size_
   form.lag = den ? lag_of(*den) : std::nullopt;
   if (!form.lag) return std::nullopt;
   form.end = *close + 1;
+  // A dead time written after the lag ("2/(10s + 1) e^{-3s}") is the model's as well.
+  if (const std::optional<ReadForm> dead_time =
+          form.end < tokens.size() ? dead_time_at(tokens, form.end) : std::nullopt) {
+    if (form.delay) return std::nullopt;
+    form.delay = dead_time->delay;
+    form.end = dead_time->end;
+  }
   return form;
 }
 
 // "(s + 0.5)/(s + 4)": a zero and a pole, both in the left half-plane.
 std::optional<ReadForm> compensator_at(std::span<const Token> tokens, std::size_t t) {
   const std::optional<std::size_t> num_close = closing(tokens, t);
-  if (!num_close || *num_close + 2 >= tokens.size() || tokens[*num_close + 1].text != "/") return std::nullopt;
+  if (!num_close || *num_close + 2 >= tokens.size() || tokens[*num_close + 1].text != "/")
+    return std::nullopt;
   const std::optional<std::size_t> den_close = closing(tokens, *num_close + 2);
   if (!den_close) return std::nullopt;
   const std::optional<std::vector<rt::Rational>> num = bracketed_polynomial(tokens, t, *num_close);
-  const std::optional<std::vector<rt::Rational>> den = bracketed_polynomial(tokens, *num_close + 2, *den_close);
+  const std::optional<std::vector<rt::Rational>> den =
+      bracketed_polynomial(tokens, *num_close + 2, *den_close);
   if (!num || !den) return std::nullopt;
   ReadForm form{.zero = corner_of(*num), .pole = corner_of(*den), .end = *den_close + 1};
   if (!form.zero || !form.pole) return std::nullopt;
@@ -179,8 +193,8 @@ void take_written_model_forms(Binding& b) {
     if (b.used[t]) continue;
     const std::optional<ReadForm> form = form_at(b.tokens, t);
     if (!form || !fits(*form, inputs) || !stands_alone(b.tokens, t, form->end) ||
-        std::any_of(b.used.begin() + static_cast<std::ptrdiff_t>(t), b.used.begin() + static_cast<std::ptrdiff_t>(form->end),
-                    [](bool used) { return used; }))
+        std::any_of(b.used.begin() + static_cast<std::ptrdiff_t>(t),
+                    b.used.begin() + static_cast<std::ptrdiff_t>(form->end), [](bool used) { return used; }))
       continue;
     bind_value(b, inputs.gain, form->gain);
     bind_value(b, inputs.lag, form->lag);
