@@ -315,6 +315,8 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       {"maximum phase lead of the lead (s - 0.5)/(s + 4)", "z"},
       {"Pade approximation of e^{2s}, n = 2", "theta"},
       {"frequency response of the first-order lag 2e^{-3s}/(10s+1) at w = 1 rad/s", "K"},
+      {"frequency response of the first-order lag 2/(10s + 1) e^{-3s} at w = 1 rad/s", "K"},
+      {"frequency response of the first-order lag e^{-3s} 2/(10s + 1) at w = 1 rad/s", "K"},
       {"ZOH of the first-order lag 2/(5s + 1)^2 with T = 0.1 s", "tau"},
   };
   for (const auto& c : cases) {
@@ -325,8 +327,9 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       EXPECT_EQ(inputs->find(c.unplaced), nullptr);
     }
   }
-  for (const auto& [question, message] : {std::pair{"Ts / Tp for zeta = 0.5 and wn = 2", "the question asks about '/'"},
-                                          std::pair{"compute zeta / 2 for zeta = 0.5", "'zeta / 2'"}}) {
+  for (const auto& [question, message] :
+       {std::pair{"Ts / Tp for zeta = 0.5 and wn = 2", "the question asks about '/'"},
+        std::pair{"compute zeta / 2 for zeta = 0.5", "'zeta / 2'"}}) {
     const json::Value result = ask(question);
     EXPECT_NE(result.find("message")->as_string().find(message), std::string::npos) << json::write(result);
   }
