@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ask/polynomial_ratio.h"
+#include "ask/symbol_spelling.h"
 #include "runtime/convert.h"
 
 namespace ob::ask {
@@ -184,26 +186,72 @@ std::optional<ReadForm> form_at(std::span<const Token> tokens, std::size_t t) {
   return std::nullopt;
 }
 
+// Numbers no question writes, one for each input of a form, that stand for the inputs' symbols
+// so that a form written in them ("K/(tau s + 1)", "K e^{-theta s}/(tau s + 1)") reads as the
+// numbers do.
+constexpr std::array<int, 5> kPlaceholders = {1000003, 1000033, 1000037, 1000039, 1000081};
+
+std::array<const core::InputSpec*, 5> roles(const FormInputs& inputs) {
+  return {inputs.gain, inputs.lag, inputs.delay, inputs.zero, inputs.pole};
+}
+
+std::vector<Token> symbols_replaced(std::span<const Token> tokens, const FormInputs& inputs) {
+  std::vector<Token> replaced(tokens.begin(), tokens.end());
+  for (Token& token : replaced)
+    for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
+      if (const core::InputSpec* input = roles(inputs)[r];
+          input != nullptr && token.kind == TokenKind::Word && names_symbol(input->symbol, token.lower)) {
+        token.kind = TokenKind::Number;
+        token.text = token.lower = std::to_string(kPlaceholders[r]);
+        token.value = kPlaceholders[r];
+      }
+  return replaced;
+}
+
+// Every value of the form is the symbol of its input: the capability's own model, written as
+// notation ("2/(tau s + 1)", which mixes the two, is neither).
+bool written_in_symbols(const ReadForm& form) {
+  const std::array<const std::optional<rt::Rational>*, 5> values = {&form.gain, &form.lag, &form.delay,
+                                                                    &form.zero, &form.pole};
+  for (std::size_t r = 0; r < values.size(); ++r)
+    if (*values[r] && **values[r] != kPlaceholders[r]) return false;
+  return true;
+}
+
+bool all_unused(const Binding& b, std::size_t start, std::size_t end) {
+  return std::none_of(b.used.begin() + static_cast<std::ptrdiff_t>(start),
+                      b.used.begin() + static_cast<std::ptrdiff_t>(end), [](bool used) { return used; });
+}
+
+// The form written with numbers from `t` binds its inputs; one written in their symbols is taken
+// as notation. One past its tokens, or `t` when neither is written there.
+std::size_t take_form_at(Binding& b, const FormInputs& inputs, std::span<const Token> in_symbols,
+                         std::size_t t) {
+  const auto taken = [&](const std::optional<ReadForm>& form) {
+    return form && fits(*form, inputs) && stands_alone(b.tokens, t, form->end) && all_unused(b, t, form->end);
+  };
+  if (const std::optional<ReadForm> form = form_at(b.tokens, t); taken(form)) {
+    for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
+      bind_value(b, roles(inputs)[r],
+                 std::array{form->gain, form->lag, form->delay, form->zero, form->pole}[r]);
+    b.take(t, form->end);
+    return form->end;
+  }
+  if (const std::optional<ReadForm> form = form_at(in_symbols, t); taken(form) && written_in_symbols(*form)) {
+    b.take(t, form->end);
+    return form->end;
+  }
+  return t;
+}
+
 }  // namespace
 
 void take_written_model_forms(Binding& b) {
   const FormInputs inputs = form_inputs(b.procedure);
   if (inputs.lag == nullptr && inputs.delay == nullptr && inputs.zero == nullptr) return;
-  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    if (b.used[t]) continue;
-    const std::optional<ReadForm> form = form_at(b.tokens, t);
-    if (!form || !fits(*form, inputs) || !stands_alone(b.tokens, t, form->end) ||
-        std::any_of(b.used.begin() + static_cast<std::ptrdiff_t>(t),
-                    b.used.begin() + static_cast<std::ptrdiff_t>(form->end), [](bool used) { return used; }))
-      continue;
-    bind_value(b, inputs.gain, form->gain);
-    bind_value(b, inputs.lag, form->lag);
-    bind_value(b, inputs.delay, form->delay);
-    bind_value(b, inputs.zero, form->zero);
-    bind_value(b, inputs.pole, form->pole);
-    b.take(t, form->end);
-    t = form->end - 1;
-  }
+  const std::vector<Token> in_symbols = symbols_replaced(b.tokens, inputs);
+  for (std::size_t t = 0; t < b.tokens.size(); ++t)
+    if (const std::size_t end = b.used[t] ? t : take_form_at(b, inputs, in_symbols, t); end > t) t = end - 1;
 }
 
 }  // namespace ob::ask

@@ -9,8 +9,9 @@
 namespace ob::ask {
 
 // Binds the numbers of each form written whole to the inputs of the capability that take them,
-// and takes its tokens. A form whose inputs the capability lacks, or whose numbers do not fit it
-// ("2/(s + 3)" is no "K/(tau s + 1)"), is left to the other readers.
+// and takes its tokens; a form written in those inputs' symbols ("K/(tau s + 1)") is taken as
+// notation. A form whose inputs the capability lacks, whose numbers do not fit it ("2/(s + 3)" is
+// no "K/(tau s + 1)"), or that mixes numbers and symbols is left to the other readers.
 void take_written_model_forms(Binding& b);
 
 }  // namespace ob::ask
