@@ -308,7 +308,7 @@ TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
 TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
   const struct {
     const char* question;
-    const char* unplaced;  // the input the form's numbers must not give a value to
+    const char* unplaced;  // the input the form's numbers must not give a value to; empty for none
   } cases[] = {
       {"frequency response of the first-order lag 2/(s + 3) at w = 1 rad/s", "K"},
       {"first-order lag 2/(5s + 2): rise time and settling time", "tau"},
@@ -317,13 +317,17 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       {"frequency response of the first-order lag 2e^{-3s}/(10s+1) at w = 1 rad/s", "K"},
       {"frequency response of the first-order lag 2/(10s + 1) e^{-3s} at w = 1 rad/s", "K"},
       {"frequency response of the first-order lag e^{-3s} 2/(10s + 1) at w = 1 rad/s", "K"},
+      // Written in symbols, a form is notation only as the capability's model, numbers and symbols
+      // not mixed.
+      {"frequency response of K/(tau s + 1)^2: K = 1, tau = 2 s, w = 0.5 rad/s", ""},
+      {"frequency response of 2/(tau s + 1): tau = 2 s, w = 0.5 rad/s", "K"},
       {"ZOH of the first-order lag 2/(5s + 1)^2 with T = 0.1 s", "tau"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
     SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
     EXPECT_EQ(result.find("answer"), nullptr);
-    if (const json::Value* inputs = result.find("inputs")) {
+    if (const json::Value* inputs = result.find("inputs"); inputs != nullptr && *c.unplaced != '\0') {
       EXPECT_EQ(inputs->find(c.unplaced), nullptr);
     }
   }
