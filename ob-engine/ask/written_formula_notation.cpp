@@ -118,36 +118,47 @@ bool written_as_a_value(const Binding& b, std::size_t start) {
   return name_of(b.procedure, b.tokens[start - 2].text, false) == Name::Input;
 }
 
-// The run [start, end) of formula tokens is notation: it holds a mark or a product, and names an
-// input or a function besides a second name (a magnitude between bars needs only the function).
-// With the transform variable written alone it is notation only when its other names are results
-// and it writes no number ("b/(z - a)"): one with inputs is left to the capability's own formulas,
-// and one with numbers is a transfer function's coefficients ("1/(z^2 - 0.5z) stable" is no
-// formula of the result "stable").
+// The run is the argument of a function written by its name ("expm(A*t)").
+bool argument_of_call(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+  return start > 0 && tokens[start].text == "(" && !tokens[start].space_before &&
+         tokens[start - 1].kind == TokenKind::Word && tokens[end - 1].text == ")";
+}
+
+// The run [start, end) of formula tokens is notation when it holds a mark or a product and is
+// written as engineers write a system's formulas: with a function ("T(s) = G/(1+G)", "Y(s)/U(s)"),
+// between bars ("|G(jω)|", "max|S|"), with a product led by the transform variable ("sI", "sY(s)")
+// or as a function's argument ("expm(A*t)"), naming an input or a function beside a second name
+// (bars need only the function). Inputs and numbers alone ("zeta wn / 2") are arithmetic unless the
+// capability's own texts write them. With the transform variable written alone it is notation only
+// when its other names are results and it writes no number ("b/(z - a)"): one with inputs is left
+// to the capability's own formulas and models, and one with numbers is a transfer function's
+// coefficients ("1/(z^2 - 0.5z) stable" is no formula of the result "stable").
 bool is_notation(const Binding& b, std::size_t start, std::size_t end) {
   bool mark = false;
   bool bars = false;
   bool variable = false;
   bool numbers = false;
+  bool system = false;
   std::size_t names = 0;
   std::size_t results = 0;
+  std::size_t variables = 0;
   for (std::size_t t = start; t < end; ++t) {
     const Token& token = b.tokens[t];
     variable = variable || variable_alone(b.tokens, t);
     bars = bars || token.text == "|";
     numbers = numbers || token.kind == TokenKind::Number;
-    mark = mark || is_arithmetic(token);
     const std::vector<Name> written = names_written(b.procedure, token);
-    mark = mark || written.size() > 1;
+    mark = mark || is_arithmetic(token) || written.size() > 1;
+    system = system || std::count(written.begin(), written.end(), Name::Function) > 0 ||
+             (written.size() > 1 && written.front() == Name::Variable);
     names += written.size();
     results += static_cast<std::size_t>(std::count(written.begin(), written.end(), Name::Result));
-    if (variable)
-      names -= static_cast<std::size_t>(std::count(written.begin(), written.end(), Name::Variable));
+    variables += static_cast<std::size_t>(std::count(written.begin(), written.end(), Name::Variable));
   }
   if (!mark || written_as_a_value(b, start)) return false;
-  if (variable) return !numbers && results >= 1 && results == names;
-  const std::size_t inputs_or_functions = names - results;
-  return inputs_or_functions >= 1 && (names >= 2 || bars);
+  if (variable) return !numbers && results >= 1 && results + variables == names;
+  if (!system && !bars && !argument_of_call(b.tokens, start, end)) return false;
+  return names > results && (names >= 2 || bars);
 }
 
 // The result's name and "=" written before the formula ("Ms = max|S|") say what it is of.

@@ -321,6 +321,8 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       // not mixed.
       {"frequency response of K/(tau s + 1)^2: K = 1, tau = 2 s, w = 0.5 rad/s", ""},
       {"frequency response of 2/(tau s + 1): tau = 2 s, w = 0.5 rad/s", "K"},
+      // Inputs and a number alone are arithmetic, not a formula of a system.
+      {"What is zeta wn / 2 for zeta = 0.5 and wn = 4?", ""},
       {"ZOH of the first-order lag 2/(5s + 1)^2 with T = 0.1 s", "tau"},
   };
   for (const auto& c : cases) {
