@@ -161,11 +161,12 @@ bool is_notation(const Binding& b, std::size_t start, std::size_t end) {
   return names > results && (names >= 2 || bars);
 }
 
-// The result's name and "=" written before the formula ("Ms = max|S|") say what it is of.
+// The "=" after a result's name written before the formula ("Ms = max|S|"): the formula says what
+// the result is, no value of it, and the name stays to say what is asked.
 std::size_t result_named_before(const Binding& b, std::size_t first) {
   if (first < 2 || b.tokens[first - 1].text != "=" || b.tokens[first - 2].kind != TokenKind::Word)
     return first;
-  return name_of(b.procedure, b.tokens[first - 2].text, false) == Name::Result ? first - 2 : first;
+  return name_of(b.procedure, b.tokens[first - 2].text, false) == Name::Result ? first - 1 : first;
 }
 
 // The run's ends without a number written apart from its marks ("(Hz) 5", "wn 2"), nor a mark
