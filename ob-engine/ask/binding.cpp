@@ -6,8 +6,11 @@
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/symbol_equations.h"
+#include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
+#include "ask/written_limits.h"
+#include "ask/written_model_forms.h"
 #include "ask/written_state_equations.h"
 
 namespace ob::ask {
@@ -89,6 +92,9 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_labels(b);
   take_function_notation(b);
   take_written_state_equations(b);
+  take_written_model_forms(b);
+  take_formula_notation(b);
+  take_written_limits(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
   if (tokens.size() > 2) bind_named_values(b);

@@ -192,12 +192,14 @@ bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const Polyn
 }
 
 // The name written for the function says which inputs it is: G and L are both the open loop a
-// page of G(s) or L(s) takes; a page whose meanings name no function takes an unnamed one or
-// the usual names of a system.
-bool name_fits(const std::string& written, const std::string& name) {
+// page of G(s) or L(s) takes; a page whose meanings name no function takes an unnamed one, the
+// usual names of a system, or a controller C(s) where no plant is taken beside it.
+bool name_fits(const std::string& written, const TransferFunctionInputs& function) {
+  const std::string& name = function.name;
   if (written.empty()) return true;
   if (name.empty())
-    return written == "G" || written == "H" || written == "P" || written == "L" || written == "T";
+    return written == "G" || written == "H" || written == "P" || written == "L" || written == "T" ||
+           (written == "C" && !function.num->meaning.starts_with("plant"));
   const auto open_loop = [](const std::string& n) { return n == "G" || n == "L"; };
   return written == name || (open_loop(written) && open_loop(name));
 }
@@ -206,7 +208,7 @@ bool name_fits(const std::string& written, const std::string& name) {
 // functions, else the one pair whose name it fits.
 const TransferFunctionInputs* written_for(const std::vector<TransferFunctionInputs>& functions,
                                           const std::string& name) {
-  if (functions.size() == 1) return name_fits(name, functions.front().name) ? &functions.front() : nullptr;
+  if (functions.size() == 1) return name_fits(name, functions.front()) ? &functions.front() : nullptr;
   for (const TransferFunctionInputs& function : functions)
     if (!name.empty() && function.name == name) return &function;
   return nullptr;

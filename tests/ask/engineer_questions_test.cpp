@@ -299,6 +299,54 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
   EXPECT_EQ(decibels.find("inputs")->find("num_h"), nullptr) << json::write(decibels);
 }
 
+// A model written in its standard form with numbers gives the inputs that take its numbers, and a
+// formula in the capability's symbols, a magnitude or norm between bars, a limit and a bound are
+// notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
+// coefficients.
+TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 19});
+}
+
+// A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
+// growing exponential), or that writes a dead time the capability does not take, is never
+// answered on those parameters; a mark between a result and a number, or between two results,
+// stays arithmetic asked for.
+TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
+  const struct {
+    const char* question;
+    const char* unplaced;  // the input the form's numbers must not give a value to; empty for none
+  } cases[] = {
+      {"frequency response of the first-order lag 2/(s + 3) at w = 1 rad/s", "K"},
+      {"first-order lag 2/(5s + 2): rise time and settling time", "tau"},
+      {"maximum phase lead of the lead (s - 0.5)/(s + 4)", "z"},
+      {"Pade approximation of e^{2s}, n = 2", "theta"},
+      {"frequency response of the first-order lag 2e^{-3s}/(10s+1) at w = 1 rad/s", "K"},
+      {"frequency response of the first-order lag 2/(10s + 1) e^{-3s} at w = 1 rad/s", "K"},
+      {"frequency response of the first-order lag e^{-3s} 2/(10s + 1) at w = 1 rad/s", "K"},
+      // Written in symbols, a form is notation only as the capability's model, numbers and symbols
+      // not mixed.
+      {"frequency response of K/(tau s + 1)^2: K = 1, tau = 2 s, w = 0.5 rad/s", ""},
+      {"frequency response of 2/(tau s + 1): tau = 2 s, w = 0.5 rad/s", "K"},
+      // Inputs and a number alone are arithmetic, not a formula of a system.
+      {"What is zeta wn / 2 for zeta = 0.5 and wn = 4?", ""},
+      {"ZOH of the first-order lag 2/(5s + 1)^2 with T = 0.1 s", "tau"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(result.find("answer"), nullptr);
+    if (const json::Value* inputs = result.find("inputs"); inputs != nullptr && *c.unplaced != '\0') {
+      EXPECT_EQ(inputs->find(c.unplaced), nullptr);
+    }
+  }
+  for (const auto& [question, message] :
+       {std::pair{"Ts / Tp for zeta = 0.5 and wn = 2", "the question asks about '/'"},
+        std::pair{"compute zeta / 2 for zeta = 0.5", "'zeta / 2'"}}) {
+    const json::Value result = ask(question);
+    EXPECT_NE(result.find("message")->as_string().find(message), std::string::npos) << json::write(result);
+  }
+}
+
 // A question that names its capability by its method, its action or a word of one of its names
 // asks for its result as a whole, whether or not it gives every value; a result written after an
 // arrow ("-> zeta") is the one asked for.

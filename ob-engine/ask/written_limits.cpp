@@ -1,0 +1,118 @@
+#include "ask/written_limits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "ask/written_formula_notation.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+bool is_zero(const Token& token) {
+  return token.kind == TokenKind::Number && token.value == 0.0;
+}
+
+// One past the limit written from `t` after its arrow ("-> 0", "->inf", "→ ∞", "-> 0+"), or `t`.
+std::size_t arrow_limit_end(std::span<const Token> tokens, std::size_t t) {
+  std::size_t p = t;
+  if (p < tokens.size() && tokens[p].text == "→")
+    ++p;
+  else if (p + 1 < tokens.size() && tokens[p].text == "-" && tokens[p + 1].text == ">" &&
+           !tokens[p + 1].space_before)
+    p += 2;
+  else
+    return t;
+  if (p >= tokens.size() || !(is_zero(tokens[p]) || is_one_of(tokens[p].lower, {"inf", "infinity"})))
+    return t;
+  ++p;
+  if (p < tokens.size() && is_one_of(tokens[p].text, {"+", "-"}) && !tokens[p].space_before) ++p;
+  return p;
+}
+
+// "s -> 0", "lim t->inf", "lim_{s->0}": the variable, its limit and the "lim" written before it.
+std::pair<std::size_t, std::size_t> variable_limit(std::span<const Token> tokens, std::size_t t) {
+  if (tokens[t].kind != TokenKind::Word || !is_one_of(tokens[t].lower, {"s", "t", "z", "k", "n", "w", "ω"}))
+    return {t, t};
+  const std::size_t end = arrow_limit_end(tokens, t + 1);
+  if (end == t + 1) return {t, t};
+  std::size_t first = t;
+  if (first > 0 && tokens[first - 1].text == "{") --first;
+  if (first > 0 && is_one_of(tokens[first - 1].lower, {"lim", "lim_"})) --first;
+  return {first, end < tokens.size() && tokens[end].text == "}" && tokens[first].text != "{" ? end + 1 : end};
+}
+
+// "0+" of "slope at 0+": the instant just after the start, with nothing after its sign.
+std::size_t start_instant_end(std::span<const Token> tokens, std::size_t t) {
+  if (!is_zero(tokens[t]) || t + 1 >= tokens.size() || !is_one_of(tokens[t + 1].text, {"+", "-"}) ||
+      tokens[t + 1].space_before)
+    return t;
+  const bool alone = t + 2 == tokens.size() || tokens[t + 2].space_before ||
+                     is_one_of(tokens[t + 2].text, {",", ")", "?", ";"});
+  return alone ? t + 2 : t;
+}
+
+// "y(0+)", "y'(0+)", "y(0-)": a value at the start.
+std::size_t value_at_start_end(std::span<const Token> tokens, std::size_t t) {
+  if (tokens[t].kind != TokenKind::Word) return start_instant_end(tokens, t);
+  std::size_t p = t + 1;
+  if (p < tokens.size() && tokens[p].text == "'") ++p;
+  if (p + 3 < tokens.size() && tokens[p].text == "(" && is_zero(tokens[p + 1]) &&
+      is_one_of(tokens[p + 2].text, {"+", "-"}) && tokens[p + 3].text == ")")
+    return p + 4;
+  return t;
+}
+
+// "P > 0", "P>0", "P ≻ 0": the sign asked of one of the capability's symbols.
+std::size_t sign_asked_end(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
+  if (t + 2 >= tokens.size() || !is_formula_name(b.procedure, tokens[t])) return t;
+  std::size_t p = t + 1;
+  if (!is_one_of(tokens[p].text, {">", "≻", "<", "≺", "≥", "≤"})) return t;
+  if (tokens[p + 1].text == "=" && !tokens[p + 1].space_before) ++p;
+  return p + 1 < tokens.size() && is_zero(tokens[p + 1]) ? p + 2 : t;
+}
+
+bool gives_a_bandwidth(const core::ProcedureSpec& procedure) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [](const core::OutputSpec& output) {
+    return output.meaning.find("bandwidth") != std::string::npos;
+  });
+}
+
+// "-3dB", "- 3 dB", "3 dB below", "3 dB point": the level a bandwidth is measured at, never a
+// value written after a name ("K = 3 dB").
+std::size_t bandwidth_level_end(std::span<const Token> tokens, std::size_t t) {
+  if (t > 0 && is_one_of(tokens[t - 1].text, {"=", ":"})) return t;
+  std::size_t p = t;
+  if (tokens[p].text == "-" && p + 1 < tokens.size()) ++p;
+  if (tokens[p].kind != TokenKind::Number || std::abs(tokens[p].value) != 3.0) return t;
+  if (p + 1 >= tokens.size() || tokens[p + 1].lower != "db") return t;
+  const bool below = tokens[p].value < 0 || p > t ||
+                     (p + 2 < tokens.size() &&
+                      is_one_of(tokens[p + 2].lower, {"below", "down", "point", "bandwidth", "bw"}));
+  return below ? p + 2 : t;
+}
+
+}  // namespace
+
+void take_written_limits(Binding& b) {
+  const bool bandwidth = gives_a_bandwidth(b.procedure);
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    if (const auto [first, end] = variable_limit(b.tokens, t); end > first) {
+      b.take(first, end);
+      continue;
+    }
+    const std::size_t end = std::max({value_at_start_end(b.tokens, t), sign_asked_end(b, t),
+                                      bandwidth ? bandwidth_level_end(b.tokens, t) : t});
+    b.take(t, end);
+  }
+}
+
+}  // namespace ob::ask
