@@ -14,6 +14,7 @@
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
+#include "ask/values_at_times.h"
 #include "ask/written_number.h"
 #include "core/meaning_unit.h"
 #include "forms/form_matching.h"
@@ -339,6 +340,11 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
   NumberEnd end = number_end(b, number);
   const std::size_t extra = end.end - p - 1;
   StatedNumber n{p, std::move(number), value, std::move(end), value_context_words(b.tokens, p, extra)};
+  // The time a value was reached at is named by the value's words ("a peak of 1.25 at 0.8 s").
+  if (const std::optional<std::size_t> timed = value_timed_at(b, p)) {
+    const std::vector<ContextWord> named = value_context_words(b.tokens, *timed, 0);
+    n.context.insert(n.context.end(), named.begin(), named.end());
+  }
   return n;
 }
 
@@ -404,12 +410,31 @@ std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n
   return telling;
 }
 
+// A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in
+// that time's unit: the time is written beside it.
+bool counts_the_time_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::optional<core::Unit> time = time_written_after(b, n.end.end);
+  const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
+  return time && own && own->dims == time->dims;
+}
+
+// A whole number followed by the things an input counts ("4 cycles" of a "number of cycles") is
+// that count, though another input's meaning writes the word too ("peak amplitude n cycles later").
+bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  constexpr std::string_view kCount = "number of ";
+  if (input.type != "integer" || !input.meaning.starts_with(kCount) || n.end.end >= b.tokens.size()) return false;
+  const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
+  return !counted->empty() && counted->front() == words::normalise_word(b.tokens[n.end.end].lower);
+}
+
 float number_score(const Binding& b, const StatedNumber& n, std::span<const ContextWord> context,
                    const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
   if (input.type == "integer" && !is_whole(n.value)) return 0.0F;
   if (binds_only_by_own_name(input) && !written_with_own_name(b, n, input)) return 0.0F;
-  return word_overlap_score(context, input_words(input), b.index.word_weights);
+  if (counts_the_time_written_after(b, n, input)) return 0.0F;
+  const float score = word_overlap_score(context, input_words(input), b.index.word_weights);
+  return counts_what_is_written_after(b, n, input) ? score + 1.0F : score;
 }
 
 WordSet meaning_words(const std::string& meaning) {
@@ -803,6 +828,22 @@ bool given_twice(Binding& b, const StatedNumber& n) {
   return false;
 }
 
+// The one input left that counts the number's quantity in another unit than the one written ("a
+// 20 ms delay" of a delay in seconds); null when none or several do.
+const core::InputSpec* sole_input_in_other_unit(const Binding& b, const StatedNumber& n,
+                                                const std::vector<const core::InputSpec*>& columns) {
+  if (!has_physical_unit(n)) return nullptr;
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec* input : columns) {
+    const std::optional<core::Unit> own = core::meaning_unit(input->meaning);
+    if (b.bound.contains(input->symbol) || !own || own->dims != n.end.unit->parsed.dims || unit_fits(b, n, *input))
+      continue;
+    if (found != nullptr) return nullptr;
+    found = input;
+  }
+  return found;
+}
+
 // A number left unplaced is named in a doubt when its name says why: the name of a result of the
 // capability ("zero 2", "DC gain 2"), of another quantity near an input that takes a number only
 // by its own name ("sampling frequency 10" of a sampling period), or words of such an input that
@@ -810,6 +851,10 @@ bool given_twice(Binding& b, const StatedNumber& n) {
 void doubt_unplaced(Binding& b, const StatedNumber& n, const std::vector<const core::InputSpec*>& columns) {
   if (const core::OutputSpec* result = result_valued_before(b, n)) {
     doubt_result(b, *result, n.number.text);
+    return;
+  }
+  if (const core::InputSpec* input = sole_input_in_other_unit(b, n, columns)) {
+    unit_written_after(b, *input, n.end.unit->unit);
     return;
   }
   for (const core::InputSpec* input : columns) {
