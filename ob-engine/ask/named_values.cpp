@@ -410,6 +410,13 @@ std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n
   return telling;
 }
 
+// The time a response is asked at: the input t of y(t).
+const core::InputSpec* response_time(const core::ProcedureSpec& procedure) {
+  const auto time = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                 [](const core::InputSpec& input) { return input.symbol == "t"; });
+  return time == procedure.inputs.end() ? nullptr : &*time;
+}
+
 // A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in
 // that time's unit: the time is written beside it.
 bool counts_the_time_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
@@ -530,6 +537,10 @@ void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
 }
 
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  // A time written as the time since something ("its output 6 s later") is the time the words
+  // before it are asked at.
+  if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end))
+    return false;
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
@@ -539,6 +550,11 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
     return true;
   }
   if (name_in_words_before(b, n.start, input) != n.start) return false;
+  // The time a response is asked at, written after "at" in a unit no result counts in, is no
+  // result's value ("its output at 6 s").
+  if (&input == response_time(b.procedure) && n.start > 0 && b.tokens[n.start - 1].lower == "at" &&
+      has_physical_unit(n) && !unit_of_a_result(b, n))
+    return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -780,9 +796,63 @@ const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure) {
   return is_polynomial ? polynomial : nullptr;
 }
 
+// The one input whose meaning writes the percentage at `p` ("28.3 %" of "time to 28.3 % of the
+// change"); null when none or several do.
+const core::InputSpec* input_of_percentage(const Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (t[p].kind != TokenKind::Number || p + 1 >= t.size() || t[p + 1].text != "%") return nullptr;
+  const std::string written = t[p].text + " %";
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (input.meaning.find(written) == std::string::npos) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// The time written after a percentage that names an input ("28.3% of the change at 4.2 s", "63.2%
+// at 9.0 s") is that input's value: the percentage says when it was reached.
+void bind_percentage_named_time(Binding& b, std::size_t p) {
+  const core::InputSpec* input = input_of_percentage(b, p);
+  if (input == nullptr || b.bound.contains(input->symbol)) return;
+  const std::span<const Token> t = b.tokens;
+  constexpr std::size_t kWordsBetween = 4;
+  for (std::size_t k = p + 2; k < t.size() && k <= p + 2 + kWordsBetween && t[k].kind == TokenKind::Word; ++k) {
+    if (t[k].lower != "at" && t[k].lower != "after") continue;
+    if (k + 1 >= t.size() || b.used[k + 1] || !starts_written_number(t, k + 1)) return;
+    if (std::optional<core::InputValue> value = named_value(b, *input, k + 1)) {
+      b.bind(input->symbol, std::move(*value));
+      b.take(p, k + 2);
+    }
+    return;
+  }
+}
+
+// A response's symbol with a time as its argument ("y(0.2 s)", "y(2)") gives the time the
+// response is asked at, the capability's input t.
+void bind_response_argument(Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  if (i + 3 >= t.size() || t[i].kind != TokenKind::Word || t[i + 1].text != "(" || t[i + 1].space_before ||
+      !starts_written_number(t, i + 2) || b.used[i + 2] || b.bound.contains("t"))
+    return;
+  const bool response = std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                                    [&](const core::OutputSpec& output) { return output.symbol == t[i].text; });
+  const core::InputSpec* time = response_time(b.procedure);
+  if (!response || time == nullptr) return;
+  const std::size_t close = value_end(b, i + 2);
+  if (close >= t.size() || t[close].text != ")") return;
+  if (std::optional<core::InputValue> value = named_value(b, *time, i + 2)) {
+    b.bind(time->symbol, std::move(*value));
+    b.take(i, close + 1);
+  }
+}
+
 void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (!b.used[i]) bind_percentage_named_time(b, i);
+    if (!b.used[i]) bind_response_argument(b, i);
     if (t[i].kind != TokenKind::Word || b.used[i]) continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       if (*v < t.size()) bind_named_value(b, i, *v);
@@ -924,7 +994,7 @@ void bind_numbers(Binding& b) {
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
-    b.take(n.number.end, n.end.end);
+    b.take(n.number.end, n.end.end + (has_physical_unit(n) && elapsed_time_after(b, n.end.end) ? 1 : 0));
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
     b.take(name_in_words_before(b, n.start, *columns[column]), n.start);
   }

@@ -22,6 +22,10 @@ std::optional<core::Unit> time_written_after(const Binding& b, std::size_t end) 
   return unit->parsed;
 }
 
+bool elapsed_time_after(const Binding& b, std::size_t end) {
+  return end < b.tokens.size() && b.tokens[end].lower == "later";
+}
+
 std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start) {
   if (start < 2 || !links_a_time(b.tokens[start - 1]) || b.tokens[start - 2].kind != TokenKind::Number)
     return std::nullopt;

@@ -18,4 +18,7 @@ std::optional<core::Unit> time_written_after(const Binding& b, std::size_t end);
 // before "at", "@" or "after". Nothing when the number is no such time.
 std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start);
 
+// The word at `end`, right after a time, says the time has passed since something ("6 s later").
+bool elapsed_time_after(const Binding& b, std::size_t end);
+
 }  // namespace ob::ask
