@@ -90,6 +90,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_function_notation(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
+  bind_written_ratios(b);
   if (tokens.size() > 2) bind_named_values(b);
   read_written_lists(b);
   place_written_lists(b);

@@ -145,6 +145,8 @@ void bind_written_ordinals(Binding& b);
 // lists, before any value is read, so that no number of theirs is read as a value ("G = 1/(s+2)").
 void mark_written_polynomials(Binding& b);
 void bind_complex_points(Binding& b);
+// Binds a ratio input written as where the quantity it divides lies ("zero a factor 20 below w_c").
+void bind_written_ratios(Binding& b);
 void bind_named_values(Binding& b);
 void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);
