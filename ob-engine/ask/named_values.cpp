@@ -339,7 +339,11 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
   const double value = *number.value;
   NumberEnd end = number_end(b, number);
   const std::size_t extra = end.end - p - 1;
-  StatedNumber n{p, std::move(number), value, std::move(end), value_context_words(b.tokens, p, extra)};
+  // The words taken after the number for another value name that value, not this number.
+  std::size_t words_end = end.end;
+  while (words_end < b.tokens.size() && !b.used[words_end]) ++words_end;
+  StatedNumber n{p, std::move(number), value, std::move(end),
+                 value_context_words(b.tokens.first(words_end), p, extra)};
   // The time a value was reached at is named by the value's words ("a peak of 1.25 at 0.8 s").
   if (const std::optional<std::size_t> timed = value_timed_at(b, p)) {
     const std::vector<ContextWord> named = value_context_words(b.tokens, *timed, 0);
@@ -391,6 +395,14 @@ bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::
   return own_name_written(b, n.start, n.end.end, input);
 }
 
+// A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in
+// that time's unit: the time is written beside it.
+bool counts_the_time_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::optional<core::Unit> time = time_written_after(b, n.end.end);
+  const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
+  return time && own && own->dims == time->dims;
+}
+
 // The words around the number without those that every input they fit shares: "plant" of a plant
 // gain and a plant time constant, or "previous" of an estimate and its error variance, tells
 // neither from the other.
@@ -398,7 +410,7 @@ std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n
                                          const std::vector<const core::InputSpec*>& columns) {
   std::vector<WordSet> fitting;
   for (const core::InputSpec* input : columns)
-    if (unit_fits(b, n, *input))
+    if (unit_fits(b, n, *input) && !counts_the_time_written_after(b, n, *input))
       if (WordSet words = input_words(*input); word_overlap_score(n.context, words, {}) != 0.0F)
         fitting.push_back(std::move(words));
   if (fitting.size() < 2) return n.context;
@@ -417,14 +429,6 @@ const core::InputSpec* response_time(const core::ProcedureSpec& procedure) {
   return time == procedure.inputs.end() ? nullptr : &*time;
 }
 
-// A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in
-// that time's unit: the time is written beside it.
-bool counts_the_time_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  const std::optional<core::Unit> time = time_written_after(b, n.end.end);
-  const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
-  return time && own && own->dims == time->dims;
-}
-
 // A whole number followed by the things an input counts ("4 cycles" of a "number of cycles") is
 // that count, though another input's meaning writes the word too ("peak amplitude n cycles later").
 bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
@@ -441,7 +445,11 @@ float number_score(const Binding& b, const StatedNumber& n, std::span<const Cont
   if (binds_only_by_own_name(input) && !written_with_own_name(b, n, input)) return 0.0F;
   if (counts_the_time_written_after(b, n, input)) return 0.0F;
   const float score = word_overlap_score(context, input_words(input), b.index.word_weights);
-  return counts_what_is_written_after(b, n, input) ? score + 1.0F : score;
+  // An own name written right before the number tells its input from one whose meaning merely
+  // shares the word ("a step of 2" is a step size, not a "time after the step").
+  const bool told = (binds_only_by_own_name(input) && own_name_written_before(b, n.start, input)) ||
+                    counts_what_is_written_after(b, n, input);
+  return told ? score + 1.0F : score;
 }
 
 WordSet meaning_words(const std::string& meaning) {
@@ -550,10 +558,11 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
     return true;
   }
   if (name_in_words_before(b, n.start, input) != n.start) return false;
-  // The time a response is asked at, written after "at" in a unit no result counts in, is no
-  // result's value ("its output at 6 s").
-  if (&input == response_time(b.procedure) && n.start > 0 && b.tokens[n.start - 1].lower == "at" &&
-      has_physical_unit(n) && !unit_of_a_result(b, n))
+  // The time a response is asked at, written after "at" or "after" in a unit no result counts
+  // in, is no result's value ("its output at 6 s", "the output after 3 s").
+  if (&input == response_time(b.procedure) && n.start > 0 &&
+      (b.tokens[n.start - 1].lower == "at" || b.tokens[n.start - 1].lower == "after") && has_physical_unit(n) &&
+      !unit_of_a_result(b, n))
     return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
@@ -735,12 +744,26 @@ std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t
   return std::nullopt;
 }
 
+// The time a step is applied at, written for the response's time ("a step of 2 at t = 0"), is
+// no time after the step: it is taken, and doubted unless it is 0, when the times agree.
+bool step_time_written(Binding& b, const core::InputSpec* input, std::size_t i, std::size_t v) {
+  if (input == nullptr || input != response_time(b.procedure) || !names_the_step_time(b, i) ||
+      !starts_written_number(b.tokens, v))
+    return false;
+  const std::size_t end = value_end(b, v);
+  if (read_written_number(b.tokens, v).value != 0.0)
+    b.doubt(fill("'{}' says when the step is applied, not {}", {written_text(b.tokens, i, end), input->symbol}));
+  b.take(i, end);
+  return true;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
   const bool marked = v > i + 1;
   const bool equals = marked && t[i + 1].text != ":";
   const core::InputSpec* input = input_named(b.pack, b.procedure, t[i].lower);
+  if (step_time_written(b, input, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {

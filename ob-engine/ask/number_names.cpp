@@ -66,6 +66,17 @@ bool own_name_of_an_input(const Binding& b, const std::vector<std::string>& piec
                      [&](const core::InputSpec& input) { return is_own_name(b, pieces, input); });
 }
 
+// The whole name is another capability's name for a quantity of the input's symbol ("dead time"
+// of a process's theta, asked of a delay's theta): the model names the input so too.
+bool named_as_the_same_symbol(const core::Pack& pack, const std::vector<std::string>& pieces,
+                              const core::InputSpec& input) {
+  if (pieces.size() < 2) return false;
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const core::InputSpec& other : procedure.inputs)
+      if (other.symbol == input.symbol && tail_written_in(pieces, other.meaning) == pieces.size()) return true;
+  return false;
+}
+
 }  // namespace
 
 WordSet output_words(const core::OutputSpec& output) {
@@ -129,6 +140,14 @@ bool own_name_written(const Binding& b, std::size_t start, std::size_t end, cons
                                       });
 }
 
+bool own_name_written_before(const Binding& b, std::size_t start, const core::InputSpec& input) {
+  const std::vector<std::string> pieces = name_pieces_before(b, start, false);
+  return is_own_name(b, pieces, input) &&
+         std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
+           return other.symbol != input.symbol && is_own_name(b, pieces, other);
+         });
+}
+
 const core::OutputSpec* result_named_before(const Binding& b, std::size_t start) {
   const std::vector<std::string> pieces = name_pieces_before(b, start, true);
   if (pieces.empty() || own_name_of_an_input(b, pieces)) return nullptr;
@@ -161,6 +180,7 @@ bool names_percentage(std::string_view word) {
 // symbol is the input's own.
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input) {
   const std::vector<std::string> pieces = name_pieces_before(b, start, false);
+  if (named_as_the_same_symbol(b.pack, pieces, input)) return false;
   const WordSet own = input_words(input);
   std::size_t named = 0;
   while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;

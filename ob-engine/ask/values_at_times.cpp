@@ -33,4 +33,15 @@ std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start) {
   return start - 2;
 }
 
+bool names_the_step_time(const Binding& b, std::size_t i) {
+  constexpr std::size_t kStepWords = 5;  // "step of 2 V at", "unit step at"
+  if (i < 2 || b.tokens[i - 1].lower != "at") return false;
+  for (std::size_t k = i - 1; k-- > 0 && i - k <= kStepWords;) {
+    const std::string& word = b.tokens[k].lower;
+    if (word == "step") return true;
+    if (word == "," || word == ";" || word == "and") return false;
+  }
+  return false;
+}
+
 }  // namespace ob::ask

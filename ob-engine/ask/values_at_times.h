@@ -21,4 +21,8 @@ std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start);
 // The word at `end`, right after a time, says the time has passed since something ("6 s later").
 bool elapsed_time_after(const Binding& b, std::size_t end);
 
+// The name at `i` is written after "a step ... at" ("a step of 2 at t = 0"): the value after it
+// says when the step is applied, not a time after it.
+bool names_the_step_time(const Binding& b, std::size_t i);
+
 }  // namespace ob::ask
