@@ -48,7 +48,8 @@ std::optional<ReadingPair> reading_pair(const Binding& b) {
 }
 
 bool ends_sentence(const Token& token) {
-  return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" || token.text == ":";
+  return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" ||
+         token.text == ":";
 }
 
 // The sentence before `p` writes a word of the quantity's name ("peaks" of "peak amplitude").

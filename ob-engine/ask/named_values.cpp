@@ -433,7 +433,8 @@ const core::InputSpec* response_time(const core::ProcedureSpec& procedure) {
 // that count, though another input's meaning writes the word too ("peak amplitude n cycles later").
 bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   constexpr std::string_view kCount = "number of ";
-  if (input.type != "integer" || !input.meaning.starts_with(kCount) || n.end.end >= b.tokens.size()) return false;
+  if (input.type != "integer" || !input.meaning.starts_with(kCount) || n.end.end >= b.tokens.size())
+    return false;
   const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
   return !counted->empty() && counted->front() == words::normalise_word(b.tokens[n.end.end].lower);
 }
@@ -561,8 +562,8 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   // The time a response is asked at, written after "at" or "after" in a unit no result counts
   // in, is no result's value ("its output at 6 s", "the output after 3 s").
   if (&input == response_time(b.procedure) && n.start > 0 &&
-      (b.tokens[n.start - 1].lower == "at" || b.tokens[n.start - 1].lower == "after") && has_physical_unit(n) &&
-      !unit_of_a_result(b, n))
+      (b.tokens[n.start - 1].lower == "at" || b.tokens[n.start - 1].lower == "after") &&
+      has_physical_unit(n) && !unit_of_a_result(b, n))
     return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
@@ -752,7 +753,8 @@ bool step_time_written(Binding& b, const core::InputSpec* input, std::size_t i, 
     return false;
   const std::size_t end = value_end(b, v);
   if (read_written_number(b.tokens, v).value != 0.0)
-    b.doubt(fill("'{}' says when the step is applied, not {}", {written_text(b.tokens, i, end), input->symbol}));
+    b.doubt(
+        fill("'{}' says when the step is applied, not {}", {written_text(b.tokens, i, end), input->symbol}));
   b.take(i, end);
   return true;
 }
@@ -841,7 +843,8 @@ void bind_percentage_named_time(Binding& b, std::size_t p) {
   if (input == nullptr || b.bound.contains(input->symbol)) return;
   const std::span<const Token> t = b.tokens;
   constexpr std::size_t kWordsBetween = 4;
-  for (std::size_t k = p + 2; k < t.size() && k <= p + 2 + kWordsBetween && t[k].kind == TokenKind::Word; ++k) {
+  for (std::size_t k = p + 2; k < t.size() && k <= p + 2 + kWordsBetween && t[k].kind == TokenKind::Word;
+       ++k) {
     if (t[k].lower != "at" && t[k].lower != "after") continue;
     if (k + 1 >= t.size() || b.used[k + 1] || !starts_written_number(t, k + 1)) return;
     if (std::optional<core::InputValue> value = named_value(b, *input, k + 1)) {
@@ -859,8 +862,9 @@ void bind_response_argument(Binding& b, std::size_t i) {
   if (i + 3 >= t.size() || t[i].kind != TokenKind::Word || t[i + 1].text != "(" || t[i + 1].space_before ||
       !starts_written_number(t, i + 2) || b.used[i + 2] || b.bound.contains("t"))
     return;
-  const bool response = std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
-                                    [&](const core::OutputSpec& output) { return output.symbol == t[i].text; });
+  const bool response =
+      std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                  [&](const core::OutputSpec& output) { return output.symbol == t[i].text; });
   const core::InputSpec* time = response_time(b.procedure);
   if (!response || time == nullptr) return;
   const std::size_t close = value_end(b, i + 2);
@@ -929,7 +933,8 @@ const core::InputSpec* sole_input_in_other_unit(const Binding& b, const StatedNu
   const core::InputSpec* found = nullptr;
   for (const core::InputSpec* input : columns) {
     const std::optional<core::Unit> own = core::meaning_unit(input->meaning);
-    if (b.bound.contains(input->symbol) || !own || own->dims != n.end.unit->parsed.dims || unit_fits(b, n, *input))
+    if (b.bound.contains(input->symbol) || !own || own->dims != n.end.unit->parsed.dims ||
+        unit_fits(b, n, *input))
       continue;
     if (found != nullptr) return nullptr;
     found = input;

@@ -73,7 +73,8 @@ bool named_as_the_same_symbol(const core::Pack& pack, const std::vector<std::str
   if (pieces.size() < 2) return false;
   for (const core::ProcedureSpec& procedure : pack.procedures)
     for (const core::InputSpec& other : procedure.inputs)
-      if (other.symbol == input.symbol && tail_written_in(pieces, other.meaning) == pieces.size()) return true;
+      if (other.symbol == input.symbol && tail_written_in(pieces, other.meaning) == pieces.size())
+        return true;
   return false;
 }
 
@@ -142,10 +143,11 @@ bool own_name_written(const Binding& b, std::size_t start, std::size_t end, cons
 
 bool own_name_written_before(const Binding& b, std::size_t start, const core::InputSpec& input) {
   const std::vector<std::string> pieces = name_pieces_before(b, start, false);
-  return is_own_name(b, pieces, input) &&
-         std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
-           return other.symbol != input.symbol && is_own_name(b, pieces, other);
-         });
+  return is_own_name(b, pieces, input) && std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                                                       [&](const core::InputSpec& other) {
+                                                         return other.symbol != input.symbol &&
+                                                                is_own_name(b, pieces, other);
+                                                       });
 }
 
 const core::OutputSpec* result_named_before(const Binding& b, std::size_t start) {

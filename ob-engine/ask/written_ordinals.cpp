@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -114,8 +113,9 @@ std::optional<std::pair<std::int64_t, std::size_t>> sample_asked_at(const Bindin
   const auto sample = bracketed_count(t, i + 1);
   if (!sample) return std::nullopt;
   const std::size_t after = sample->second;
-  const bool valued = after < t.size() && (t[after].text == "=" || (t[after].text == ":" && after + 1 < t.size() &&
-                                                                    t[after + 1].kind == TokenKind::Number));
+  const bool valued =
+      after < t.size() && (t[after].text == "=" || (t[after].text == ":" && after + 1 < t.size() &&
+                                                    t[after + 1].kind == TokenKind::Number));
   return valued ? std::nullopt : sample;
 }
 
@@ -129,7 +129,8 @@ struct PositionValue {
 std::optional<PositionValue> position_value_at(const Binding& b, std::size_t i) {
   if (b.used[i]) return std::nullopt;
   if (const core::InputSpec* index = sample_index_input(b.procedure))
-    if (const auto sample = sample_asked_at(b, i)) return PositionValue{index, sample->first, i, sample->second};
+    if (const auto sample = sample_asked_at(b, i))
+      return PositionValue{index, sample->first, i, sample->second};
   std::optional<Ordinal> ordinal = ordinal_in_digits(b.tokens, i);
   if (!ordinal) ordinal = spelled_ordinal(b.tokens, i);
   if (!ordinal) return std::nullopt;

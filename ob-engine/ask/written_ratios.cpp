@@ -33,7 +33,8 @@ std::optional<RatioInput> ratio_input(const core::ProcedureSpec& procedure) {
     const std::string rest = input.meaning.substr(slash + kOver.size());
     const std::string under = rest.substr(0, rest.find(' '));
     for (const core::InputSpec& over : procedure.inputs)
-      if (&over != &input && over.symbol == numerator && !under.empty()) return RatioInput{&input, &over, under};
+      if (&over != &input && over.symbol == numerator && !under.empty())
+        return RatioInput{&input, &over, under};
   }
   return std::nullopt;
 }
@@ -53,9 +54,11 @@ std::optional<RatioValue> factor_below(const Binding& b, const RatioInput& ratio
   if (word_is(t, k, "a")) ++k;
   if (!word_is(t, k++, "factor")) return std::nullopt;
   if (word_is(t, k, "of")) ++k;
-  if (k + 2 >= t.size() || t[k].kind != TokenKind::Number || (!word_is(t, k + 1, "below") && !word_is(t, k + 1, "under")))
+  if (k + 2 >= t.size() || t[k].kind != TokenKind::Number ||
+      (!word_is(t, k + 1, "below") && !word_is(t, k + 1, "under")))
     return std::nullopt;
-  if (t[k + 2].kind != TokenKind::Word || !names_symbol(ratio.over->symbol, t[k + 2].lower)) return std::nullopt;
+  if (t[k + 2].kind != TokenKind::Word || !names_symbol(ratio.over->symbol, t[k + 2].lower))
+    return std::nullopt;
   return RatioValue{t[k].value, k + 3};
 }
 
