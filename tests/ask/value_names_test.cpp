@@ -286,6 +286,9 @@ TEST(ValueNames, ValuesWrittenByWhatTheyAreStayDoubtedWhereThatTellsNoInput) {
       // A step applied at a later time says when the step is applied: no time after it.
       {"first-order step response: K = 2, tau = 5, a step at t = 2", "NEEDS_INPUT", "ctrl_first_order_step",
        R"({"K":2.0,"tau":5.0})", "'t = 2' says when the step is applied"},
+      // A period written by how often it samples keeps its page's unit.
+      {"discrete PID: Kp = 2, Ki = 1, Kd = 0.5, every 20 ms", "NEEDS_INPUT", "ctrl_discrete_pid",
+       R"({"Kp":2.0,"Ki":1.0,"Kd":0.5})", "T takes seconds, not the ms written after it"},
   });
 }
 
