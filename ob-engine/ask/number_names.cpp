@@ -112,6 +112,25 @@ std::vector<std::string> name_pieces_before(const Binding& b, std::size_t start,
   return pieces;
 }
 
+// Where a name that another capability gives a quantity of the input's symbol, written right
+// before `end`, starts ("DC gain" of a process gain K); `end` when none is written there.
+std::size_t same_symbol_name_start(const Binding& b, std::size_t end, const core::InputSpec& input) {
+  for (std::size_t first = end - std::min(end, kNameWords); first + 1 < end; ++first) {
+    const std::span<const Token> name = b.tokens.subspan(first, end - first);
+    if (std::any_of(name.begin(), name.end(),
+                    [&](const Token& token) {
+                      return token.kind != TokenKind::Word || words::is_stop_word(token.lower);
+                    }) ||
+        std::any_of(b.used.begin() + static_cast<std::ptrdiff_t>(first),
+                    b.used.begin() + static_cast<std::ptrdiff_t>(end), [](bool used) { return used; }))
+      continue;
+    std::vector<std::string> pieces;
+    for (const std::string& piece : word_pieces(name)) pieces.push_back(words::normalise_word(piece));
+    if (named_as_the_same_symbol(b.pack, pieces, input)) return first;
+  }
+  return end;
+}
+
 std::size_t name_in_words_before(const Binding& b, std::size_t start, const core::InputSpec& input) {
   std::size_t k = name_end(b, start, true);
   const std::size_t after_name = k;
@@ -119,6 +138,7 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
   while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
          words.contains(words::normalise_word(b.tokens[k - 1].lower)))
     --k;
+  k = std::min(k, same_symbol_name_start(b, after_name, input));
   return k == after_name || ends_a_result_name(b, k, input) ? start : k;
 }
 
