@@ -34,13 +34,14 @@ std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start) {
 }
 
 bool names_the_step_time(const Binding& b, std::size_t i) {
-  constexpr std::size_t kStepWords = 5;  // "step of 2 V at", "unit step at"
-  if (i < 2 || b.tokens[i - 1].lower != "at") return false;
-  for (std::size_t k = i - 1; k-- > 0 && i - k <= kStepWords;) {
-    const std::string& word = b.tokens[k].lower;
-    if (word == "step") return true;
-    if (word == "," || word == ";" || word == "and") return false;
-  }
+  const std::span<const words::Token> t = b.tokens;
+  if (i < 2 || t[i - 1].lower != "at") return false;
+  if (t[i - 2].lower == "step") return true;  // "a unit step at t = 0"
+  // "a step of 2 at", "a step of 2 V at": the step's size and its unit between "step" and "at";
+  // "the step response at t = 2" is the response's time.
+  constexpr std::size_t kSizeTokens = 3;
+  for (std::size_t k = i - 2; k > 0 && i - 2 - k < kSizeTokens; --k)
+    if (t[k].lower == "of") return t[k - 1].lower == "step" && t[k + 1].kind == TokenKind::Number;
   return false;
 }
 
