@@ -89,6 +89,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
       {},    {},   {},        {}};
   b.reading.key = procedure.key;
   take_written_keywords(b);
+  bind_written_ordinals(b);
   take_written_labels(b);
   take_function_notation(b);
   take_written_state_equations(b);
@@ -97,10 +98,12 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_limits(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
+  bind_written_ratios(b);
   if (tokens.size() > 2) bind_named_values(b);
   place_written_state_equations(b);
   read_written_lists(b);
   place_written_lists(b);
+  bind_first_and_later_values(b);
   bind_numbers(b);
   // A multiple of an input whose value is written in words ("dead time 1, tau_c = 2 theta") is
   // computed once every value is read.

@@ -138,16 +138,24 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
 
 // The steps, in the order bind_question runs them.
+// Binds the whole-number inputs written by position: an ordinal before the input's name
+// ("3rd-order", "the 10th sample") and a result's symbol against its sample ("y[10]").
+void bind_written_ordinals(Binding& b);
 // Takes the transfer functions and polynomials written in s or z beside a capability that takes
 // lists, before any value is read, so that no number of theirs is read as a value ("G = 1/(s+2)").
 void mark_written_polynomials(Binding& b);
 void bind_complex_points(Binding& b);
+// Binds a ratio input written as where the quantity it divides lies ("zero a factor 20 below w_c").
+void bind_written_ratios(Binding& b);
 void bind_named_values(Binding& b);
 void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);
 // Reads the polynomials written in s or z as the coefficients of the inputs they are written for,
 // taking those inputs out of `inputs`.
 void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs);
+// Binds two readings of one quantity written in order ("peaks of 10 and 2.5") to the first and
+// the later reading's inputs.
+void bind_first_and_later_values(Binding& b);
 void bind_numbers(Binding& b);
 void bind_choices(Binding& b);
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);

@@ -14,6 +14,7 @@
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
+#include "ask/values_at_times.h"
 #include "ask/written_number.h"
 #include "core/meaning_unit.h"
 #include "forms/form_matching.h"
@@ -338,7 +339,16 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
   const double value = *number.value;
   NumberEnd end = number_end(b, number);
   const std::size_t extra = end.end - p - 1;
-  StatedNumber n{p, std::move(number), value, std::move(end), value_context_words(b.tokens, p, extra)};
+  // The words taken after the number for another value name that value, not this number.
+  std::size_t words_end = end.end;
+  while (words_end < b.tokens.size() && !b.used[words_end]) ++words_end;
+  StatedNumber n{p, std::move(number), value, std::move(end),
+                 value_context_words(b.tokens.first(words_end), p, extra)};
+  // The time a value was reached at is named by the value's words ("a peak of 1.25 at 0.8 s").
+  if (const std::optional<std::size_t> timed = value_timed_at(b, p)) {
+    const std::vector<ContextWord> named = value_context_words(b.tokens, *timed, 0);
+    n.context.insert(n.context.end(), named.begin(), named.end());
+  }
   return n;
 }
 
@@ -385,6 +395,14 @@ bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::
   return own_name_written(b, n.start, n.end.end, input);
 }
 
+// A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in
+// that time's unit: the time is written beside it.
+bool counts_the_time_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::optional<core::Unit> time = time_written_after(b, n.end.end);
+  const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
+  return time && own && own->dims == time->dims;
+}
+
 // The words around the number without those that every input they fit shares: "plant" of a plant
 // gain and a plant time constant, or "previous" of an estimate and its error variance, tells
 // neither from the other.
@@ -392,7 +410,7 @@ std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n
                                          const std::vector<const core::InputSpec*>& columns) {
   std::vector<WordSet> fitting;
   for (const core::InputSpec* input : columns)
-    if (unit_fits(b, n, *input))
+    if (unit_fits(b, n, *input) && !counts_the_time_written_after(b, n, *input))
       if (WordSet words = input_words(*input); word_overlap_score(n.context, words, {}) != 0.0F)
         fitting.push_back(std::move(words));
   if (fitting.size() < 2) return n.context;
@@ -404,12 +422,35 @@ std::vector<ContextWord> telling_context(const Binding& b, const StatedNumber& n
   return telling;
 }
 
+// The time a response is asked at: the input t of y(t).
+const core::InputSpec* response_time(const core::ProcedureSpec& procedure) {
+  const auto time = std::find_if(procedure.inputs.begin(), procedure.inputs.end(),
+                                 [](const core::InputSpec& input) { return input.symbol == "t"; });
+  return time == procedure.inputs.end() ? nullptr : &*time;
+}
+
+// A whole number followed by the things an input counts ("4 cycles" of a "number of cycles") is
+// that count, though another input's meaning writes the word too ("peak amplitude n cycles later").
+bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  constexpr std::string_view kCount = "number of ";
+  if (input.type != "integer" || !input.meaning.starts_with(kCount) || n.end.end >= b.tokens.size())
+    return false;
+  const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
+  return !counted->empty() && counted->front() == words::normalise_word(b.tokens[n.end.end].lower);
+}
+
 float number_score(const Binding& b, const StatedNumber& n, std::span<const ContextWord> context,
                    const core::InputSpec& input) {
   if (!unit_fits(b, n, input)) return 0.0F;
   if (input.type == "integer" && !is_whole(n.value)) return 0.0F;
   if (binds_only_by_own_name(input) && !written_with_own_name(b, n, input)) return 0.0F;
-  return word_overlap_score(context, input_words(input), b.index.word_weights);
+  if (counts_the_time_written_after(b, n, input)) return 0.0F;
+  const float score = word_overlap_score(context, input_words(input), b.index.word_weights);
+  // An own name written right before the number tells its input from one whose meaning merely
+  // shares the word ("a step of 2" is a step size, not a "time after the step").
+  const bool told = (binds_only_by_own_name(input) && own_name_written_before(b, n.start, input)) ||
+                    counts_what_is_written_after(b, n, input);
+  return told ? score + 1.0F : score;
 }
 
 WordSet meaning_words(const std::string& meaning) {
@@ -505,6 +546,10 @@ void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
 }
 
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  // A time written as the time since something ("its output 6 s later") is the time the words
+  // before it are asked at.
+  if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end))
+    return false;
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
@@ -514,6 +559,12 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
     return true;
   }
   if (name_in_words_before(b, n.start, input) != n.start) return false;
+  // The time a response is asked at, written after "at" or "after" in a unit no result counts
+  // in, is no result's value ("its output at 6 s", "the output after 3 s").
+  if (&input == response_time(b.procedure) && n.start > 0 &&
+      (b.tokens[n.start - 1].lower == "at" || b.tokens[n.start - 1].lower == "after") &&
+      has_physical_unit(n) && !unit_of_a_result(b, n))
+    return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -694,12 +745,27 @@ std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t
   return std::nullopt;
 }
 
+// The time a step is applied at, written for the response's time ("a step of 2 at t = 0"), is
+// no time after the step: it is taken, and doubted unless it is 0, when the times agree.
+bool step_time_written(Binding& b, const core::InputSpec* input, std::size_t i, std::size_t v) {
+  if (input == nullptr || input != response_time(b.procedure) || !names_the_step_time(b, i) ||
+      !starts_written_number(b.tokens, v))
+    return false;
+  const std::size_t end = value_end(b, v);
+  if (read_written_number(b.tokens, v).value != 0.0)
+    b.doubt(
+        fill("'{}' says when the step is applied, not {}", {written_text(b.tokens, i, end), input->symbol}));
+  b.take(i, end);
+  return true;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
   const bool marked = v > i + 1;
   const bool equals = marked && t[i + 1].text != ":";
   const core::InputSpec* input = input_named(b.pack, b.procedure, t[i].lower);
+  if (step_time_written(b, input, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
@@ -755,9 +821,65 @@ const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure) {
   return is_polynomial ? polynomial : nullptr;
 }
 
+// The one input whose meaning writes the percentage at `p` ("28.3 %" of "time to 28.3 % of the
+// change"); null when none or several do.
+const core::InputSpec* input_of_percentage(const Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (t[p].kind != TokenKind::Number || p + 1 >= t.size() || t[p + 1].text != "%") return nullptr;
+  const std::string written = t[p].text + " %";
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (input.meaning.find(written) == std::string::npos) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
+// The time written after a percentage that names an input ("28.3% of the change at 4.2 s", "63.2%
+// at 9.0 s") is that input's value: the percentage says when it was reached.
+void bind_percentage_named_time(Binding& b, std::size_t p) {
+  const core::InputSpec* input = input_of_percentage(b, p);
+  if (input == nullptr || b.bound.contains(input->symbol)) return;
+  const std::span<const Token> t = b.tokens;
+  constexpr std::size_t kWordsBetween = 4;
+  for (std::size_t k = p + 2; k < t.size() && k <= p + 2 + kWordsBetween && t[k].kind == TokenKind::Word;
+       ++k) {
+    if (t[k].lower != "at" && t[k].lower != "after") continue;
+    if (k + 1 >= t.size() || b.used[k + 1] || !starts_written_number(t, k + 1)) return;
+    if (std::optional<core::InputValue> value = named_value(b, *input, k + 1)) {
+      b.bind(input->symbol, std::move(*value));
+      b.take(p, k + 2);
+    }
+    return;
+  }
+}
+
+// A response's symbol with a time as its argument ("y(0.2 s)", "y(2)") gives the time the
+// response is asked at, the capability's input t.
+void bind_response_argument(Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  if (i + 3 >= t.size() || t[i].kind != TokenKind::Word || t[i + 1].text != "(" || t[i + 1].space_before ||
+      !starts_written_number(t, i + 2) || b.used[i + 2] || b.bound.contains("t"))
+    return;
+  const bool response =
+      std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                  [&](const core::OutputSpec& output) { return output.symbol == t[i].text; });
+  const core::InputSpec* time = response_time(b.procedure);
+  if (!response || time == nullptr) return;
+  const std::size_t close = value_end(b, i + 2);
+  if (close >= t.size() || t[close].text != ")") return;
+  if (std::optional<core::InputValue> value = named_value(b, *time, i + 2)) {
+    b.bind(time->symbol, std::move(*value));
+    b.take(i, close + 1);
+  }
+}
+
 void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    if (!b.used[i]) bind_percentage_named_time(b, i);
+    if (!b.used[i]) bind_response_argument(b, i);
     if (t[i].kind != TokenKind::Word || b.used[i]) continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       if (*v < t.size()) bind_named_value(b, i, *v);
@@ -803,6 +925,23 @@ bool given_twice(Binding& b, const StatedNumber& n) {
   return false;
 }
 
+// The one input left that counts the number's quantity in another unit than the one written ("a
+// 20 ms delay" of a delay in seconds); null when none or several do.
+const core::InputSpec* sole_input_in_other_unit(const Binding& b, const StatedNumber& n,
+                                                const std::vector<const core::InputSpec*>& columns) {
+  if (!has_physical_unit(n)) return nullptr;
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec* input : columns) {
+    const std::optional<core::Unit> own = core::meaning_unit(input->meaning);
+    if (b.bound.contains(input->symbol) || !own || own->dims != n.end.unit->parsed.dims ||
+        unit_fits(b, n, *input))
+      continue;
+    if (found != nullptr) return nullptr;
+    found = input;
+  }
+  return found;
+}
+
 // A number left unplaced is named in a doubt when its name says why: the name of a result of the
 // capability ("zero 2", "DC gain 2"), of another quantity near an input that takes a number only
 // by its own name ("sampling frequency 10" of a sampling period), or words of such an input that
@@ -810,6 +949,10 @@ bool given_twice(Binding& b, const StatedNumber& n) {
 void doubt_unplaced(Binding& b, const StatedNumber& n, const std::vector<const core::InputSpec*>& columns) {
   if (const core::OutputSpec* result = result_valued_before(b, n)) {
     doubt_result(b, *result, n.number.text);
+    return;
+  }
+  if (const core::InputSpec* input = sole_input_in_other_unit(b, n, columns)) {
+    unit_written_after(b, *input, n.end.unit->unit);
     return;
   }
   for (const core::InputSpec* input : columns) {
@@ -879,7 +1022,7 @@ void bind_numbers(Binding& b) {
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
-    b.take(n.number.end, n.end.end);
+    b.take(n.number.end, n.end.end + (has_physical_unit(n) && elapsed_time_after(b, n.end.end) ? 1 : 0));
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
     b.take(name_in_words_before(b, n.start, *columns[column]), n.start);
   }

@@ -66,6 +66,18 @@ bool own_name_of_an_input(const Binding& b, const std::vector<std::string>& piec
                      [&](const core::InputSpec& input) { return is_own_name(b, pieces, input); });
 }
 
+// The whole name is another capability's name for a quantity of the input's symbol ("dead time"
+// of a process's theta, asked of a delay's theta): the model names the input so too.
+bool named_as_the_same_symbol(const core::Pack& pack, const std::vector<std::string>& pieces,
+                              const core::InputSpec& input) {
+  if (pieces.size() < 2) return false;
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const core::InputSpec& other : procedure.inputs)
+      if (other.symbol == input.symbol && tail_written_in(pieces, other.meaning) == pieces.size())
+        return true;
+  return false;
+}
+
 }  // namespace
 
 WordSet output_words(const core::OutputSpec& output) {
@@ -100,6 +112,25 @@ std::vector<std::string> name_pieces_before(const Binding& b, std::size_t start,
   return pieces;
 }
 
+// Where a name that another capability gives a quantity of the input's symbol, written right
+// before `end`, starts ("DC gain" of a process gain K); `end` when none is written there.
+std::size_t same_symbol_name_start(const Binding& b, std::size_t end, const core::InputSpec& input) {
+  for (std::size_t first = end - std::min(end, kNameWords); first + 1 < end; ++first) {
+    const std::span<const Token> name = b.tokens.subspan(first, end - first);
+    if (std::any_of(name.begin(), name.end(),
+                    [&](const Token& token) {
+                      return token.kind != TokenKind::Word || words::is_stop_word(token.lower);
+                    }) ||
+        std::any_of(b.used.begin() + static_cast<std::ptrdiff_t>(first),
+                    b.used.begin() + static_cast<std::ptrdiff_t>(end), [](bool used) { return used; }))
+      continue;
+    std::vector<std::string> pieces;
+    for (const std::string& piece : word_pieces(name)) pieces.push_back(words::normalise_word(piece));
+    if (named_as_the_same_symbol(b.pack, pieces, input)) return first;
+  }
+  return end;
+}
+
 std::size_t name_in_words_before(const Binding& b, std::size_t start, const core::InputSpec& input) {
   std::size_t k = name_end(b, start, true);
   const std::size_t after_name = k;
@@ -107,6 +138,7 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
   while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
          words.contains(words::normalise_word(b.tokens[k - 1].lower)))
     --k;
+  k = std::min(k, same_symbol_name_start(b, after_name, input));
   return k == after_name || ends_a_result_name(b, k, input) ? start : k;
 }
 
@@ -127,6 +159,15 @@ bool own_name_written(const Binding& b, std::size_t start, std::size_t end, cons
                                       [&](const core::InputSpec& other) {
                                         return other.symbol != input.symbol && named(other);
                                       });
+}
+
+bool own_name_written_before(const Binding& b, std::size_t start, const core::InputSpec& input) {
+  const std::vector<std::string> pieces = name_pieces_before(b, start, false);
+  return is_own_name(b, pieces, input) && std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                                                       [&](const core::InputSpec& other) {
+                                                         return other.symbol != input.symbol &&
+                                                                is_own_name(b, pieces, other);
+                                                       });
 }
 
 const core::OutputSpec* result_named_before(const Binding& b, std::size_t start) {
@@ -161,6 +202,7 @@ bool names_percentage(std::string_view word) {
 // symbol is the input's own.
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input) {
   const std::vector<std::string> pieces = name_pieces_before(b, start, false);
+  if (named_as_the_same_symbol(b.pack, pieces, input)) return false;
   const WordSet own = input_words(input);
   std::size_t named = 0;
   while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;

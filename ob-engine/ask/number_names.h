@@ -36,6 +36,10 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
 // closed-loop time constant).
 bool own_name_written(const Binding& b, std::size_t start, std::size_t end, const core::InputSpec& input);
 
+// The input's own name, and no other input's, is written right before the number at `start`
+// ("a step of 2" of a step size).
+bool own_name_written_before(const Binding& b, std::size_t start, const core::InputSpec& input);
+
 // The result of the capability that the name before the number at `start` (past one "of", "is"
 // or "at") names by its symbol or the head of its name ("zero 2", "a zero at 4", "DC gain 2",
 // "integral time 8"), unless it is the

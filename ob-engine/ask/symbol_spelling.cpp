@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -52,6 +54,15 @@ std::string without_unit_piece(const std::string& symbol, const std::string& mea
   return meaning.find("in " + piece) != std::string::npos ? symbol.substr(0, cut) : std::string();
 }
 
+// A final value's symbol ("y_final") with the steady state's marks engineers write instead:
+// "yss", "y_ss", "yinf" ("y∞"); empty for any other symbol.
+std::vector<std::string> steady_state_spellings(const std::string& symbol_lower) {
+  constexpr std::string_view kFinal = "_final";
+  if (!symbol_lower.ends_with(kFinal)) return {};
+  const std::string stem = symbol_lower.substr(0, symbol_lower.size() - kFinal.size());
+  return {stem + "ss", stem + "inf"};
+}
+
 }  // namespace
 
 std::string latin_spelling(std::string_view lower) {
@@ -87,8 +98,10 @@ bool spells_symbol_otherwise(const std::string& symbol, const std::string& meani
   const std::string written = without_underscores(latin_spelling(lower));
   const std::string initial = first_word_initial(meaning);
   const std::string unitless = without_unit_piece(text::to_lower_full(symbol), meaning);
+  const std::vector<std::string> steady = steady_state_spellings(text::to_lower_full(symbol));
   return written == plain + "1" || (!initial.empty() && written == plain + initial) ||
-         (!unitless.empty() && written == without_underscores(unitless));
+         (!unitless.empty() && written == without_underscores(unitless)) ||
+         std::find(steady.begin(), steady.end(), written) != steady.end();
 }
 
 }  // namespace ob::ask

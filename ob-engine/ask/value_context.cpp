@@ -72,11 +72,13 @@ bool same_stem(std::string_view a, std::string_view b) {
 }  // namespace
 
 // Words engineers write for a word of a meaning: a settling band is also its criterion, a step's
-// size its amplitude, the step itself or, for a ramp, its slope; a sampling period its sampling
-// time or interval; a corner frequency a break or cutoff frequency.
+// size its amplitude, its height, the step itself or, for a ramp, its slope; an increase its
+// factor; a steady value the steady state's; a sampling period its sampling time or interval, or
+// "every" for how often it samples; a corner frequency a break or cutoff frequency.
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"}, {"size", "amplitude"},  {"size", "slope"},   {"size", "step"},
-    {"period", "time"},    {"period", "interval"}, {"corner", "break"}, {"corner", "cutoff"}};
+    {"band", "criterion"},  {"size", "amplitude"},  {"size", "slope"},   {"size", "step"},
+    {"size", "height"},     {"increase", "factor"}, {"steady", "state"}, {"period", "time"},
+    {"period", "interval"}, {"period", "every"},    {"corner", "break"}, {"corner", "cutoff"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),

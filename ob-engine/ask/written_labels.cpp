@@ -62,11 +62,10 @@ bool is_part_letter(std::span<const Token> tokens, std::size_t i) {
 std::size_t order_end(std::span<const Token> tokens, std::size_t i) {
   if (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].kind != TokenKind::Word) return 0;
   const std::string_view word = tokens[i + 1].lower;
-  for (const std::string_view ending : kOrdinalEndings) {
-    if (!word.starts_with(ending)) continue;
-    if (word == std::string(ending) + "-order") return i + 2;
-    if (word == ending && i + 2 < tokens.size() && tokens[i + 2].lower == "order") return i + 3;
-  }
+  const std::string_view ending = ordinal_ending(word);
+  if (ending.empty()) return 0;
+  if (word == std::string(ending) + "-order") return i + 2;
+  if (word == ending && i + 2 < tokens.size() && tokens[i + 2].lower == "order") return i + 3;
   return 0;
 }
 
@@ -194,6 +193,12 @@ bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
 }
 
 }  // namespace
+
+std::string_view ordinal_ending(std::string_view word) {
+  for (const std::string_view ending : kOrdinalEndings)
+    if (word.starts_with(ending)) return ending;
+  return {};
+}
 
 TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens) {
   TakenTokens labels(tokens.size(), false);

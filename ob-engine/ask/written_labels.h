@@ -5,6 +5,7 @@
 // They name the question, the thing it is about or its shape: none is a value of an input.
 
 #include <span>
+#include <string_view>
 
 #include "ask/question_words.h"
 #include "core/pack.h"
@@ -16,5 +17,9 @@ namespace ob::ask {
 // or an order. A label word is no label after a word with which it ends the name of a quantity of
 // the pack ("imaginary part 0").
 TakenTokens written_labels(const core::Pack& pack, std::span<const words::Token> tokens);
+
+// The ordinal ending ("st", "nd", "rd", "th") that a word written against a number starts with
+// ("rd" of "rd-order"); empty when it starts with none.
+std::string_view ordinal_ending(std::string_view word);
 
 }  // namespace ob::ask

@@ -269,5 +269,28 @@ TEST(ValueNames, WhatIsNotReadIsQuotedAsWritten) {
   });
 }
 
+// A value written by what it is stays doubted where what it is does not tell the input: an order
+// in a unit its delay does not take keeps the delay's doubt, a peak value without its time may be
+// either, the response's own value at a sample is a result, and three peaks are no first and
+// later one; a step applied at a time other than 0 gives no time after the step.
+TEST(ValueNames, ValuesWrittenByWhatTheyAreStayDoubtedWhereThatTellsNoInput) {
+  expect_cases({
+      {"3rd-order Pade approximation of a 20 ms delay", "NEEDS_INPUT", "ctrl_pade", R"({"n":3})",
+       "theta takes seconds, not the ms written after it"},
+      {"second-order model from a step response: peak 1.25, final value 1", "NEEDS_INPUT",
+       "ctrl_identify_second_order", R"({"y_final":1.0})", "1 stated value(s) could not be placed"},
+      {"discrete step response: numz = [0.5], denz = [1, -0.5], y[3] = 0.9", "NEEDS_INPUT",
+       "ctrl_discrete_step", R"({"numz":[0.5],"denz":[1,-0.5]})", "is a result of this capability"},
+      {"log decrement: peaks of 0.8, 0.5 and 0.2, 4 cycles apart", "NEEDS_INPUT", "ctrl_log_decrement",
+       R"({"n":4})", "could not be placed"},
+      // A step applied at a later time says when the step is applied: no time after it.
+      {"first-order step response: K = 2, tau = 5, a step at t = 2", "NEEDS_INPUT", "ctrl_first_order_step",
+       R"({"K":2.0,"tau":5.0})", "'t = 2' says when the step is applied"},
+      // A period written by how often it samples keeps its page's unit.
+      {"discrete PID: Kp = 2, Ki = 1, Kd = 0.5, every 20 ms", "NEEDS_INPUT", "ctrl_discrete_pid",
+       R"({"Kp":2.0,"Ki":1.0,"Kd":0.5})", "T takes seconds, not the ms written after it"},
+  });
+}
+
 }  // namespace
 }  // namespace ob::ask::value_names

@@ -1,0 +1,112 @@
+// Two readings of one quantity written in the order they were taken ("two peaks ... measure 0.8
+// and 0.2", "peaks of 10 and 2.5"): the first is the input whose meaning says "first", the second
+// the later one's ("first peak amplitude" and "peak amplitude n cycles later").
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ask/binding_state.h"
+#include "ask/pack_text_words.h"
+#include "ask/written_number.h"
+#include "words/word_normal_form.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+constexpr std::string_view kFirst = "first ";
+
+// The inputs of a first and a later reading: one meaning "first X ...", the other writing X too.
+struct ReadingPair {
+  const core::InputSpec* first;
+  const core::InputSpec* later;
+  std::string name;  // X: "peak amplitude"
+};
+
+// The name a meaning gives after "first", up to what it explains in parentheses.
+std::string name_after_first(const std::string& meaning) {
+  if (!meaning.starts_with(kFirst)) return {};
+  const std::string rest = meaning.substr(kFirst.size());
+  const std::size_t open = rest.find(" (");
+  return open == std::string::npos ? rest : rest.substr(0, open);
+}
+
+std::optional<ReadingPair> reading_pair(const Binding& b) {
+  for (const core::InputSpec& first : b.procedure.inputs) {
+    const std::string name = name_after_first(first.meaning);
+    if (name.empty() || first.type != "number" || b.bound.contains(first.symbol)) continue;
+    for (const core::InputSpec& later : b.procedure.inputs)
+      if (&later != &first && later.type == "number" && !b.bound.contains(later.symbol) &&
+          later.meaning.find(name) != std::string::npos)
+        return ReadingPair{&first, &later, name};
+  }
+  return std::nullopt;
+}
+
+bool ends_sentence(const Token& token) {
+  return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" ||
+         token.text == ":";
+}
+
+// The sentence before `p` writes a word of the quantity's name ("peaks" of "peak amplitude").
+bool sentence_names(const Binding& b, std::size_t p, const std::string& name) {
+  const SharedWords words = text_content_words(name);
+  for (std::size_t k = p; k-- > 0 && !ends_sentence(b.tokens[k]);)
+    if (b.tokens[k].kind == TokenKind::Word &&
+        std::find(words->begin(), words->end(), words::normalise_word(b.tokens[k].lower)) != words->end())
+      return true;
+  return false;
+}
+
+// A plain number written alone at `p`: unused, read whole, with nothing written against it after.
+bool plain_number_at(const Binding& b, std::size_t p) {
+  if (p >= b.tokens.size() || b.used[p] || b.tokens[p].kind != TokenKind::Number) return false;
+  const WrittenNumber number = read_written_number(b.tokens, p);
+  return number.value && number.end == p + 1 && !unit_after(b, p) && !value_changed_after(b, p + 1);
+}
+
+// A number right before `p` in a run ("0.8, 0.5 and 0.2") or right after `end`.
+bool in_a_longer_run(const Binding& b, std::size_t p, std::size_t end) {
+  const std::span<const Token> t = b.tokens;
+  const bool before = p >= 2 && t[p - 1].text == "," && t[p - 2].kind == TokenKind::Number;
+  const bool after = end + 1 < t.size() && t[end].text == "," && t[end + 1].kind == TokenKind::Number;
+  return before || after;
+}
+
+// The two numbers written "A and B", "A then B" or "from A to B" from `p`; nothing otherwise.
+std::optional<std::size_t> second_of_pair(const Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (!plain_number_at(b, p) || p + 2 >= t.size()) return std::nullopt;
+  const std::string& link = t[p + 1].lower;
+  const bool joined = link == "and" || link == "then" || (link == "to" && p > 0 && t[p - 1].lower == "from");
+  if (!joined || !plain_number_at(b, p + 2) || in_a_longer_run(b, p, p + 3)) return std::nullopt;
+  return p + 2;
+}
+
+}  // namespace
+
+void bind_first_and_later_values(Binding& b) {
+  const std::optional<ReadingPair> pair = reading_pair(b);
+  if (!pair) return;
+  std::optional<std::pair<std::size_t, std::size_t>> found;
+  for (std::size_t p = 0; p < b.tokens.size(); ++p) {
+    const std::optional<std::size_t> second = second_of_pair(b, p);
+    if (!second || !sentence_names(b, p, pair->name)) continue;
+    if (found) return;  // two such pairs: which is which is not written
+    found = std::pair{p, *second};
+  }
+  if (!found) return;
+  const auto bind_at = [&](const core::InputSpec& input, std::size_t p) {
+    const WrittenNumber number = read_written_number(b.tokens, p);
+    b.bind(input.symbol, plain_number_value(number, *number.value));
+  };
+  bind_at(*pair->first, found->first);
+  bind_at(*pair->later, found->second);
+  b.take(found->first, found->second + 1);
+}
+
+}  // namespace ob::ask

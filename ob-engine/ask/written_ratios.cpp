@@ -1,0 +1,92 @@
+// A ratio input written as where the quantity it divides lies: the lag's "w_c / zero" written as
+// "zero a factor 20 below w_c" or "its zero at wc/5" is 20 or 5.
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ask/binding_state.h"
+#include "ask/symbol_spelling.h"
+#include "ask/written_number.h"
+#include "words/word_normal_form.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+// An input whose meaning is "<another input's symbol> / <quantity>" ("w_c / zero (default 10)").
+struct RatioInput {
+  const core::InputSpec* input;
+  const core::InputSpec* over;  // the input the ratio's numerator is
+  std::string under;            // the quantity it divides, "zero"
+};
+
+std::optional<RatioInput> ratio_input(const core::ProcedureSpec& procedure) {
+  constexpr std::string_view kOver = " / ";
+  for (const core::InputSpec& input : procedure.inputs) {
+    const std::size_t slash = input.meaning.find(kOver);
+    if (slash == std::string::npos || input.type != "number") continue;
+    const std::string numerator = input.meaning.substr(0, slash);
+    const std::string rest = input.meaning.substr(slash + kOver.size());
+    const std::string under = rest.substr(0, rest.find(' '));
+    for (const core::InputSpec& over : procedure.inputs)
+      if (&over != &input && over.symbol == numerator && !under.empty())
+        return RatioInput{&input, &over, under};
+  }
+  return std::nullopt;
+}
+
+bool word_is(std::span<const Token> t, std::size_t k, std::string_view word) {
+  return k < t.size() && t[k].lower == word;
+}
+
+struct RatioValue {
+  double value;
+  std::size_t end;  // one past what writes it
+};
+
+// "a factor 20 below w_c", "a factor of 20 under wc", from `k`.
+std::optional<RatioValue> factor_below(const Binding& b, const RatioInput& ratio, std::size_t k) {
+  const std::span<const Token> t = b.tokens;
+  if (word_is(t, k, "a")) ++k;
+  if (!word_is(t, k++, "factor")) return std::nullopt;
+  if (word_is(t, k, "of")) ++k;
+  if (k + 2 >= t.size() || t[k].kind != TokenKind::Number ||
+      (!word_is(t, k + 1, "below") && !word_is(t, k + 1, "under")))
+    return std::nullopt;
+  if (t[k + 2].kind != TokenKind::Word || !names_symbol(ratio.over->symbol, t[k + 2].lower))
+    return std::nullopt;
+  return RatioValue{t[k].value, k + 3};
+}
+
+// "at wc/5", "= w_c/5", "placed at wc/5", from `k`.
+std::optional<RatioValue> placed_at_quotient(const Binding& b, const RatioInput& ratio, std::size_t k) {
+  const std::span<const Token> t = b.tokens;
+  if (word_is(t, k, "placed") || word_is(t, k, "is")) ++k;
+  if (!word_is(t, k, "at") && !word_is(t, k, "=")) return std::nullopt;
+  if (k + 1 >= t.size()) return std::nullopt;
+  const std::optional<WrittenProduct> product = product_written_at(b, k + 1);
+  if (!product || !product->divides || product->of != ratio.over) return std::nullopt;
+  return RatioValue{product->number, product->end};
+}
+
+}  // namespace
+
+void bind_written_ratios(Binding& b) {
+  const std::optional<RatioInput> ratio = ratio_input(b.procedure);
+  if (!ratio) return;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    if (b.used[i] || words::normalise_word(b.tokens[i].lower) != ratio->under) continue;
+    std::optional<RatioValue> value = factor_below(b, *ratio, i + 1);
+    if (!value) value = placed_at_quotient(b, *ratio, i + 1);
+    if (!value || !std::isfinite(value->value)) continue;
+    b.bind(ratio->input->symbol, core::InputValue::floating(value->value));
+    b.take(i, value->end);
+    return;
+  }
+}
+
+}  // namespace ob::ask
