@@ -29,6 +29,10 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
   return out;
 }
 
+bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts) {
+  return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 bool has_dimension(const core::Pack& pack, const core::InputSpec& input) {
   const core::KindSpec* kind = core::find_kind(pack, input.kind);
   return kind != nullptr && kind->dim != core::Dimension{};

@@ -72,6 +72,8 @@ struct Binding {
 
 // Replaces the first "{}" of each pattern by the next argument.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+// The text is one of the texts.
+bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts);
 
 // The input's kind has a dimension (a kind the pack lacks counts as dimensionless).
 bool has_dimension(const core::Pack& pack, const core::InputSpec& input);

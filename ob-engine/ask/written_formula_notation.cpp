@@ -21,10 +21,6 @@ using words::TokenKind;
 // A product written as one word is short ("ζωn", "sY", "sI"); past this it is a word.
 constexpr std::size_t kMaxProductBytes = 16;
 
-bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 bool is_symbol(const Token& token, std::initializer_list<std::string_view> texts) {
   return token.kind == TokenKind::Symbol && is_one_of(token.text, texts);
 }

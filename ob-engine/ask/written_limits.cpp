@@ -12,10 +12,6 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
-bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts) {
-  return std::find(texts.begin(), texts.end(), text) != texts.end();
-}
-
 bool is_zero(const Token& token) {
   return token.kind == TokenKind::Number && token.value == 0.0;
 }

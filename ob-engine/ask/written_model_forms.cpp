@@ -8,6 +8,7 @@
 
 #include "ask/polynomial_ratio.h"
 #include "ask/symbol_spelling.h"
+#include "ask/written_number.h"
 #include "runtime/convert.h"
 
 namespace ob::ask {
@@ -54,20 +55,14 @@ FormInputs form_inputs(const core::ProcedureSpec& procedure) {
   };
 }
 
-bool is_arithmetic(const Token& token) {
-  static constexpr std::array<std::string_view, 5> kMarks = {"+", "-", "*", "/", "^"};
-  return token.kind == TokenKind::Symbol &&
-         std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
-}
-
 // Nothing written against the form makes it part of a longer expression ("1 + 2/(5s + 1)",
 // "2/(5s + 1)^2", "e^{-3s} 2/(10s + 1)", a product with what is written before it); a function's
 // name and "=" before it are no such thing.
-bool stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && (is_arithmetic(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
+bool form_stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+  if (start > 0 && (is_arithmetic_operator(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
                     tokens[start - 1].text == ")" || tokens[start - 1].text == "}"))
     return false;
-  return end == tokens.size() || (!is_arithmetic(tokens[end]) && tokens[end].text != "(");
+  return end == tokens.size() || (!is_arithmetic_operator(tokens[end]) && tokens[end].text != "(");
 }
 
 // The bracket that closes the one opened at `open`, or nothing.
@@ -228,7 +223,7 @@ bool all_unused(const Binding& b, std::size_t start, std::size_t end) {
 std::size_t take_form_at(Binding& b, const FormInputs& inputs, std::span<const Token> in_symbols,
                          std::size_t t) {
   const auto taken = [&](const std::optional<ReadForm>& form) {
-    return form && fits(*form, inputs) && stands_alone(b.tokens, t, form->end) && all_unused(b, t, form->end);
+    return form && fits(*form, inputs) && form_stands_alone(b.tokens, t, form->end) && all_unused(b, t, form->end);
   };
   if (const std::optional<ReadForm> form = form_at(b.tokens, t); taken(form)) {
     for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
