@@ -130,10 +130,24 @@ bool written_with_value(const std::vector<words::Token>& tokens, std::size_t i) 
   return i + 3 == tokens.size() || !is_operator(tokens[i + 3]);
 }
 
+// The s of a transfer function or polynomial typed in the query ("(s+1)/(s^2+2s)") is its
+// variable: what the formula is, the typed values say; read as words, its letters would weigh each
+// page that writes a formula in s by their count. An s set equal to a value ("s = -1+j") stays.
+bool transform_variable(const std::vector<words::Token>& tokens, std::size_t i, bool typed_function) {
+  const auto is_equals = [&](std::size_t at) { return at < tokens.size() && tokens[at].text == "="; };
+  return typed_function && tokens[i].lower == "s" && !is_equals(i + 1) && !(i > 0 && is_equals(i - 1)) &&
+         (written_against_number(tokens, i) || in_formula(tokens, i));
+}
+
 std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std::string_view q) {
+  const std::vector<std::string> typed = typed_value_words(q);
+  const bool typed_function = std::find(typed.begin(), typed.end(), "function") != typed.end() ||
+                              std::find(typed.begin(), typed.end(), "polynomial") != typed.end();
   std::vector<QueryWord> words;
   for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
-    if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i)) continue;
+    if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i) ||
+        transform_variable(tokens, i, typed_function))
+      continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');
     words.push_back(

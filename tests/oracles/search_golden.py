@@ -343,6 +343,8 @@ def word_matches(ix, w, typing):
 def query_words(q):
     toks, out = tokens_of(q), []
     operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
+    equals = lambda j: 0 <= j < len(toks) and toks[j][1] == "="
+    typed_function = bool({"function", "polynomial"} & set(typed_words(q)))
     for i, (kind, text, space) in enumerate(toks):
         if kind != "word" or len(out) == 12:
             continue
@@ -350,6 +352,9 @@ def query_words(q):
         after_number = i > 0 and toks[i - 1][0] == "number" and not space
         added_to_number = i > 1 and toks[i - 2][0] == "number" and toks[i - 1][1] in ("+", "-")
         if (after_number or added_to_number) and w in ("j", "i"):  # an imaginary unit
+            continue
+        if (typed_function and w == "s" and not equals(i + 1) and not equals(i - 1)
+                and (after_number or operator(i - 1) or operator(i + 1))):  # the variable of a typed formula
             continue
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)

@@ -360,6 +360,15 @@ TEST(SearchEntry, ReadsASymbolWrittenWithItsValueAsGiven) {
   }
 }
 
+// The s of a transfer function or polynomial typed beside the words that ask is its variable, no
+// word: "product of 2/(s+1) and (s+3)/(s^2+4s)" is the series connection, not every page that
+// writes a formula in s. The table was decided before the search read the variable so.
+TEST(SearchEntry, ReadsTheVariableOfATypedFormulaAsNoWord) {
+  EXPECT_EQ(
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/transform_variable_queries.tsv"),
+      "");
+}
+
 // Each capability's key, typed whole, finds its own page first.
 TEST(SearchEntry, FindsACapabilityByItsKeyFirst) {
   for (const core::ProcedureSpec& procedure : control::model().procedures)
@@ -482,11 +491,11 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.98, 0.995},      {"fresh_queries.tsv", 0.97, 0.995},
-      {"inflected_queries.tsv", 0.98, 0.995},     {"blind_queries.tsv", 0.96, 0.995},
-      {"worded_queries.tsv", 0.97, 0.99},         {"unseen_queries.tsv", 0.96, 0.985},
-      {"dev_blind_queries.tsv", 0.91, 0.98},      {"holdout_queries.tsv", 0.93, 0.99},
-      {"second_holdout_queries.tsv", 0.91, 0.99},
+      {"engineer_queries.tsv", 0.98, 0.995},       {"fresh_queries.tsv", 0.97, 0.995},
+      {"inflected_queries.tsv", 0.98, 0.995},      {"blind_queries.tsv", 0.965, 0.995},
+      {"worded_queries.tsv", 0.97, 0.99},          {"unseen_queries.tsv", 0.96, 0.985},
+      {"dev_blind_queries.tsv", 0.91, 0.985},      {"holdout_queries.tsv", 0.935, 0.99},
+      {"second_holdout_queries.tsv", 0.915, 0.99},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
