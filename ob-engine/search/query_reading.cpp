@@ -67,6 +67,7 @@ struct QueryWord {
   bool typing;
   bool in_formula;
   std::size_t token;  // where it stands among the query's tokens
+  bool valued;        // written with its value: "Kp=3", "K = [4 1]"
   Side side = Side::Unsaid;
 };
 
@@ -120,13 +121,37 @@ bool in_formula(const std::vector<words::Token>& tokens, std::size_t i) {
   return (i > 0 && is_operator(tokens[i - 1])) || (i + 1 < tokens.size() && is_operator(tokens[i + 1]));
 }
 
+// "Kp=3", "OS = 15%", "K=[4 1]": the word is set equal to a number or a list, not to a formula
+// ("Mr = 1/(2 zeta ...)") nor a complex number ("s=-2+j3").
+bool written_with_value(const std::vector<words::Token>& tokens, std::size_t i) {
+  if (i + 2 >= tokens.size() || tokens[i + 1].kind != words::TokenKind::Symbol || tokens[i + 1].text != "=" ||
+      (tokens[i + 2].kind != words::TokenKind::Number && tokens[i + 2].kind != words::TokenKind::Group))
+    return false;
+  return i + 3 == tokens.size() || !is_operator(tokens[i + 3]);
+}
+
+// The s of a transfer function or polynomial typed in the query ("(s+1)/(s^2+2s)") is its
+// variable: what the formula is, the typed values say; read as words, its letters would weigh each
+// page that writes a formula in s by their count. An s set equal to a value ("s = -1+j") stays.
+bool transform_variable(const std::vector<words::Token>& tokens, std::size_t i, bool typed_function) {
+  const auto is_equals = [&](std::size_t at) { return at < tokens.size() && tokens[at].text == "="; };
+  return typed_function && tokens[i].lower == "s" && !is_equals(i + 1) && !(i > 0 && is_equals(i - 1)) &&
+         (written_against_number(tokens, i) || in_formula(tokens, i));
+}
+
 std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std::string_view q) {
+  const std::vector<std::string> typed = typed_value_words(q);
+  const bool typed_function = std::find(typed.begin(), typed.end(), "function") != typed.end() ||
+                              std::find(typed.begin(), typed.end(), "polynomial") != typed.end();
   std::vector<QueryWord> words;
   for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
-    if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i)) continue;
+    if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i) ||
+        transform_variable(tokens, i, typed_function))
+      continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');
-    words.push_back(QueryWord{std::move(word), false, in_formula(tokens, i), i});
+    words.push_back(
+        QueryWord{std::move(word), false, in_formula(tokens, i), i, written_with_value(tokens, i)});
   }
   if (!words.empty() && !ends_in_white_space(q)) words.back().typing = true;
   return words;
@@ -329,6 +354,7 @@ void add_typed_value_words(const ReadingIndex& index, std::string_view q, const 
     if (!index.word_weights.contains(normal)) continue;
     reading.words.push_back({WordMatch{std::move(normal), kTypedValueWord}});
     reading.sides.push_back(directed ? Side::Given : Side::Unsaid);
+    reading.valued.push_back(0);
   }
 }
 
@@ -343,6 +369,7 @@ QueryReading read_query(const ReadingIndex& index, std::string_view q) {
   for (const QueryWord& word : words) {
     add_word(index, word, reading, units);
     reading.sides.resize(reading.words.size(), word.side);
+    reading.valued.resize(reading.words.size(), word.valued ? 1 : 0);
   }
   add_typed_value_words(index, q, words, reading);
   add_phrases(index, units, reading);

@@ -15,7 +15,10 @@ namespace ob::search {
 struct QueryReading {
   MatchLists words;         // one list per word, hyphen piece and spelt-out initial, in order
   std::vector<Side> sides;  // the side of each of `words`
-  MatchLists phrases;       // one list per pair of adjacent units
+  // Whether each of `words` is written with its value ("Kp=3", "K = [4 1]"): a value typed is
+  // given, whatever side the direction puts its symbol on.
+  std::vector<char> valued;
+  MatchLists phrases;  // one list per pair of adjacent units
   // The query's units in order, initials spelt out; none when the query cannot be a name typed
   // whole (initials that spell more than one run of words).
   DirectedUnits units;

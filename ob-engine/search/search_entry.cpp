@@ -186,13 +186,16 @@ bool holds_as_written(const CapabilityEntry& entry, const std::vector<WordMatch>
 }
 
 // A capability that holds only part of what the query asks for is that much less likely what it
-// asks: its score is weighed by the share of the query's word weight that it holds.
+// asks: its score is weighed by the share of the query's word weight that it holds. A symbol
+// written with its value is given: "Kp=3 Ki=2 Kd=1 ... poles" is not held by the PI design that
+// gives Kp and Ki.
 void weigh_by_held_share(const ReadingIndex& index, const QueryReading& reading,
                          std::vector<Candidate>& candidates) {
   const std::vector<float> shares =
       held_shares(index.entries.size(), index.postings, index.word_weights, reading.words,
                   [&](std::size_t list, std::size_t entry) {
-                    return holds_as_written(index.entries[entry], reading.words[list], reading.sides[list]);
+                    const Side side = reading.valued[list] != 0 ? Side::Given : reading.sides[list];
+                    return holds_as_written(index.entries[entry], reading.words[list], side);
                   });
   for (Candidate& candidate : candidates) candidate.score *= shares[candidate.entry];
 }

@@ -343,6 +343,8 @@ def word_matches(ix, w, typing):
 def query_words(q):
     toks, out = tokens_of(q), []
     operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
+    equals = lambda j: 0 <= j < len(toks) and toks[j][1] == "="
+    typed_function = bool({"function", "polynomial"} & set(typed_words(q)))
     for i, (kind, text, space) in enumerate(toks):
         if kind != "word" or len(out) == 12:
             continue
@@ -351,9 +353,14 @@ def query_words(q):
         added_to_number = i > 1 and toks[i - 2][0] == "number" and toks[i - 1][1] in ("+", "-")
         if (after_number or added_to_number) and w in ("j", "i"):  # an imaginary unit
             continue
+        if (typed_function and w == "s" and not equals(i + 1) and not equals(i - 1)
+                and (after_number or operator(i - 1) or operator(i + 1))):  # the variable of a typed formula
+            continue
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
-        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i])
+        valued = (i + 2 < len(toks) and toks[i + 1] == ("symbol", "=", toks[i + 1][2])
+                  and toks[i + 2][0] in ("number", "group") and not operator(i + 3))
+        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i, valued])
     if out and not (q and q[-1].isspace()):
         out[-1][1] = True
     return out
@@ -441,12 +448,13 @@ def typed_words(q):
 
 
 def read_query(ix, q):
-    lists, units, typed, sides, last_side = [], [], False, [], None
+    lists, units, typed, sides, last_side, valued, last_valued = [], [], False, [], None, [], False
     words = query_words(q)
     word_sides = sides_of(ix["symbols"], [w[0] for w in words])
-    for (w, typing, in_formula, _), side in zip(words, word_sides):
+    for (w, typing, in_formula, _, with_value), side in zip(words, word_sides):
         sides += [last_side] * (len(lists) - len(sides))
-        last_side = side
+        valued += [last_valued] * (len(lists) - len(valued))
+        last_side, last_valued = side, with_value
         if (w in STOP and not typing) or w in MANNER:
             continue
         joined = "-" in w or "_" in w
@@ -465,11 +473,13 @@ def read_query(ix, q):
         typed = typing and not joined and bool(own)
         units += [(u, side) for u in own]
     sides += [last_side] * (len(lists) - len(sides))
+    valued += [last_valued] * (len(lists) - len(valued))
     directed = any(side is not None for side in word_sides)
     for w in typed_words(q):
         if normal(w) in ix["weights"]:  # a word of the same stem's weight
             lists.append([(normal(w), f32(0.7))])
             sides.append("given" if directed else None)
+            valued.append(False)
     phrases = []
     for i in range(1, len(units)):
         a, b = units[i - 1][0], units[i][0]
@@ -483,7 +493,9 @@ def read_query(ix, q):
         if found:
             phrases.append(found)
     whole = all(u for u, _ in units)
-    return lists, phrases, (units if whole else []), whole and typed, sides, formula_text(q, words, word_sides)
+    held_sides = ["given" if v else side for side, v in zip(sides, valued)]  # a value typed is given
+    return (lists, phrases, (units if whole else []), whole and typed, sides, formula_text(q, words, word_sides),
+            held_sides)
 
 
 def best_sum(entry_groups, lists, weights):
@@ -525,7 +537,7 @@ def name_share(ix, units, typed, name):
 
 def search(ix, query, limit=60):
     q = query[:200]
-    lists, phrases, units, typed_last, sides, asked_text = read_query(ix, q)
+    lists, phrases, units, typed_last, sides, asked_text, held_sides = read_query(ix, q)
     weights = ix["weights"]
     cands = []
     for e in ix["entries"]:
@@ -558,7 +570,7 @@ def search(ix, query, limit=60):
                 return False
         return True
 
-    for lst, side in zip(lists, sides):
+    for lst, side in zip(lists, held_sides):
         found = [(t, mw) for t, mw in lst if t in weights]
         if not found:
             continue

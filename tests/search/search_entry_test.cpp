@@ -344,6 +344,31 @@ TEST(SearchEntry, FindsTheUsualFormsDirectionsAndSpellings) {
             "");
 }
 
+// A symbol written with its value ("Kp=3", "OS=15%", "K=[4 1]") is something the query is given:
+// a capability that gives it does not hold it. The table was decided before the search read
+// written values. A name that the query holds in words ("zeta ... overshoot" of "zeta from
+// overshoot") still outweighs the held share in five of its fifteen rows, which rank the right
+// capability second or third: no row may fall further.
+TEST(SearchEntry, ReadsASymbolWrittenWithItsValueAsGiven) {
+  const std::filesystem::path table =
+      std::filesystem::path(OB_SOURCE_DIR) / "tests/search/written_values_queries.tsv";
+  const std::string misses = ranked_too_low(table);
+  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 5) << misses;
+  for (const std::vector<std::string>& row : ob::testing::tab_rows(table)) {
+    const std::vector<std::string> keys = leading_keys(row[0], 3);
+    EXPECT_NE(std::find(keys.begin(), keys.end(), row[2]), keys.end()) << row[0];
+  }
+}
+
+// The s of a transfer function or polynomial typed beside the words that ask is its variable, no
+// word: "product of 2/(s+1) and (s+3)/(s^2+4s)" is the series connection, not every page that
+// writes a formula in s. The table was decided before the search read the variable so.
+TEST(SearchEntry, ReadsTheVariableOfATypedFormulaAsNoWord) {
+  EXPECT_EQ(
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/transform_variable_queries.tsv"),
+      "");
+}
+
 // Each capability's key, typed whole, finds its own page first.
 TEST(SearchEntry, FindsACapabilityByItsKeyFirst) {
   for (const core::ProcedureSpec& procedure : control::model().procedures)
@@ -466,11 +491,11 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.97, 0.99},        {"fresh_queries.tsv", 0.95, 0.99},
-      {"inflected_queries.tsv", 0.96, 0.99},       {"blind_queries.tsv", 0.95, 0.99},
-      {"worded_queries.tsv", 0.96, 0.985},         {"unseen_queries.tsv", 0.96, 0.98},
-      {"dev_blind_queries.tsv", 0.87, 0.96},       {"holdout_queries.tsv", 0.87, 0.96},
-      {"second_holdout_queries.tsv", 0.86, 0.965},
+      {"engineer_queries.tsv", 0.98, 0.995},       {"fresh_queries.tsv", 0.97, 0.995},
+      {"inflected_queries.tsv", 0.98, 0.995},      {"blind_queries.tsv", 0.965, 0.995},
+      {"worded_queries.tsv", 0.97, 0.99},          {"unseen_queries.tsv", 0.96, 0.985},
+      {"dev_blind_queries.tsv", 0.91, 0.985},      {"holdout_queries.tsv", 0.935, 0.99},
+      {"second_holdout_queries.tsv", 0.915, 0.99},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
