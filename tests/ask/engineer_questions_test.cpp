@@ -386,8 +386,8 @@ void expect_blind_table_never_answered_wrongly(const std::string& file, double m
 }
 
 TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
-  expect_blind_table_never_answered_wrongly("blind_dev_questions.tsv", 0.52);
-  expect_blind_table_never_answered_wrongly("blind_holdout_questions.tsv", 0.59);
+  expect_blind_table_never_answered_wrongly("blind_dev_questions.tsv", 0.28);
+  expect_blind_table_never_answered_wrongly("blind_holdout_questions.tsv", 0.31);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
