@@ -495,7 +495,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"inflected_queries.tsv", 0.98, 0.995},      {"blind_queries.tsv", 0.965, 0.995},
       {"worded_queries.tsv", 0.97, 0.99},          {"unseen_queries.tsv", 0.96, 0.985},
       {"dev_blind_queries.tsv", 0.91, 0.985},      {"holdout_queries.tsv", 0.935, 0.99},
-      {"second_holdout_queries.tsv", 0.915, 0.99},
+      {"second_holdout_queries.tsv", 0.915, 0.99}, {"third_holdout_queries.tsv", 0.87, 0.97},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
