@@ -59,8 +59,9 @@ FormInputs form_inputs(const core::ProcedureSpec& procedure) {
 // "2/(5s + 1)^2", "e^{-3s} 2/(10s + 1)", a product with what is written before it); a function's
 // name and "=" before it are no such thing.
 bool form_stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {
-  if (start > 0 && (is_arithmetic_operator(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
-                    tokens[start - 1].text == ")" || tokens[start - 1].text == "}"))
+  if (start > 0 &&
+      (is_arithmetic_operator(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
+       tokens[start - 1].text == ")" || tokens[start - 1].text == "}"))
     return false;
   return end == tokens.size() || (!is_arithmetic_operator(tokens[end]) && tokens[end].text != "(");
 }
@@ -223,7 +224,8 @@ bool all_unused(const Binding& b, std::size_t start, std::size_t end) {
 std::size_t take_form_at(Binding& b, const FormInputs& inputs, std::span<const Token> in_symbols,
                          std::size_t t) {
   const auto taken = [&](const std::optional<ReadForm>& form) {
-    return form && fits(*form, inputs) && form_stands_alone(b.tokens, t, form->end) && all_unused(b, t, form->end);
+    return form && fits(*form, inputs) && form_stands_alone(b.tokens, t, form->end) &&
+           all_unused(b, t, form->end);
   };
   if (const std::optional<ReadForm> form = form_at(b.tokens, t); taken(form)) {
     for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
