@@ -16,7 +16,7 @@ struct Shortened {
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
-constexpr std::array<Shortened, 28> kShortened = {{
+constexpr std::array<Shortened, 32> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -45,6 +45,10 @@ constexpr std::array<Shortened, 28> kShortened = {{
     {"foptd", "first order dead time"},
     {"isa", "standard"},
     {"obs", "observer"},
+    {"c2d", "discretization"},
+    {"zpk", "zero pole gain"},
+    {"po", "percent overshoot"},
+    {"deadtime", "dead time"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:
