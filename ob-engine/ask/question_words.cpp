@@ -40,10 +40,10 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 21> kIntentWords = {
-    "how",      "what",      "find",   "give",      "which",   "state",   "obtain",
-    "choose",   "solve",     "ask",    "compute",   "express", "predict", "estimate",
-    "evaluate", "calculate", "select", "determine", "get",     "asks",    "derive"};
+constexpr std::array<std::string_view, 22> kIntentWords = {
+    "how",    "what",      "find",    "give",    "which",   "state",    "obtain",   "choose",
+    "solve",  "ask",       "compute", "express", "predict", "estimate", "evaluate", "calculate",
+    "select", "determine", "get",     "asks",    "derive",  "simulate"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 constexpr std::array<std::string_view, 57> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
@@ -55,12 +55,13 @@ constexpr std::array<std::string_view, 57> kOpenerWords = {
 // Words that ask ("how much", "how many", "how long"), quantify ("every") or carry the sentence's
 // predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a word of the
 // asked phrase.
-constexpr std::array<std::string_view, 45> kPredicateWords = {
-    "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
-    "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
-    "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
-    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
-    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every"};
+constexpr std::array<std::string_view, 47> kPredicateWords = {
+    "much",    "many",      "long",       "lie",     "lies",    "become",   "becomes",   "end",
+    "ends",    "make",      "makes",      "drive",   "drives",  "drove",    "converge",  "converges",
+    "reach",   "reaches",   "result",     "results", "provide", "provides", "providing", "giving",
+    "build",   "identify",  "tell",       "count",   "take",    "takes",    "get",       "gets",
+    "put",     "go",        "goes",       "via",     "leave",   "leaves",   "arrive",    "arrives",
+    "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.

@@ -58,9 +58,9 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
 
 // The longer word is the shorter one, or the shorter without its final "e", with a verb's or a
 // noun's ending: "tune" and "tuning", "discretize" and "discretization", "close" and "closed",
-// "settle" and "settling", "place" and "placement".
+// "settle" and "settling", "place" and "placement", "depart" and "departure".
 bool same_stem(std::string_view a, std::string_view b) {
-  static constexpr std::array<std::string_view, 5> kEndings = {"ing", "ed", "ion", "ation", "ment"};
+  static constexpr std::array<std::string_view, 6> kEndings = {"ing", "ed", "ion", "ation", "ment", "ure"};
   if (a.size() > b.size()) std::swap(a, b);
   if (a.size() < 4) return false;
   for (const std::string_view stem : {a, a.ends_with('e') ? a.substr(0, a.size() - 1) : a})
