@@ -59,15 +59,20 @@ std::optional<std::pair<std::vector<Token>, std::size_t>> function_at(std::span<
   return std::nullopt;
 }
 
+// "k" and "n" count samples; "t" does only when shifted by a whole step ("x(t+1)"), since "x(t)"
+// alone is a signal of continuous time.
 bool is_sample_index(const std::vector<Token>& argument) {
-  return argument.front().lower == "k" || argument.front().lower == "n";
+  const std::string& index = argument.front().lower;
+  return index == "k" || index == "n" || (index == "t" && argument.size() == 3);
 }
 
 // One past a signal written in samples at `t` ("x[k]", "u(k)", "x_{k+1}", and inside an equation
-// "x_k"), or `t`.
-std::size_t sample_signal_end(std::span<const Token> tokens, std::size_t t) {
+// "x_k"), or `t`. Inside an equation whose first signal steps in `index`, a signal at that index
+// unshifted counts too ("x(t)" beside "x(t+1)").
+std::size_t sample_signal_end(std::span<const Token> tokens, std::size_t t, std::string_view index = {}) {
   if (t >= tokens.size()) return t;
-  if (const auto function = function_at(tokens, t); function && is_sample_index(function->first))
+  if (const auto function = function_at(tokens, t);
+      function && (is_sample_index(function->first) || function->first.front().lower == index))
     return function->second;
   const std::string& word = tokens[t].lower;
   const bool subscripted = tokens[t].kind == TokenKind::Word && word.size() == 3 && word[1] == '_' &&
@@ -96,17 +101,19 @@ std::optional<std::string> sample_index_notation(std::span<const Token> tokens, 
 }
 
 std::size_t sample_equation_end(std::span<const Token> tokens, std::size_t t) {
-  if (!sample_index_notation(tokens, t)) return t;
+  const auto head = function_at(tokens, t);
+  if (!head || !is_sample_index(head->first)) return t;
+  const std::string index = head->first.front().lower;
   std::size_t last = t;
   bool equation = false;
   for (std::size_t k = t; k < tokens.size();) {
-    if (const std::size_t end = sample_signal_end(tokens, k); end != k) {
+    if (const std::size_t end = sample_signal_end(tokens, k, index); end != k) {
       k = last = end;
     } else if (is_equation_mark(tokens[k])) {
       equation = equation || tokens[k].text == "=";
       ++k;
     } else if ((tokens[k].kind == TokenKind::Number || is_one_letter(tokens[k])) &&
-               sample_signal_end(tokens, k + 1) != k + 1) {
+               sample_signal_end(tokens, k + 1, index) != k + 1) {
       ++k;  // a coefficient or a matrix before its signal
     } else {
       // The right side "= 0" of a difference equation.
