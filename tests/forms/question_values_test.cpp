@@ -149,5 +149,19 @@ TEST(LiteralsClose, ComparesListsAndNumbersOnly) {
   EXPECT_TRUE(close("[[1, 2], [3]]", "[[1, 2], [3]]"));
 }
 
+TEST(LiteralsEqual, HoldsTheSameNumbersExactly) {
+  const auto equal = [](const std::string& a, const std::string& b) {
+    return literals_equal(*json::read(a), *json::read(b));
+  };
+  EXPECT_TRUE(equal("[[1, 2], [3]]", "[[1.0, 2e0], [3.000]]"));
+  EXPECT_TRUE(equal("[0]", "[-0.0]"));
+  EXPECT_FALSE(equal("[1, 2]", "[1.0000000001, 2]"));
+  EXPECT_FALSE(equal("0", "1e-310"));
+  EXPECT_FALSE(equal("0", "1e-400"));
+  EXPECT_TRUE(equal("1e-400", "1e-400"));
+  EXPECT_FALSE(equal("[1, 2]", "[1, 2, 3]"));
+  EXPECT_FALSE(equal("\"a\"", "\"a\""));
+}
+
 }  // namespace
 }  // namespace ob::forms
