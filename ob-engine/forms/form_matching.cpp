@@ -39,7 +39,7 @@ bool list_entries_agree(const Token& t, const Token& q, const std::vector<const 
     bool named = false;
     for (const Located* slot : slots)
       named = named || (slot->form.kind == SlotForm::Kind::ListEntry && slot->form.index == i);
-    if (!named && !literals_close(a->items()[i], b->items()[i])) return false;
+    if (!named && !literals_equal(a->items()[i], b->items()[i])) return false;
   }
   return true;
 }
@@ -50,7 +50,7 @@ bool same_list(const Token& t, const Token& q) {
   if (remove_white_space(t.lower) == remove_white_space(q.lower)) return true;
   const std::optional<json::Value> a = read_value_literal(t.text);
   const std::optional<json::Value> b = read_question_list(q.text);
-  return a && b && literals_close(*a, *b);
+  return a && b && literals_equal(*a, *b);
 }
 
 bool fixed_words_agree(const Token& t, const Token& q, bool unit_mark) {

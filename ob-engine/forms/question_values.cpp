@@ -174,6 +174,27 @@ bool entry_passes(const json::Value& entry, std::size_t level) {
                      [&](const json::Value& inner) { return entry_passes(inner, level + 1); });
 }
 
+// Lists entry by entry and numbers by `numbers_agree` on their doubles; 1e-400 is no 0 written
+// otherwise, so a number no double holds agrees only with the same text.
+template <typename NumbersAgree>
+bool literals_agree(const json::Value& a, const json::Value& b, const NumbersAgree& numbers_agree) {
+  if (a.is_array() && b.is_array()) {
+    if (a.items().size() != b.items().size()) return false;
+    for (std::size_t i = 0; i < a.items().size(); ++i)
+      if (!literals_agree(a.items()[i], b.items()[i], numbers_agree)) return false;
+    return true;
+  }
+  if (a.is_number() && b.is_number()) {
+    const std::optional<double> x = base::read_decimal(a.number_text());
+    const std::optional<double> y = base::read_decimal(b.number_text());
+    if (!x || !y) return false;
+    if (!holds_double(a.number_text(), *x) || !holds_double(b.number_text(), *y))
+      return a.number_text() == b.number_text();
+    return numbers_agree(*x, *y);
+  }
+  return false;
+}
+
 }  // namespace
 
 bool numbers_close(double a, double b, double tolerance) {
@@ -263,22 +284,11 @@ std::optional<json::Value> read_question_list(std::string_view text, std::string
 }
 
 bool literals_close(const json::Value& a, const json::Value& b) {
-  if (a.is_array() && b.is_array()) {
-    if (a.items().size() != b.items().size()) return false;
-    for (std::size_t i = 0; i < a.items().size(); ++i)
-      if (!literals_close(a.items()[i], b.items()[i])) return false;
-    return true;
-  }
-  if (a.is_number() && b.is_number()) {
-    const std::optional<double> x = base::read_decimal(a.number_text());
-    const std::optional<double> y = base::read_decimal(b.number_text());
-    if (!x || !y) return false;
-    // 1e-400 is no 0 written otherwise.
-    if (!holds_double(a.number_text(), *x) || !holds_double(b.number_text(), *y))
-      return a.number_text() == b.number_text();
-    return numbers_close(*x, *y, 1e-9);
-  }
-  return false;
+  return literals_agree(a, b, [](double x, double y) { return numbers_close(x, y, 1e-9); });
+}
+
+bool literals_equal(const json::Value& a, const json::Value& b) {
+  return literals_agree(a, b, [](double x, double y) { return x == y; });
 }
 
 }  // namespace ob::forms

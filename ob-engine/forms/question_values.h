@@ -47,6 +47,11 @@ std::optional<json::Value> read_question_list(std::string_view text, std::string
 // Two literals (lists entry by entry, numbers within a relative 1e-9) are the same value.
 bool literals_close(const json::Value& a, const json::Value& b);
 
+// Two literals hold the same numbers exactly (a number no double holds only as the same text):
+// what a question writes is matched against a documented question's fixed values this way, since
+// any nearby value has its own answer.
+bool literals_equal(const json::Value& a, const json::Value& b);
+
 // Two finite doubles within a relative `tolerance` (the scale never below 1e-300).
 bool numbers_close(double a, double b, double tolerance);
 

@@ -232,8 +232,9 @@ TEST(FormMatching, PackQuestionReadWithFixedMatrix) {
   EXPECT_EQ(matched(t, "Ackermann pole placement: A = [[0.0, 1.0], [0, -0]], B = [1,0], alpha = [1, 2, 3]"),
             "A=\"0, 1; 0, 0\" B=\"[1,0]\" alpha=\"[1, 2, 3]\"");
   for (const char* near : {"[[0, 0.9999999999], [0, 0]]", "[[0, 1], [0, 1e-12]]", "[0 1; 2e-320 0]"})
-    EXPECT_EQ(matched(t, std::string("Ackermann pole placement: A = ") + near + ", B = [1,0], alpha = [1, 2, 3]"),
-              "none")
+    EXPECT_EQ(
+        matched(t, std::string("Ackermann pole placement: A = ") + near + ", B = [1,0], alpha = [1, 2, 3]"),
+        "none")
         << near;
 }
 
