@@ -553,8 +553,12 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
-  if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return false;
-  if (named_as_another_quantity(b, n.start, input) || result_valued_before(b, n) != nullptr) {
+  // Written right after a result's name, it is that result's value ("a damping ratio of 50%").
+  const core::OutputSpec* result_before = result_valued_before(b, n);
+  if (n.end.mark && result_before == nullptr &&
+      core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark))
+    return false;
+  if (named_as_another_quantity(b, n.start, input) || result_before != nullptr) {
     b.doubt(fill("the words before {} describe a result, not {}", {n.number.text, input.symbol}));
     return true;
   }

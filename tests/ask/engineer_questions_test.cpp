@@ -462,26 +462,6 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
             "\"ctrl_settling_time\"");
 }
 
-// A percentage written after a result's name is a value of that quantity, never of another input
-// that takes a percentage: "a damping ratio of 50%" is no overshoot of 50 %. Written before a
-// result's name or after an input's, it stays that input's value.
-TEST(EngineerQuestions, APercentageAfterAResultsNameIsNoOtherInputsValue) {
-  for (const char* question :
-       {"overshoot for a damping ratio of 50%", "damping ratio of 50%: percent overshoot?"}) {
-    const json::Value result = ask(question);
-    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
-    EXPECT_FALSE(outcome(result) == "SOLVED" &&
-                 member_text(result, "capability") == "\"ctrl_damping_from_overshoot\"");
-  }
-  expect_reads({
-      {"damping ratio for an overshoot of 15%", "SOLVED", "OS", "0.15"},
-      {"zeta for 15% overshoot", "SOLVED", "OS", "0.15"},
-      {"overshoot of 20%: damping ratio?", "SOLVED", "OS", "0.2"},
-      {"2% settling time for zeta = 0.5, wn = 4", "SOLVED", "band", "0.02"},
-      {"settling time within 2% for zeta = 0.5, wn = 4", "SOLVED", "band", "0.02"},
-  });
-}
-
 // The result a question asks for is the one its words name, in dB or not, and a response's own
 // symbol names its output.
 TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
@@ -569,6 +549,26 @@ void expect_reads(const std::vector<ReadCase>& cases) {
     EXPECT_EQ(outcome(result), c.outcome);
     EXPECT_EQ(member_text(*result.find("inputs"), c.symbol), c.value);
   }
+}
+
+// A percentage written after a result's name is a value of that quantity, never of another input
+// that takes a percentage: "a damping ratio of 50%" is no overshoot of 50 %. Written before a
+// result's name or after an input's, it stays that input's value.
+TEST(EngineerQuestions, APercentageAfterAResultsNameIsNoOtherInputsValue) {
+  for (const char* question :
+       {"overshoot for a damping ratio of 50%", "damping ratio of 50%: percent overshoot?"}) {
+    const json::Value result = ask(question);
+    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
+    EXPECT_FALSE(outcome(result) == "SOLVED" &&
+                 member_text(result, "capability") == "\"ctrl_damping_from_overshoot\"");
+  }
+  expect_reads({
+      {"damping ratio for an overshoot of 15%", "SOLVED", "OS", "0.15"},
+      {"zeta for 15% overshoot", "SOLVED", "OS", "0.15"},
+      {"overshoot of 20%: damping ratio?", "SOLVED", "OS", "0.2"},
+      {"2% settling time for zeta = 0.5, wn = 4", "SOLVED", "band", "0.02"},
+      {"settling time within 2% for zeta = 0.5, wn = 4", "SOLVED", "band", "0.02"},
+  });
 }
 
 // The words around the values decide the page and the value: the domain a question names (the
