@@ -101,11 +101,15 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   return false;
 }
 
-// The word is the symbol of one of the capability's results ("Tp" of the peak time).
+// The word is the symbol of one of the capability's results ("Tp" of the peak time), or one
+// without the unit its symbol ends in ("phi_max" of phi_max_deg).
 bool is_output_symbol(const Binding& b, const std::string& w) {
+  constexpr std::string_view kUnitEnd = "_deg";
   return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
                      [&](const core::OutputSpec& output) {
-                       return words::normalise_word(text::to_lower_full(output.symbol)) == w;
+                       const std::string symbol = text::to_lower_full(output.symbol);
+                       return words::normalise_word(symbol) == w ||
+                              (symbol.ends_with(kUnitEnd) && symbol.substr(0, symbol.size() - kUnitEnd.size()) == w);
                      });
 }
 
@@ -145,10 +149,14 @@ bool counts_times(const Binding& b, std::size_t i) {
   return b.tokens[i].lower == "times" && i > 0 && b.tokens[i - 1].lower == "many";
 }
 
-// "at most", "at least": a bound on a count the question writes ("in at most n steps").
+// "at most", "at least" and the count they bound, a number, a letter or a number's word ("in at
+// most n steps", "in at most two samples").
 bool bounds_a_count(const Binding& b, std::size_t i) {
-  const std::string& word = b.tokens[i].lower;
-  return (word == "most" || word == "least") && i > 0 && b.tokens[i - 1].lower == "at";
+  const auto bound_at = [&](std::size_t k) {
+    const std::string& word = b.tokens[k].lower;
+    return (word == "most" || word == "least") && k > 0 && b.tokens[k - 1].lower == "at";
+  };
+  return bound_at(i) || (i > 0 && bound_at(i - 1));
 }
 
 // A notation alone in brackets after a value ("overshoot 0.1 (fraction)"): how the value is

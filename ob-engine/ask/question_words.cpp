@@ -187,6 +187,12 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       if (head.empty()) continue;
       return i;
     }
+    // "in dB" before the head says the unit a result written in notation is asked in ("What is
+    // |G(jω)| in dB").
+    if (head.empty() && w == "in" && i + 1 < end && tokens[i + 1].lower == "db") {
+      ++i;
+      continue;
+    }
     // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word,
     // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
     // keyword taken whole: "how many encirclements of -1 does ... give").
