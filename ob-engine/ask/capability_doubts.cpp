@@ -160,10 +160,13 @@ bool bounds_a_count(const Binding& b, std::size_t i) {
 }
 
 // A notation alone in brackets after a value ("overshoot 0.1 (fraction)"): how the value is
-// written, no operation asked for.
+// written, no operation asked for. "Units" after a number ("raised by 2 units") is the value's
+// unit, whatever it is.
 bool writes_a_value_notation(const Binding& b, std::size_t i) {
   static constexpr std::array<std::string_view, 4> kNotations = {"fraction", "percent", "percentage", "decimal"};
-  return std::find(kNotations.begin(), kNotations.end(), b.tokens[i].lower) != kNotations.end() && i >= 2 &&
+  const std::string& word = b.tokens[i].lower;
+  if ((word == "units" || word == "unit") && i > 0 && b.tokens[i - 1].kind == TokenKind::Number) return true;
+  return std::find(kNotations.begin(), kNotations.end(), word) != kNotations.end() && i >= 2 &&
          i + 1 < b.tokens.size() && b.tokens[i - 1].text == "(" && b.tokens[i + 1].text == ")" &&
          (b.used[i - 2] || b.tokens[i - 2].kind == TokenKind::Number);
 }
