@@ -161,9 +161,10 @@ void add_phrase_word(std::span<const Token> tokens, std::size_t i, std::string w
   for (const std::string_view w : shortened) out.emplace_back(w);
 }
 
-// The head; returns the index where it ended.
+// The head; returns the index where it ended. An "in dB" before it goes to the complement.
 std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
-                      std::vector<std::string>& head) {
+                      NounPhrase& phrase) {
+  std::vector<std::string>& head = phrase.head;
   for (; i < end; ++i) {
     const Token& token = tokens[i];
     // The "w/" of "bilinear w/ prewarp" writes "with", which ends a noun phrase.
@@ -190,6 +191,7 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     // "in dB" before the head says the unit a result written in notation is asked in ("What is
     // |G(jω)| in dB").
     if (head.empty() && w == "in" && i + 1 < end && tokens[i + 1].lower == "db") {
+      phrase.complement.emplace_back("db");
       ++i;
       continue;
     }
@@ -224,7 +226,7 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
                        const TakenTokens& taken) {
   end = std::min(end, tokens.size());
   NounPhrase phrase;
-  const std::size_t ended = read_head(tokens, start, end, taken, phrase.head);
+  const std::size_t ended = read_head(tokens, start, end, taken, phrase);
   read_complement(tokens, ended, end, taken, phrase.complement);
   return phrase;
 }

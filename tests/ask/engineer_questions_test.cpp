@@ -478,6 +478,12 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       {"Hinf norm in dB of num = [1], den = [1, 0.4, 1]", "\"hinf_db\""},
       {"peak gain of num = [1], den = [1, 0.4, 1]", "\"hinf\""},
       {"Bode point magnitude in dB: num = [10], den = [1, 1], w = 2", "\"magnitude_db\""},
+      // A magnitude written between bars is the magnitude, "in dB" after it or before the asked
+      // phrase its decibels.
+      {"|G(jω)| and phase of 5/(s(s+2)) at ω = 1 rad/s", "\"magnitude\""},
+      {"What is |G(jω)| in dB for a standard second-order system with ζ = 0.5 and ωn = 2 rad/s at ω = 3 rad/s?",
+       "\"magnitude_db\""},
+      {"What, in dB, is the gain margin of num = [10], den = [1, 6, 11, 6]?", "\"gm_db\""},
       {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
       // A result's symbol after an arrow names it, whatever the words before the values name.
       {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
