@@ -81,6 +81,18 @@ bool asks_for_several(const Binding& b, const std::string& noun) {
                        [&](const core::OutputSpec& o) { return meaning_head_holds(o, noun); }) > 1;
 }
 
+// The question gives a choice of one letter that is the qualifier's initial ("P-only" of the
+// proportional gain): a controller of that one action gives no other result of the noun.
+bool said_by_one_action_choice(const Binding& b, const std::string& qualifier) {
+  return std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(), [&](const auto& given) {
+    const core::InputSpec* input = core::find_input(b.procedure, given.first);
+    if (input == nullptr || input->choices.empty() || given.second.kind() != core::InputValue::Kind::Text)
+      return false;
+    const std::string& choice = given.second.as_text();
+    return choice.size() == 1 && text::to_lower_full(choice) == qualifier.substr(0, 1);
+  });
+}
+
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
   if (writes_symbol(b, output)) return;
   const SharedTokens tokens = text_tokens(output.meaning);
@@ -90,7 +102,8 @@ void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
   for (std::size_t q = 0; q + 1 < phrase.head.size(); ++q)
     for (const std::string& piece : split_normalise(phrase.head[q], '-')) {
       if (text::code_point_count(piece) < 3 || !is_label_word(piece) || names_a_notation(piece)) continue;
-      if (!b.question_words.empty() && b.question_words.contains(piece)) continue;
+      if (!b.question_words.empty() && holds_word_form(b.question_words, piece)) continue;
+      if (said_by_one_action_choice(b, piece)) continue;
       b.doubt(fill("the result is the '{}' one, which the question does not say", {piece}));
       return;
     }
@@ -196,7 +209,9 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
       output == nullptr ? "" : words::normalise_word(lower_symbol(output->symbol));
   for (const std::string& word : head) {
     const std::string w = words::normalise_word(word);
-    if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w)) continue;
+    if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w) ||
+        names_a_pid_kind(b.procedure, w))
+      continue;
     if (&word == &head.front() && is_instruction_verb(w)) continue;
     if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word)) continue;
     if (text::code_point_count(w) < 3) {

@@ -75,8 +75,8 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 8> kMannerWords = {"method",    "rule", "technique", "approach",
-                                                            "procedure", "way",  "test",      "check"};
+  constexpr std::array<std::string_view, 10> kMannerWords = {"method", "rule",  "technique", "approach",      "procedure",
+                                                             "way",    "test",  "check",     "approximation", "closed-form"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
 
@@ -84,13 +84,13 @@ bool is_manner_word(std::string_view word) {
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto unknown = [&](const std::string& w) {
     return b.index.word_weights.contains(w) && !capability_has_term(entry, w) &&
-           !writes_a_choice(b.procedure, w);
+           !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w);
   };
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
     // A choice read as a value ("controller = PI") or written as one ("ZN PI tuning") is what the
     // capability takes, not a topic.
-    if (!written_in_capitals(token) || b.used[i]) continue;
+    if (!written_in_capitals(token) || b.used[i] || describes_what_is_asked(b.tokens, i)) continue;
     const std::string w = words::normalise_word(token.lower);
     const std::vector<std::string> shortened = spelled_out(w);
     if (unknown(w) && std::any_of(shortened.begin(), shortened.end(), unknown)) {
@@ -101,35 +101,41 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   return false;
 }
 
-// The word is the symbol of one of the capability's results ("Tp" of the peak time).
+// The word is the symbol of one of the capability's results ("Tp" of the peak time), or one
+// without the unit its symbol ends in ("phi_max" of phi_max_deg).
 bool is_output_symbol(const Binding& b, const std::string& w) {
+  constexpr std::string_view kUnitEnd = "_deg";
   return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
                      [&](const core::OutputSpec& output) {
-                       return words::normalise_word(text::to_lower_full(output.symbol)) == w;
+                       const std::string symbol = text::to_lower_full(output.symbol);
+                       return words::normalise_word(symbol) == w ||
+                              (symbol.ends_with(kUnitEnd) && symbol.substr(0, symbol.size() - kUnitEnd.size()) == w);
                      });
 }
 
-// "Upper" of a complex pole or zero names the one of positive imaginary part, the one the
-// capability's result is about ("the complex pole (positive imaginary part)"); "lower", and
-// "upper" of anything else ("upper cutoff frequency"), stay asked about.
+// "Upper" of a complex pole or zero, or of the half plane it lies in, names the one of positive
+// imaginary part, the one the capability's result is about ("the complex pole (positive imaginary
+// part)"); "lower", and "upper" of anything else ("upper cutoff frequency"), stay asked about.
 bool names_the_upper_of_a_pair(const Binding& b, std::size_t i) {
   if (b.tokens[i].lower != "upper" || i + 1 >= b.tokens.size()) return false;
   const std::string& next = b.tokens[i + 1].lower;
-  if (next != "complex" && next != "pole" && next != "zero") return false;
+  if (next != "complex" && next != "pole" && next != "zero" && next != "half" && next != "half-plane")
+    return false;
   return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
                      [](const core::OutputSpec& output) {
                        return output.meaning.find("positive imaginary part") != std::string::npos;
                      });
 }
 
-// The "feedback" of "unity feedback" ("unity fb", "unity-feedback") on a capability of a loop
-// (its name or an input's meaning writes "loop" or "feedback": "numerator of the open-loop G(s)"):
-// the loop the question is about. A capability of no loop keeps the doubt ("poles of G under
-// unity feedback" are no poles of G).
+// The "feedback" of "unity feedback" ("unity fb", "unity-feedback") or the "forward" of its
+// "forward path" on a capability of a loop (its name or an input's meaning writes "loop" or
+// "feedback": "numerator of the open-loop G(s)"): the loop the question is about. A capability of
+// no loop keeps the doubt ("poles of G under unity feedback" are no poles of G).
 bool names_the_unity_loop(const Binding& b, std::size_t i) {
   const std::string& word = b.tokens[i].lower;
   const bool after_unity = (word == "feedback" || word == "fb") && i > 0 && b.tokens[i - 1].lower == "unity";
-  if (!after_unity && word != "unity-feedback") return false;
+  const bool forward_path = word == "forward" && i + 1 < b.tokens.size() && b.tokens[i + 1].lower == "path";
+  if (!after_unity && !forward_path && word != "unity-feedback") return false;
   const auto of_a_loop = [](const WordSet& words) {
     return words.contains("loop") || words.contains("feedback");
   };
@@ -143,11 +149,45 @@ bool counts_times(const Binding& b, std::size_t i) {
   return b.tokens[i].lower == "times" && i > 0 && b.tokens[i - 1].lower == "many";
 }
 
-// The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts,
-// or describes the thing asked about ("overall", "unity feedback", "upper complex pole").
+// "at most", "at least" and the count they bound, a number, a letter or a number's word ("in at
+// most n steps", "in at most two samples").
+bool bounds_a_count(const Binding& b, std::size_t i) {
+  const auto bound_at = [&](std::size_t k) {
+    const std::string& word = b.tokens[k].lower;
+    return (word == "most" || word == "least") && k > 0 && b.tokens[k - 1].lower == "at";
+  };
+  return bound_at(i) || (i > 0 && bound_at(i - 1));
+}
+
+// A notation alone in brackets after a value ("overshoot 0.1 (fraction)"): how the value is
+// written, no operation asked for. "Units" after a number ("raised by 2 units") is the value's
+// unit, whatever it is.
+bool writes_a_value_notation(const Binding& b, std::size_t i) {
+  static constexpr std::array<std::string_view, 4> kNotations = {"fraction", "percent", "percentage", "decimal"};
+  const std::string& word = b.tokens[i].lower;
+  if ((word == "units" || word == "unit") && i > 0 && b.tokens[i - 1].kind == TokenKind::Number) return true;
+  return std::find(kNotations.begin(), kNotations.end(), word) != kNotations.end() && i >= 2 &&
+         i + 1 < b.tokens.size() && b.tokens[i - 1].text == "(" && b.tokens[i + 1].text == ")" &&
+         (b.used[i - 2] || b.tokens[i - 2].kind == TokenKind::Number);
+}
+
+// The later words of "upper half plane" and "forward path", where their first word names no
+// topic.
+bool ends_a_phrase_named_whole(const Binding& b, std::size_t i) {
+  const auto word_at = [&](std::size_t back) { return i >= back ? std::string_view(b.tokens[i - back].lower) : ""; };
+  const std::string_view word = b.tokens[i].lower;
+  if (word == "half") return i > 0 && names_the_upper_of_a_pair(b, i - 1);
+  if (word == "plane") return word_at(1) == "half" && i >= 2 && names_the_upper_of_a_pair(b, i - 2);
+  return word == "path" && i > 0 && names_the_unity_loop(b, i - 1);
+}
+
+// The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts or
+// bounds a count, writes a value's notation, or describes the thing asked about ("overall",
+// "unity feedback", "upper complex pole").
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || describes_what_is_asked(b.tokens, i) ||
-         names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || counts_times(b, i);
+         names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || counts_times(b, i) ||
+         bounds_a_count(b, i) || writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
 }
 
 // A word written in capitals, an operation or a distinctive word that the capability does not
@@ -159,7 +199,7 @@ bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const 
   const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
                        !is_domain_word(w) && !is_manner_word(w);
   return matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) && !is_output_symbol(b, w) &&
-         !names_an_input(b, w) && !writes_a_choice(b.procedure, w);
+         !names_an_input(b, w) && !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w);
 }
 
 // An abbreviation is known when the capability knows it as written or every word it shortens
@@ -190,8 +230,10 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
     // ("... Estimate the damping ratio") says what to do, not what about.
     if ((i == 0 || i == start) && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
     if (names_no_topic(b, i)) continue;
+    if (is_manner_word(token.lower)) continue;
     const bool capitals = written_in_capitals(token);
-    for (const std::string_view piece : words::word_pieces(token.lower, "-")) {
+    const std::string_view written = writes_infinity(b.tokens, i) ? "infinity" : std::string_view(token.lower);
+    for (const std::string_view piece : words::word_pieces(written, "-")) {
       std::string w(piece);
       std::erase(w, '\'');
       w = words::normalise_word(w);

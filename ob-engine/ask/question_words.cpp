@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
@@ -40,10 +41,10 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 22> kIntentWords = {
-    "how",    "what",      "find",    "give",    "which",   "state",    "obtain",   "choose",
-    "solve",  "ask",       "compute", "express", "predict", "estimate", "evaluate", "calculate",
-    "select", "determine", "get",     "asks",    "derive",  "simulate"};
+constexpr std::array<std::string_view, 24> kIntentWords = {
+    "how",       "what",     "find",    "give",      "which",     "state",    "obtain", "choose",
+    "solve",     "ask",      "compute", "express",   "predict",   "estimate", "evaluate", "calculate",
+    "select",    "determine", "get",    "asks",      "derive",    "simulate", "what's", "whats"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 constexpr std::array<std::string_view, 57> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
@@ -52,16 +53,17 @@ constexpr std::array<std::string_view, 57> kOpenerWords = {
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
     "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
-// Words that ask ("how much", "how many", "how long"), quantify ("every") or carry the sentence's
+// Words that ask ("how much", "how many", "how long"), quantify ("every", "both") or carry the sentence's
 // predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a word of the
 // asked phrase.
-constexpr std::array<std::string_view, 47> kPredicateWords = {
+constexpr std::array<std::string_view, 49> kPredicateWords = {
     "much",    "many",      "long",       "lie",     "lies",    "become",   "becomes",   "end",
     "ends",    "make",      "makes",      "drive",   "drives",  "drove",    "converge",  "converges",
     "reach",   "reaches",   "result",     "results", "provide", "provides", "providing", "giving",
     "build",   "identify",  "tell",       "count",   "take",    "takes",    "get",       "gets",
     "put",     "go",        "goes",       "via",     "leave",   "leaves",   "arrive",    "arrives",
-    "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies"};
+    "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies",   "applied",
+    "both"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
@@ -92,6 +94,39 @@ bool is_sentence_end(const Token& token) {
 
 bool is_name_mark(const Token& token) {
   return token.text == "=" || token.text == ":";
+}
+
+// A filler as written or as the word it shortens ("approx" of "approx Ts").
+bool is_filler(std::string_view word) {
+  const std::vector<std::string_view> shortened = shortened_words(word);
+  return in_table(kFillerWords, word) || (shortened.size() == 1 && in_table(kFillerWords, shortened[0]));
+}
+
+// "double integrator", "triple integrator": the plant whose matrices the question writes, no
+// operation and no integral asked for.
+bool names_an_integrator_chain(std::span<const Token> tokens, std::size_t i) {
+  const auto counts = [](std::string_view w) { return w == "double" || w == "triple"; };
+  const std::string_view word = tokens[i].lower;
+  if (counts(word)) return i + 1 < tokens.size() && tokens[i + 1].lower == "integrator";
+  return word == "integrator" && i > 0 && counts(tokens[i - 1].lower);
+}
+
+// The part of a loop or the model whose value is written right after it ("the controller C(s) =
+// ...", "the discrete model A = ..."): what the value is, not what is asked.
+bool names_a_written_part(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 3> kParts = {"controller", "compensator", "model"};
+  if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word)
+    return false;
+  const std::size_t name_end = std::max(function_notation_end(tokens, i + 1), i + 2);
+  return name_end < tokens.size() && tokens[name_end].text == "=";
+}
+
+// "PI", "PD" or "PID" written before the controller or loop it makes ("a PD loop", "the PI
+// controller"): the kind of controller the question is about, neither the number pi nor a symbol.
+bool names_a_controller_kind(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 3> kKinds = {"PI", "PD", "PID"};
+  static constexpr std::array<std::string_view, 4> kMade = {"controller", "compensator", "loop", "control"};
+  return in_table(kKinds, tokens[i].text) && i + 1 < tokens.size() && in_table(kMade, tokens[i + 1].lower);
 }
 
 // A word followed by "=", ":", a number or a list: the name of a value ("num [1]").
@@ -126,9 +161,10 @@ void add_phrase_word(std::span<const Token> tokens, std::size_t i, std::string w
   for (const std::string_view w : shortened) out.emplace_back(w);
 }
 
-// The head; returns the index where it ended.
+// The head; returns the index where it ended. An "in dB" before it goes to the complement.
 std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t end, const TakenTokens& taken,
-                      std::vector<std::string>& head) {
+                      NounPhrase& phrase) {
+  std::vector<std::string>& head = phrase.head;
   for (; i < end; ++i) {
     const Token& token = tokens[i];
     // The "w/" of "bilinear w/ prewarp" writes "with", which ends a noun phrase.
@@ -152,10 +188,17 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       if (head.empty()) continue;
       return i;
     }
+    // "in dB" before the head says the unit a result written in notation is asked in ("What is
+    // |G(jω)| in dB").
+    if (head.empty() && w == "in" && i + 1 < end && tokens[i + 1].lower == "db") {
+      phrase.complement.emplace_back("db");
+      ++i;
+      continue;
+    }
     // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word,
     // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
     // keyword taken whole: "how many encirclements of -1 does ... give").
-    if (head.empty() && (in_table(kFillerWords, w) || is_taken(taken, i) || in_table(kBoundaryWords, w)))
+    if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w)))
       continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
                           is_taken(taken, i)))
@@ -183,7 +226,7 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
                        const TakenTokens& taken) {
   end = std::min(end, tokens.size());
   NounPhrase phrase;
-  const std::size_t ended = read_head(tokens, start, end, taken, phrase.head);
+  const std::size_t ended = read_head(tokens, start, end, taken, phrase);
   read_complement(tokens, ended, end, taken, phrase.complement);
   return phrase;
 }
@@ -261,12 +304,16 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   const std::string_view word = tokens[i].lower;
   const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : "";
   // An adjective before the noun it describes; one that ends its phrase is a noun ("the Tustin
-  // equivalent of G").
+  // equivalent of G"), except the "prototype" of an order, the standard system of that order
+  // ("BW of 2nd-order prototype").
   const bool before_a_noun =
       i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && !is_boundary_word(next);
-  if (in_table(kDescribingWords, word)) return before_a_noun;
+  if (in_table(kDescribingWords, word))
+    return before_a_noun || (word == "prototype" && i > 0 && tokens[i - 1].lower.ends_with("order"));
   // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
-  return word == "unity" && (next == "feedback" || next == "fb");
+  if (word == "unity" && (next == "feedback" || next == "fb")) return true;
+  return names_an_integrator_chain(tokens, i) || names_a_written_part(tokens, i) ||
+         names_a_controller_kind(tokens, i);
 }
 bool is_label_word(std::string_view word) {
   return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);
@@ -293,10 +340,8 @@ NounPhrase read_noun_phrase(std::span<const Token> tokens, std::size_t start, st
   return read_phrase(tokens, start, end, {});
 }
 
-// "state" asks only at the start of a sentence ("State the settling time"); after a word it is a
-// noun ("steady state", "the state matrix"). An intent word that ends its sentence asks for
-// nothing after it ("What DC gain does num = [10], den = [1, 3, 2] give?"), nor does one after its
-// subject or before a named value.
+// An intent word that ends its sentence asks for nothing after it ("What DC gain does num = [10],
+// den = [1, 3, 2] give?"), nor does one after its subject or before a named value.
 bool asks_at(std::span<const Token> tokens, std::size_t i) {
   if (i + 1 == tokens.size() || is_sentence_end(tokens[i + 1])) return false;
   // After its subject the word is the sentence's verb, no request ("What overshoot do I get with
@@ -313,7 +358,11 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
   if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
       (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))
     return false;
-  return tokens[i].lower != "state" || i == 0 || is_sentence_end(tokens[i - 1]);
+  // "state" and "estimate" are nouns too ("steady state", "the updated estimate"): they ask only
+  // where a sentence or a clause starts ("State the settling time", "..., estimate the damping",
+  // "to estimate zeta").
+  if (tokens[i].lower != "state" && tokens[i].lower != "estimate") return true;
+  return i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].text == "," || tokens[i - 1].lower == "to";
 }
 
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens,

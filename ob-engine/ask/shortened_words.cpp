@@ -16,7 +16,7 @@ struct Shortened {
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
-constexpr std::array<Shortened, 32> kShortened = {{
+constexpr std::array<Shortened, 34> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -49,6 +49,8 @@ constexpr std::array<Shortened, 32> kShortened = {{
     {"zpk", "zero pole gain"},
     {"po", "percent overshoot"},
     {"deadtime", "dead time"},
+    {"eig", "eigenvalue"},
+    {"max", "maximum"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:
@@ -81,6 +83,11 @@ std::vector<std::string> spelled_out(std::string_view word) {
   const std::vector<std::string_view> shortened = words_standing_for(word);
   if (shortened.empty()) return {words::normalise_word(word)};
   return {shortened.begin(), shortened.end()};
+}
+
+bool writes_infinity(std::span<const words::Token> tokens, std::size_t i) {
+  return tokens[i].lower == "inf" && i > 0 && i + 1 < tokens.size() && tokens[i - 1].text == "(" &&
+         tokens[i + 1].text == ")";
 }
 
 bool writes_with(std::span<const words::Token> tokens, std::size_t i) {

@@ -22,6 +22,10 @@ std::vector<std::string_view> words_standing_for(std::string_view word);
 // The word as the words it stands for, else itself (a normal form).
 std::vector<std::string> spelled_out(std::string_view word);
 
+// The word at `i` is the "inf" of a function's argument ("y(inf)"): infinity, the time a final
+// value is at, not the H-infinity norm.
+bool writes_infinity(std::span<const words::Token> tokens, std::size_t i);
+
 // The word at `i` is the "w" of "w/" ("bilinear w/ prewarp"): it writes "with", and its "/" is no
 // operation.
 bool writes_with(std::span<const words::Token> tokens, std::size_t i);

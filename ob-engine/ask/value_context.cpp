@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ask/pack_text_words.h"
+#include "search/word_stem.h"
 #include "text/unicode_text.h"
 #include "words/word_normal_form.h"
 
@@ -179,8 +180,13 @@ bool in_family(const core::InputSpec& input, TypeFamily family) {
 }
 
 bool holds_word_form(const WordSet& words, const std::string& word) {
-  return words.contains(word) ||
-         std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_stem(w, word); });
+  const auto holds = [&](const std::string& form) {
+    return words.contains(form) ||
+           std::any_of(words.begin(), words.end(), [&](const std::string& w) { return same_stem(w, form); });
+  };
+  // A British "-ise" is the pages' "-ize" ("discretise").
+  const std::string american = search::american_spelling(word);
+  return holds(word) || (american != word && holds(american));
 }
 
 bool writes_choice(std::string_view word, std::string_view choice) {
@@ -201,6 +207,12 @@ bool is_choice_word(const core::InputSpec& input, const std::string& word) {
 bool writes_a_choice(const core::ProcedureSpec& procedure, const std::string& word) {
   return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
                      [&](const core::InputSpec& input) { return is_choice_word(input, word); });
+}
+
+bool names_a_pid_kind(const core::ProcedureSpec& procedure, const std::string& word) {
+  if (word != "pi" && word != "pd") return false;
+  const SharedWords name = text_content_words(procedure.name);
+  return std::find(name->begin(), name->end(), "pid") != name->end();
 }
 
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word) {

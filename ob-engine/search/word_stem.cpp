@@ -172,6 +172,8 @@ constexpr std::string_view kBritishEndings[] = {"isations", "isation", "isers", 
 // Letters before the ending, so that "rise", "raise", "noise" and "wise" keep their "s".
 constexpr std::size_t kBritishStem = 3;
 
+}  // namespace
+
 // "discretising" reads as "discretizing", "realisation" as "realization".
 std::string american_spelling(std::string_view word) {
   for (const std::string_view ending : kBritishEndings)
@@ -182,8 +184,6 @@ std::string american_spelling(std::string_view word) {
     }
   return std::string(word);
 }
-
-}  // namespace
 
 std::string word_stem(std::string_view word) {
   if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))

@@ -13,6 +13,10 @@ namespace ob::search {
 // other than a to z, is its own stem.
 std::string word_stem(std::string_view word);
 
+// The word with a British "-ise", "-ising", "-isation" (and their other endings) written as the
+// "-ize" the pages write; any other word as it is.
+std::string american_spelling(std::string_view word);
+
 // Whether the stem `longer` is the stem `shorter` with one of the endings that the algorithm's
 // last step strips, though the stem was too short for the step to strip it ("placement" of
 // "place"): a word derived from the other.

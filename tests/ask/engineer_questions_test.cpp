@@ -250,7 +250,7 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 40});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 59});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
@@ -444,6 +444,8 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // rise time, the Ziegler-Nichols open-loop method no tuning from the ultimate gain.
       {"upper cutoff frequency, num = [1], den = [1, 3, 3, 1]", "'upper'"},
       {"angle of departure from the lower complex pole: num = [1], den = [1, 2, 2, 0]", "'lower'"},
+      {"angle of arrival at the complex zero in the lower half plane: num = [1, 2, 5], den = [1, 5, 4, 0]",
+       "'lower'"},
       {"rise time and BW for zeta = 0.5, wn = 4", "'bw'"},
       {"ZN open-loop method, PI, plant 1/(s+1)^3: Kp, Ti", "'open"},
       {"Bode mag/phase at w = 3 rad/s: num = [2], den = [1, 3, 2]", "the question asks about '/'"},
@@ -451,6 +453,10 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // closed loop's. "Times" counts only after "how many".
       {"poles of G(s) = 1/(s^2 + 3s + 2) under unity feedback", ""},
       {"2 times the settling time for zeta = 0.5 and wn = 4", "'times'"},
+      // "double" is an operation except in the plant's name "double integrator"; "BK" is no word of
+      // a page that takes no K.
+      {"double the settling time for zeta = 0.5 and wn = 4", "'double'"},
+      {"eig(A) - BK for A = [[0, 1], [-2, -3]]", "'bk'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
@@ -472,6 +478,12 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       {"Hinf norm in dB of num = [1], den = [1, 0.4, 1]", "\"hinf_db\""},
       {"peak gain of num = [1], den = [1, 0.4, 1]", "\"hinf\""},
       {"Bode point magnitude in dB: num = [10], den = [1, 1], w = 2", "\"magnitude_db\""},
+      // A magnitude written between bars is the magnitude, "in dB" after it or before the asked
+      // phrase its decibels.
+      {"|G(jω)| and phase of 5/(s(s+2)) at ω = 1 rad/s", "\"magnitude\""},
+      {"What is |G(jω)| in dB for a standard second-order system with ζ = 0.5 and ωn = 2 rad/s at ω = 3 rad/s?",
+       "\"magnitude_db\""},
+      {"What, in dB, is the gain margin of num = [10], den = [1, 6, 11, 6]?", "\"gm_db\""},
       {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
       // A result's symbol after an arrow names it, whatever the words before the values name.
       {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
