@@ -356,11 +356,14 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
   if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
       (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))
     return false;
-  // "state" and "estimate" are nouns too ("steady state", "the updated estimate"): they ask only
-  // where a sentence or a clause starts ("State the settling time", "..., estimate the damping",
-  // "to estimate zeta").
-  if (tokens[i].lower != "state" && tokens[i].lower != "estimate") return true;
-  return i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].text == "," || tokens[i - 1].lower == "to";
+  // "state" and "estimate" are nouns too ("steady state", "the updated estimate"): "state" asks
+  // only where a sentence starts ("State the settling time"), "estimate" also where a clause does
+  // ("..., estimate the damping", "to estimate zeta", "and then estimate").
+  const bool sentence_start = i == 0 || is_sentence_end(tokens[i - 1]);
+  static constexpr std::array<std::string_view, 5> kClauseStarts = {",", "to", "and", "then", "please"};
+  if (tokens[i].lower == "state") return sentence_start;
+  if (tokens[i].lower == "estimate") return sentence_start || in_table(kClauseStarts, tokens[i - 1].lower);
+  return true;
 }
 
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens,
