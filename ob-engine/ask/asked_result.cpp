@@ -217,12 +217,15 @@ std::optional<std::string> result_written_as_function(const core::ProcedureSpec&
 std::optional<std::string> magnitude_written_between_bars(const core::ProcedureSpec& procedure,
                                                           std::span<const Token> tokens) {
   constexpr std::size_t kMaxArgumentTokens = 3;
-  const auto text_at = [&](std::size_t k) { return k < tokens.size() ? std::string_view(tokens[k].lower) : ""; };
+  const auto text_at = [&](std::size_t k) {
+    return k < tokens.size() ? std::string_view(tokens[k].lower) : "";
+  };
   const auto [start, end] = find_intent_span(tokens);
   for (std::size_t i = start; i + 3 < end; ++i) {
     // A one-letter name against its bracket, then the closing bar ("|G(jω)|").
-    const bool named = tokens[i + 1].kind == TokenKind::Word && text::code_point_count(tokens[i + 1].text) == 1 &&
-                       !tokens[i + 2].space_before && (text_at(i + 2) == "(" || tokens[i + 2].kind == TokenKind::Group);
+    const bool named = tokens[i + 1].kind == TokenKind::Word &&
+                       text::code_point_count(tokens[i + 1].text) == 1 && !tokens[i + 2].space_before &&
+                       (text_at(i + 2) == "(" || tokens[i + 2].kind == TokenKind::Group);
     if (tokens[i].text != "|" || !named) continue;
     std::size_t close = i + 3;
     while (close < end && close <= i + 3 + kMaxArgumentTokens && text_at(close) != "|") ++close;
@@ -230,7 +233,8 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
     const core::OutputSpec* magnitude = core::find_output(procedure, "magnitude");
     if (magnitude == nullptr) return std::nullopt;
     const bool decibels = text_at(close + 1) == "in" && text_at(close + 2) == "db";
-    return decibels && core::find_output(procedure, "magnitude_db") != nullptr ? "magnitude_db" : magnitude->symbol;
+    return decibels && core::find_output(procedure, "magnitude_db") != nullptr ? "magnitude_db"
+                                                                               : magnitude->symbol;
   }
   return std::nullopt;
 }
@@ -334,7 +338,8 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
       label_word_pieces(without_object(pack, asked_noun_phrase(tokens, taken)).complement);
   if (std::optional<std::string> arrow = result_after_arrow(procedure, tokens)) return arrow;
   if (std::optional<std::string> function = result_written_as_function(procedure, tokens)) return function;
-  if (std::optional<std::string> magnitude = magnitude_written_between_bars(procedure, tokens)) return magnitude;
+  if (std::optional<std::string> magnitude = magnitude_written_between_bars(procedure, tokens))
+    return magnitude;
   std::optional<std::string> found =
       key ? by_key_word(procedure, asked, complement, *key, written_percentages(tokens))
           : by_asked_span(procedure, tokens);

@@ -75,8 +75,9 @@ std::string unknown_word_doubt(std::string_view word) {
 }
 
 bool is_manner_word(std::string_view word) {
-  constexpr std::array<std::string_view, 10> kMannerWords = {"method", "rule",  "technique", "approach",      "procedure",
-                                                             "way",    "test",  "check",     "approximation", "closed-form"};
+  constexpr std::array<std::string_view, 10> kMannerWords = {
+      "method", "rule", "technique", "approach",      "procedure",
+      "way",    "test", "check",     "approximation", "closed-form"};
   return std::find(kMannerWords.begin(), kMannerWords.end(), word) != kMannerWords.end();
 }
 
@@ -105,12 +106,12 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
 // without the unit its symbol ends in ("phi_max" of phi_max_deg).
 bool is_output_symbol(const Binding& b, const std::string& w) {
   constexpr std::string_view kUnitEnd = "_deg";
-  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
-                     [&](const core::OutputSpec& output) {
-                       const std::string symbol = text::to_lower_full(output.symbol);
-                       return words::normalise_word(symbol) == w ||
-                              (symbol.ends_with(kUnitEnd) && symbol.substr(0, symbol.size() - kUnitEnd.size()) == w);
-                     });
+  return std::any_of(
+      b.procedure.outputs.begin(), b.procedure.outputs.end(), [&](const core::OutputSpec& output) {
+        const std::string symbol = text::to_lower_full(output.symbol);
+        return words::normalise_word(symbol) == w ||
+               (symbol.ends_with(kUnitEnd) && symbol.substr(0, symbol.size() - kUnitEnd.size()) == w);
+      });
 }
 
 // "Upper" of a complex pole or zero, or of the half plane it lies in, names the one of positive
@@ -163,7 +164,8 @@ bool bounds_a_count(const Binding& b, std::size_t i) {
 // written, no operation asked for. "Units" after a number ("raised by 2 units") is the value's
 // unit, whatever it is.
 bool writes_a_value_notation(const Binding& b, std::size_t i) {
-  static constexpr std::array<std::string_view, 4> kNotations = {"fraction", "percent", "percentage", "decimal"};
+  static constexpr std::array<std::string_view, 4> kNotations = {"fraction", "percent", "percentage",
+                                                                 "decimal"};
   const std::string& word = b.tokens[i].lower;
   if ((word == "units" || word == "unit") && i > 0 && b.tokens[i - 1].kind == TokenKind::Number) return true;
   return std::find(kNotations.begin(), kNotations.end(), word) != kNotations.end() && i >= 2 &&
@@ -174,7 +176,9 @@ bool writes_a_value_notation(const Binding& b, std::size_t i) {
 // The later words of "upper half plane" and "forward path", where their first word names no
 // topic.
 bool ends_a_phrase_named_whole(const Binding& b, std::size_t i) {
-  const auto word_at = [&](std::size_t back) { return i >= back ? std::string_view(b.tokens[i - back].lower) : ""; };
+  const auto word_at = [&](std::size_t back) {
+    return i >= back ? std::string_view(b.tokens[i - back].lower) : "";
+  };
   const std::string_view word = b.tokens[i].lower;
   if (word == "half") return i > 0 && names_the_upper_of_a_pair(b, i - 1);
   if (word == "plane") return word_at(1) == "half" && i >= 2 && names_the_upper_of_a_pair(b, i - 2);
@@ -232,7 +236,8 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
     if (names_no_topic(b, i)) continue;
     if (is_manner_word(token.lower)) continue;
     const bool capitals = written_in_capitals(token);
-    const std::string_view written = writes_infinity(b.tokens, i) ? "infinity" : std::string_view(token.lower);
+    const std::string_view written =
+        writes_infinity(b.tokens, i) ? "infinity" : std::string_view(token.lower);
     for (const std::string_view piece : words::word_pieces(written, "-")) {
       std::string w(piece);
       std::erase(w, '\'');

@@ -42,9 +42,9 @@ constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for",
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
 constexpr std::array<std::string_view, 24> kIntentWords = {
-    "how",       "what",     "find",    "give",      "which",     "state",    "obtain", "choose",
-    "solve",     "ask",      "compute", "express",   "predict",   "estimate", "evaluate", "calculate",
-    "select",    "determine", "get",    "asks",      "derive",    "simulate", "what's", "whats"};
+    "how",    "what",      "find",    "give",    "which",   "state",    "obtain",   "choose",
+    "solve",  "ask",       "compute", "express", "predict", "estimate", "evaluate", "calculate",
+    "select", "determine", "get",     "asks",    "derive",  "simulate", "what's",   "whats"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 constexpr std::array<std::string_view, 57> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
@@ -53,17 +53,16 @@ constexpr std::array<std::string_view, 57> kOpenerWords = {
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
     "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
-// Words that ask ("how much", "how many", "how long"), quantify ("every", "both") or carry the sentence's
-// predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a word of the
-// asked phrase.
+// Words that ask ("how much", "how many", "how long"), quantify ("every", "both") or carry the
+// sentence's predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a
+// word of the asked phrase.
 constexpr std::array<std::string_view, 49> kPredicateWords = {
-    "much",    "many",      "long",       "lie",     "lies",    "become",   "becomes",   "end",
-    "ends",    "make",      "makes",      "drive",   "drives",  "drove",    "converge",  "converges",
-    "reach",   "reaches",   "result",     "results", "provide", "provides", "providing", "giving",
-    "build",   "identify",  "tell",       "count",   "take",    "takes",    "get",       "gets",
-    "put",     "go",        "goes",       "via",     "leave",   "leaves",   "arrive",    "arrives",
-    "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies",   "applied",
-    "both"};
+    "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
+    "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
+    "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
+    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
+    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every",
+    "apply",  "applies", "applied", "both"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
@@ -198,8 +197,7 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word,
     // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
     // keyword taken whole: "how many encirclements of -1 does ... give").
-    if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w)))
-      continue;
+    if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w))) continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
                           is_taken(taken, i)))
       return i;
@@ -358,11 +356,14 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
   if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
       (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))
     return false;
-  // "state" and "estimate" are nouns too ("steady state", "the updated estimate"): they ask only
-  // where a sentence or a clause starts ("State the settling time", "..., estimate the damping",
-  // "to estimate zeta").
-  if (tokens[i].lower != "state" && tokens[i].lower != "estimate") return true;
-  return i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].text == "," || tokens[i - 1].lower == "to";
+  // "state" and "estimate" are nouns too ("steady state", "the updated estimate"): "state" asks
+  // only where a sentence starts ("State the settling time"), "estimate" also where a clause does
+  // ("..., estimate the damping", "to estimate zeta", "and then estimate").
+  const bool sentence_start = i == 0 || is_sentence_end(tokens[i - 1]);
+  static constexpr std::array<std::string_view, 5> kClauseStarts = {",", "to", "and", "then", "please"};
+  if (tokens[i].lower == "state") return sentence_start;
+  if (tokens[i].lower == "estimate") return sentence_start || in_table(kClauseStarts, tokens[i - 1].lower);
+  return true;
 }
 
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens,

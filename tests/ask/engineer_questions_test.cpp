@@ -481,7 +481,8 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       // A magnitude written between bars is the magnitude, "in dB" after it or before the asked
       // phrase its decibels.
       {"|G(jω)| and phase of 5/(s(s+2)) at ω = 1 rad/s", "\"magnitude\""},
-      {"What is |G(jω)| in dB for a standard second-order system with ζ = 0.5 and ωn = 2 rad/s at ω = 3 rad/s?",
+      {"What is |G(jω)| in dB for a standard second-order system with ζ = 0.5 and ωn = 2 rad/s at ω = 3 "
+       "rad/s?",
        "\"magnitude_db\""},
       {"What, in dB, is the gain margin of num = [10], den = [1, 6, 11, 6]?", "\"gm_db\""},
       {"y(t) at t=2 for zeta=1.5, wn=1, K=4", "\"y\""},
