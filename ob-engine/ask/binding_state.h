@@ -158,6 +158,9 @@ void place_written_transfer_functions(Binding& b, std::vector<const core::InputS
 // Binds two readings of one quantity written in order ("peaks of 10 and 2.5") to the first and
 // the later reading's inputs.
 void bind_first_and_later_values(Binding& b);
+// The input is one of two such readings on a page of pure numbers, and the question writes the two
+// numbers it writes in a physical unit both in `unit` ("first peak 12 mm, ... 3.5 mm").
+bool reading_in_shared_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit);
 void bind_numbers(Binding& b);
 void bind_choices(Binding& b);
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);

@@ -16,7 +16,7 @@ struct Shortened {
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
-constexpr std::array<Shortened, 32> kShortened = {{
+constexpr std::array<Shortened, 33> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -49,6 +49,7 @@ constexpr std::array<Shortened, 32> kShortened = {{
     {"zpk", "zero pole gain"},
     {"po", "percent overshoot"},
     {"deadtime", "dead time"},
+    {"const", "constant"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:
