@@ -80,6 +80,8 @@ bool has_dimension(const core::Pack& pack, const core::InputSpec& input);
 // The word's weight reaches ln(1 + N / 15) for N capabilities.
 bool is_distinctive(const search::ReadingIndex& index, const std::string& word);
 
+// The word at `p` is the thing the whole-number input counts ("cycles" of a "number of cycles").
+bool counts_the_word_at(const Binding& b, std::size_t p, const core::InputSpec& input);
 // The capability's one polynomial when it takes no other list ("coefficients" of the Routh test),
 // or null.
 const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure);

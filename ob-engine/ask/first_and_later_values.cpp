@@ -71,11 +71,15 @@ bool sentence_names(const Binding& b, std::size_t p, const std::string& name) {
   return false;
 }
 
-// A plain number written alone at `p`: unused, read whole, with nothing written against it after.
+// A plain number written alone at `p`: unused, read whole, with nothing written against it after,
+// and no count of what an input counts ("5 cycles").
 bool plain_number_at(const Binding& b, std::size_t p) {
   if (p >= b.tokens.size() || b.used[p] || b.tokens[p].kind != TokenKind::Number) return false;
   const WrittenNumber number = read_written_number(b.tokens, p);
-  return number.value && number.end == p + 1 && !unit_after(b, p) && !value_changed_after(b, p + 1);
+  const bool count =
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                  [&](const core::InputSpec& input) { return counts_the_word_at(b, p + 1, input); });
+  return number.value && number.end == p + 1 && !unit_after(b, p) && !value_changed_after(b, p + 1) && !count;
 }
 
 // A number right before `p` in a run ("0.8, 0.5 and 0.2") or right after `end`.

@@ -476,11 +476,7 @@ const core::InputSpec* response_time(const core::ProcedureSpec& procedure) {
 // A whole number followed by the things an input counts ("4 cycles" of a "number of cycles") is
 // that count, though another input's meaning writes the word too ("peak amplitude n cycles later").
 bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  constexpr std::string_view kCount = "number of ";
-  if (input.type != "integer" || !input.meaning.starts_with(kCount) || n.end.end >= b.tokens.size())
-    return false;
-  const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
-  return !counted->empty() && counted->front() == words::normalise_word(b.tokens[n.end.end].lower);
+  return counts_the_word_at(b, n.end.end, input);
 }
 
 // The number is written with the own name of another input that takes a number only by it ("a
@@ -889,6 +885,13 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
 }
 
 }  // namespace
+
+bool counts_the_word_at(const Binding& b, std::size_t p, const core::InputSpec& input) {
+  constexpr std::string_view kCount = "number of ";
+  if (input.type != "integer" || !input.meaning.starts_with(kCount) || p >= b.tokens.size()) return false;
+  const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
+  return !counted->empty() && counted->front() == words::normalise_word(b.tokens[p].lower);
+}
 
 const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure) {
   const core::InputSpec* polynomial = nullptr;
