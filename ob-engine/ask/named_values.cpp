@@ -604,11 +604,37 @@ void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
   }
 }
 
+// The word is a verb whose noun the input's meaning writes and no result of the capability does
+// ("oscillates" of the ultimate gain's "gain at sustained oscillation").
+bool tells_the_input(const Binding& b, const std::string& word, const core::InputSpec& input) {
+  const WordSet words = input_words(input);
+  return !words.contains(word) && holds_word_form(words, word) &&
+         std::none_of(
+             b.procedure.outputs.begin(), b.procedure.outputs.end(),
+             [&](const core::OutputSpec& output) { return holds_word_form(output_words(output), word); });
+}
+
+// The number is written after "at" that follows a word telling the input, maybe past an adverb:
+// "oscillates steadily at a proportional gain of 8" is the gain at sustained oscillation, whatever
+// result the name written with it goes by.
+bool written_at_the_inputs_state(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  constexpr std::size_t kNameTokens = 5;
+  const std::span<const Token> t = b.tokens;
+  for (std::size_t k = n.start; k-- > 0 && n.start - k <= kNameTokens && t[k].kind == TokenKind::Word;) {
+    if (t[k].lower != "at") continue;
+    for (std::size_t w = k; w-- > 0 && k - w <= 2 && t[w].kind == TokenKind::Word;)
+      if (tells_the_input(b, words::normalise_word(t[w].lower), input)) return true;
+    return false;
+  }
+  return false;
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A time written as the time since something ("its output 6 s later") is the time the words
   // before it are asked at.
   if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end) > 0)
     return false;
+  if (written_at_the_inputs_state(b, n, input)) return false;
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
