@@ -80,6 +80,8 @@ bool has_dimension(const core::Pack& pack, const core::InputSpec& input);
 // The word's weight reaches ln(1 + N / 15) for N capabilities.
 bool is_distinctive(const search::ReadingIndex& index, const std::string& word);
 
+// The word at `p` is the thing the whole-number input counts ("cycles" of a "number of cycles").
+bool counts_the_word_at(const Binding& b, std::size_t p, const core::InputSpec& input);
 // The capability's one polynomial when it takes no other list ("coefficients" of the Routh test),
 // or null.
 const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure);
@@ -158,6 +160,9 @@ void place_written_transfer_functions(Binding& b, std::vector<const core::InputS
 // Binds two readings of one quantity written in order ("peaks of 10 and 2.5") to the first and
 // the later reading's inputs.
 void bind_first_and_later_values(Binding& b);
+// The input is one of two such readings on a page of pure numbers, and the question writes the two
+// numbers it writes in a physical unit both in `unit` ("first peak 12 mm, ... 3.5 mm").
+bool reading_in_shared_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit);
 void bind_numbers(Binding& b);
 void bind_choices(Binding& b);
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);

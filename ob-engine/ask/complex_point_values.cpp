@@ -1,5 +1,6 @@
 // A complex point or pole written in the question ("s = -1 + 2j", "poles at -2 ± 3j", "z = 0.8 +
-// 0.3j") placed on the two inputs that take its real and imaginary parts.
+// 0.3j") placed on the two inputs that take its real and imaginary parts, and a part written alone
+// under its name ("Im z = 0").
 
 #include <initializer_list>
 #include <optional>
@@ -10,6 +11,7 @@
 #include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_complex_points.h"
+#include "ask/written_number.h"
 #include "text/ascii.h"
 
 namespace ob::ask {
@@ -129,6 +131,31 @@ void place_point(Binding& b, const PartInputs& parts, std::size_t start, const W
   }
 }
 
+// The part a word names of the point after it: "Re" the real part, "Im" the imaginary one.
+const core::InputSpec* part_named(const PartInputs& parts, const std::string& lower) {
+  if (lower == "re" && !parts.negated_re) return parts.re;
+  return lower == "im" ? parts.im : nullptr;
+}
+
+// "Im z = 0", "Re(s) = -2": a part of the point the plane's letter names, written alone, is that
+// part's value.
+void place_named_part(Binding& b, const PartInputs& parts, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  const core::InputSpec* part = part_named(parts, t[p].lower);
+  if (part == nullptr || p + 3 >= t.size()) return;
+  std::size_t name = p + 1;
+  const bool bracketed = t[name].text == "(" && p + 5 < t.size() && t[name + 2].text == ")";
+  if (bracketed) ++name;
+  const std::size_t mark = bracketed ? name + 2 : name + 1;
+  const std::optional<Plane> plane = plane_of_name(t[name].lower);
+  if (!plane || *plane != parts.plane || t[mark].text != "=" || !starts_written_number(t, mark + 1)) return;
+  const WrittenNumber number = read_written_number(t, mark + 1);
+  if (!number.value || unit_after(b, number.end - 1) || value_changed_after(b, number.end)) return;
+  if (b.bound.contains(part->symbol)) b.doubt(fill("{} is given twice", {part->symbol}));
+  b.bind(part->symbol, plain_number_value(number, *number.value));
+  b.take(p, number.end);
+}
+
 }  // namespace
 
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling) {
@@ -139,6 +166,8 @@ void bind_complex_points(Binding& b) {
   const std::optional<PartInputs> parts = part_inputs(b.procedure);
   if (!parts) return;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
+    if (b.used[p]) continue;
+    if (b.tokens[p].kind == TokenKind::Word) place_named_part(b, *parts, p);
     if (b.used[p]) continue;
     if (const std::optional<WrittenComplex> point = read_written_complex(b.tokens, p)) {
       place_point(b, *parts, p, *point);

@@ -1,11 +1,13 @@
 // Two readings of one quantity written in the order they were taken ("two peaks ... measure 0.8
 // and 0.2", "peaks of 10 and 2.5"): the first is the input whose meaning says "first", the second
-// the later one's ("first peak amplitude" and "peak amplitude n cycles later").
+// the later one's ("first peak amplitude" and "peak amplitude n cycles later"). The page compares
+// the two with each other, so one unit written on both is the quantity's and leaves their numbers.
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
@@ -35,16 +37,23 @@ std::string name_after_first(const std::string& meaning) {
   return open == std::string::npos ? rest : rest.substr(0, open);
 }
 
-std::optional<ReadingPair> reading_pair(const Binding& b) {
-  for (const core::InputSpec& first : b.procedure.inputs) {
+// The capability's pair of readings, with or without values bound to them.
+std::optional<ReadingPair> any_reading_pair(const core::ProcedureSpec& procedure) {
+  for (const core::InputSpec& first : procedure.inputs) {
     const std::string name = name_after_first(first.meaning);
-    if (name.empty() || first.type != "number" || b.bound.contains(first.symbol)) continue;
-    for (const core::InputSpec& later : b.procedure.inputs)
-      if (&later != &first && later.type == "number" && !b.bound.contains(later.symbol) &&
-          later.meaning.find(name) != std::string::npos)
+    if (name.empty() || first.type != "number") continue;
+    for (const core::InputSpec& later : procedure.inputs)
+      if (&later != &first && later.type == "number" && later.meaning.find(name) != std::string::npos)
         return ReadingPair{&first, &later, name};
   }
   return std::nullopt;
+}
+
+std::optional<ReadingPair> reading_pair(const Binding& b) {
+  std::optional<ReadingPair> pair = any_reading_pair(b.procedure);
+  if (!pair || b.bound.contains(pair->first->symbol) || b.bound.contains(pair->later->symbol))
+    return std::nullopt;
+  return pair;
 }
 
 bool ends_sentence(const Token& token) {
@@ -62,11 +71,15 @@ bool sentence_names(const Binding& b, std::size_t p, const std::string& name) {
   return false;
 }
 
-// A plain number written alone at `p`: unused, read whole, with nothing written against it after.
+// A plain number written alone at `p`: unused, read whole, with nothing written against it after,
+// and no count of what an input counts ("5 cycles").
 bool plain_number_at(const Binding& b, std::size_t p) {
   if (p >= b.tokens.size() || b.used[p] || b.tokens[p].kind != TokenKind::Number) return false;
   const WrittenNumber number = read_written_number(b.tokens, p);
-  return number.value && number.end == p + 1 && !unit_after(b, p) && !value_changed_after(b, p + 1);
+  const bool count =
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                  [&](const core::InputSpec& input) { return counts_the_word_at(b, p + 1, input); });
+  return number.value && number.end == p + 1 && !unit_after(b, p) && !value_changed_after(b, p + 1) && !count;
 }
 
 // A number right before `p` in a run ("0.8, 0.5 and 0.2") or right after `end`.
@@ -87,7 +100,25 @@ std::optional<std::size_t> second_of_pair(const Binding& b, std::size_t p) {
   return p + 2;
 }
 
+// The units written after the question's numbers that count a physical quantity ("8 mm").
+std::vector<std::string> physical_units_written(const Binding& b) {
+  std::vector<std::string> units;
+  for (std::size_t p = 0; p < b.tokens.size(); ++p)
+    if (b.tokens[p].kind == TokenKind::Number)
+      if (const std::optional<forms::UnitReading> unit = unit_after(b, p);
+          unit && unit->parsed.dims != core::Dimension{})
+        units.push_back(unit->unit);
+  return units;
+}
+
 }  // namespace
+
+bool reading_in_shared_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
+  const std::optional<ReadingPair> pair = any_reading_pair(b.procedure);
+  if (!pair || (&input != pair->first && &input != pair->later) || has_dimension(b.pack, input)) return false;
+  const std::vector<std::string> units = physical_units_written(b);
+  return units.size() == 2 && units[0] == unit.unit && units[1] == unit.unit;
+}
 
 void bind_first_and_later_values(Binding& b) {
   const std::optional<ReadingPair> pair = reading_pair(b);

@@ -8,9 +8,11 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/noise_variances.h"
 #include "ask/number_names.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
@@ -157,11 +159,13 @@ std::optional<core::InputValue> named_quantity(Binding& b, const core::InputSpec
   return core::InputValue::text(quantity_text(number, unit));
 }
 
-// Where a number's value ends: after its fraction mark ("20 %", "20 percent") or its unit.
+// Where a number's value ends: after its fraction mark ("20 %", "20 percent"), its unit, or the
+// word "units" that counts a pure number in no unit in particular ("a step of 2 units").
 struct NumberEnd {
   std::optional<FractionMark> mark;
   std::optional<forms::UnitReading> unit;
-  std::size_t end;  // one past the mark or the unit
+  std::size_t end;        // one past the mark, the unit or "units"
+  bool in_units = false;  // "units" is written after it
 };
 
 NumberEnd number_end(const Binding& b, const WrittenNumber& number) {
@@ -170,6 +174,9 @@ NumberEnd number_end(const Binding& b, const WrittenNumber& number) {
     e.end += e.mark->span;
   } else if ((e.unit = unit_after(b, number.end - 1))) {
     e.end += e.unit->span;
+  } else if (e.end < b.tokens.size() && b.tokens[e.end].lower == "units") {
+    ++e.end;
+    e.in_units = true;
   }
   return e;
 }
@@ -213,6 +220,12 @@ std::optional<core::InputValue> fraction_value(Binding& b, const core::InputSpec
   return plain_number_value(number, *value);
 }
 
+// A number in "units" is a value of a pure number only: an input counted in a unit of its own
+// ("time constant in seconds") is not counted in units.
+bool counted_in_no_unit(const Binding& b, const core::InputSpec& input) {
+  return !has_dimension(b.pack, input) && !core::meaning_unit(input.meaning);
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
@@ -227,6 +240,10 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
     }
   if (const std::optional<std::size_t> changed = value_changed_after(b, e.end))
     return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
+  if (e.in_units && !counted_in_no_unit(b, input)) {
+    leave_unread(b, v, e.end);
+    return unit_written_after(b, input, "units");
+  }
   const std::optional<forms::UnitReading>& unit = e.unit;
   if (has_dimension(b.pack, input)) {
     const core::KindSpec* kind = core::find_kind(b.pack, input.kind);
@@ -244,10 +261,14 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
   }
   if (unit && !dimensionless(unit->parsed)) {
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
+    if (reading_in_shared_unit(b, input, *unit)) {
+      b.take(v + 1, e.end);
+      return plain_number_value(number, *number.value);
+    }
     leave_unread(b, v, e.end);
     return unit_written_after(b, input, unit->unit);
   }
-  b.take(v + 1, number.end);
+  b.take(v + 1, e.unit ? number.end : e.end);
   return plain_number_value(number, *number.value);
 }
 
@@ -352,6 +373,27 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
   return n;
 }
 
+// An upper bound written before a number that a maximum's words follow ("at most 10% overshoot" of
+// a "maximum overshoot") writes what the input means, no qualifier of its value.
+bool bounds_a_maximum(const Binding& b, std::size_t qualifier, const NumberEnd& e) {
+  const std::span<const Token> t = b.tokens;
+  const auto word = [&](std::size_t k, std::string_view w) { return k < t.size() && t[k].lower == w; };
+  const bool upper = (word(qualifier, "at") && word(qualifier + 1, "most")) ||
+                     (word(qualifier, "up") && word(qualifier + 1, "to"));
+  if (!upper || e.end >= t.size() || t[e.end].kind != TokenKind::Word) return false;
+  const std::string after = words::normalise_word(t[e.end].lower);
+  const auto maximum = [&](const core::InputSpec& input) {
+    return input.meaning.starts_with("maximum ") && input_words(input).contains(after);
+  };
+  return std::count_if(b.procedure.inputs.begin(), b.procedure.inputs.end(), maximum) == 1;
+}
+
+// Takes the upper bound written before the number at `p` where it is what a maximum means.
+void take_maximum_bound(Binding& b, std::size_t p, const WrittenNumber& number) {
+  const std::optional<std::size_t> before = bound_written_before(b, p);
+  if (before && !b.used[*before] && bounds_a_maximum(b, *before, number_end(b, number))) b.take(*before, p);
+}
+
 // The tokens of a number together with what changes it: a qualifier before it, a multiplier or
 // qualifier after it, a unit spelled out that no reading converts; nothing when none is written.
 std::optional<std::pair<std::size_t, std::size_t>> changed_number(const Binding& b, std::size_t p,
@@ -370,11 +412,13 @@ bool has_physical_unit(const StatedNumber& n) {
 }
 
 bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  if (n.end.in_units) return counted_in_no_unit(b, input);
   if (n.end.mark)
     return !has_dimension(b.pack, input) && input.type != "integer" &&
            core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
   if (!has_dimension(b.pack, input))
-    return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.end.unit);
+    return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.end.unit) ||
+           reading_in_shared_unit(b, input, *n.end.unit);
   return n.end.unit && n.end.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
 }
 
@@ -432,16 +476,31 @@ const core::InputSpec* response_time(const core::ProcedureSpec& procedure) {
 // A whole number followed by the things an input counts ("4 cycles" of a "number of cycles") is
 // that count, though another input's meaning writes the word too ("peak amplitude n cycles later").
 bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  constexpr std::string_view kCount = "number of ";
-  if (input.type != "integer" || !input.meaning.starts_with(kCount) || n.end.end >= b.tokens.size())
-    return false;
-  const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
-  return !counted->empty() && counted->front() == words::normalise_word(b.tokens[n.end.end].lower);
+  return counts_the_word_at(b, n.end.end, input);
+}
+
+// The number is written with the own name of another input that takes a number only by it ("a
+// desired closed-loop time constant of 2 s"): the words it shares with `input` tell nothing.
+bool named_for_another_input(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
+    return other.symbol != input.symbol && binds_only_by_own_name(other) &&
+           own_name_written_before(b, n.start, other);
+  });
+}
+
+// The number counts the things another input counts ("peak 3 cycles later" of a number of cycles):
+// it is no value of `input`, though `input`'s meaning writes those things too.
+bool counted_by_another_input(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
+    return other.symbol != input.symbol && counts_what_is_written_after(b, n, other);
+  });
 }
 
 float number_score(const Binding& b, const StatedNumber& n, std::span<const ContextWord> context,
                    const core::InputSpec& input) {
-  if (!unit_fits(b, n, input)) return 0.0F;
+  if (!unit_fits(b, n, input) || named_for_another_input(b, n, input) ||
+      counted_by_another_input(b, n, input))
+    return 0.0F;
   if (input.type == "integer" && !is_whole(n.value)) return 0.0F;
   if (binds_only_by_own_name(input) && !written_with_own_name(b, n, input)) return 0.0F;
   if (counts_the_time_written_after(b, n, input)) return 0.0F;
@@ -545,11 +604,37 @@ void place_by_unit(const Binding& b, const std::vector<StatedNumber>& numbers,
   }
 }
 
+// The word is a verb whose noun the input's meaning writes and no result of the capability does
+// ("oscillates" of the ultimate gain's "gain at sustained oscillation").
+bool tells_the_input(const Binding& b, const std::string& word, const core::InputSpec& input) {
+  const WordSet words = input_words(input);
+  return !words.contains(word) && holds_word_form(words, word) &&
+         std::none_of(
+             b.procedure.outputs.begin(), b.procedure.outputs.end(),
+             [&](const core::OutputSpec& output) { return holds_word_form(output_words(output), word); });
+}
+
+// The number is written after "at" that follows a word telling the input, maybe past an adverb:
+// "oscillates steadily at a proportional gain of 8" is the gain at sustained oscillation, whatever
+// result the name written with it goes by.
+bool written_at_the_inputs_state(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  constexpr std::size_t kNameTokens = 5;
+  const std::span<const Token> t = b.tokens;
+  for (std::size_t k = n.start; k-- > 0 && n.start - k <= kNameTokens && t[k].kind == TokenKind::Word;) {
+    if (t[k].lower != "at") continue;
+    for (std::size_t w = k; w-- > 0 && k - w <= 2 && t[w].kind == TokenKind::Word;)
+      if (tells_the_input(b, words::normalise_word(t[w].lower), input)) return true;
+    return false;
+  }
+  return false;
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A time written as the time since something ("its output 6 s later") is the time the words
   // before it are asked at.
-  if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end))
+  if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end) > 0)
     return false;
+  if (written_at_the_inputs_state(b, n, input)) return false;
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
@@ -601,6 +686,8 @@ bool named_as_percentage(const Binding& b, const StatedNumber& n, const core::In
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  if (has_physical_unit(n) && reading_in_shared_unit(b, input, *n.end.unit))
+    return plain_number_value(n.number, n.value);
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
   if (n.end.mark)
@@ -651,7 +738,11 @@ bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& numb
     return false;
   const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
   const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
-  const std::string after = word_at(b.tokens, sign + 1);
+  std::string after = word_at(b.tokens, sign + 1);
+  // Two percentages before one name name two quantities ("2% and 5% settling times").
+  if ((after == "and" || after == "or") && sign + 3 < b.tokens.size() &&
+      b.tokens[sign + 2].kind == TokenKind::Number && b.tokens[sign + 3].text == "%")
+    after = word_at(b.tokens, sign + 4);
   const auto written = [&](const auto& quantity) {
     return meaning_names_percentage(quantity.meaning, percentage, before, after);
   };
@@ -678,14 +769,26 @@ bool is_own_input_word(const Binding& b, const std::string& lower) {
                      [&](const core::InputSpec& input) { return input_words(input).contains(w); });
 }
 
-// The one input whose words hold the word ("damping ratio = 0.5" for zeta); none when no input
-// or several do.
+// The words a name stands for: an abbreviation's words ("deadtime" is dead time, "PO" percent
+// overshoot, whose "percent" says how the value is written, not what it is), else the word.
+std::vector<std::string> words_named(const std::string& lower) {
+  std::vector<std::string> out;
+  for (std::string& w : spelled_out(lower))
+    if (w != "percent") out.push_back(std::move(w));
+  return out;
+}
+
+// The one input whose words hold the word, or every word it abbreviates ("damping ratio = 0.5" for
+// zeta, "PO = 25 %" for an overshoot); none when no input or several do.
 const core::InputSpec* input_with_word(const Binding& b, const std::string& lower) {
   if (words::is_stop_word(lower)) return nullptr;
-  const std::string w = words::normalise_word(lower);
+  const std::vector<std::string> named = words_named(lower);
   const core::InputSpec* found = nullptr;
   for (const core::InputSpec& input : b.procedure.inputs) {
-    if (!input_words(input).contains(w)) continue;
+    const WordSet words = input_words(input);
+    if (named.empty() ||
+        !std::all_of(named.begin(), named.end(), [&](const std::string& w) { return words.contains(w); }))
+      continue;
     if (found != nullptr) return nullptr;
     found = &input;
   }
@@ -813,6 +916,13 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
 
 }  // namespace
 
+bool counts_the_word_at(const Binding& b, std::size_t p, const core::InputSpec& input) {
+  constexpr std::string_view kCount = "number of ";
+  if (input.type != "integer" || !input.meaning.starts_with(kCount) || p >= b.tokens.size()) return false;
+  const SharedWords counted = text_content_words(input.meaning.substr(kCount.size()));
+  return !counted->empty() && counted->front() == words::normalise_word(b.tokens[p].lower);
+}
+
 const core::InputSpec* sole_polynomial(const core::ProcedureSpec& procedure) {
   const core::InputSpec* polynomial = nullptr;
   for (const core::InputSpec& input : procedure.inputs) {
@@ -879,12 +989,55 @@ void bind_response_argument(Binding& b, std::size_t i) {
   }
 }
 
+// The word names nothing of this capability: no input, no word of one and no result.
+bool names_nothing_here(const Binding& b, const std::string& lower) {
+  return input_named(b.pack, b.procedure, lower) == nullptr && !is_own_input_word(b, lower) &&
+         result_named_by(b, lower, true) == nullptr;
+}
+
+// A chain of equal names before a number ("Kt = Ke = 0.01 N*m/A", one constant in SI units) gives
+// the number to the one name of the chain that is an input here; the other name is taken with it.
+// A chain of two inputs or of none is left to the other readers.
+bool bind_equal_names(Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  if (i + 4 >= t.size() || t[i + 1].text != "=" || t[i + 2].kind != TokenKind::Word || t[i + 3].text != "=" ||
+      b.used[i + 2] || !starts_written_number(t, i + 4))
+    return false;
+  const bool first = input_named(b.pack, b.procedure, t[i].lower) != nullptr;
+  const std::size_t other = first ? i + 2 : i;
+  if (!names_nothing_here(b, t[other].lower) ||
+      (!first && input_named(b.pack, b.procedure, t[i + 2].lower) == nullptr))
+    return false;
+  if (!first) {
+    b.take(i, i + 2);
+    return true;
+  }
+  b.take(i + 1, i + 4);
+  bind_named_value(b, i, i + 4);
+  return true;
+}
+
+// "var(w) = 0.1": the variance of the noise the question's equations add to the state or output.
+bool bind_noise_variance(Binding& b, std::size_t i) {
+  const std::optional<NoiseVariance> variance = noise_variance_at(b, i);
+  if (!variance) return false;
+  b.take(i, variance->value);
+  if (std::optional<core::InputValue> value = named_value(b, *variance->input, variance->value)) {
+    if (b.bound.contains(variance->input->symbol))
+      b.doubt(fill("{} is given twice", {variance->input->symbol}));
+    b.bind(variance->input->symbol, std::move(*value));
+    b.take(variance->value, variance->value + 1);
+  }
+  return true;
+}
+
 void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (!b.used[i]) bind_percentage_named_time(b, i);
     if (!b.used[i]) bind_response_argument(b, i);
-    if (t[i].kind != TokenKind::Word || b.used[i]) continue;
+    if (t[i].kind != TokenKind::Word || b.used[i] || bind_equal_names(b, i) || bind_noise_variance(b, i))
+      continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       if (*v < t.size()) bind_named_value(b, i, *v);
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
@@ -983,6 +1136,7 @@ void bind_numbers(Binding& b) {
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value
+    if (number.value) take_maximum_bound(b, p, number);
     if (const std::optional<std::size_t> expression = operand_expression_start(b.tokens, p)) {
       b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, *expression, end)}));
       ++b.reading.unread;
@@ -1026,7 +1180,7 @@ void bind_numbers(Binding& b) {
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];
     b.bind(columns[column]->symbol, number_value(b, n, *columns[column]));
-    b.take(n.number.end, n.end.end + (has_physical_unit(n) && elapsed_time_after(b, n.end.end) ? 1 : 0));
+    b.take(n.number.end, n.end.end + (has_physical_unit(n) ? elapsed_time_after(b, n.end.end) : 0));
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
     b.take(name_in_words_before(b, n.start, *columns[column]), n.start);
   }

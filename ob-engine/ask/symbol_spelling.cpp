@@ -63,6 +63,15 @@ std::vector<std::string> steady_state_spellings(const std::string& symbol_lower)
   return {stem + "ss", stem + "inf"};
 }
 
+// The names process control gives a controller's gain and a period: "Kc" for a proportional gain
+// Kp, "T" for the "P" of a period's symbol ("Tu" of the ultimate period Pu).
+bool process_control_spelling(const std::string& plain, const std::string& meaning,
+                              const std::string& written) {
+  if (plain == "kp" && meaning.starts_with("proportional gain")) return written == "kc";
+  return plain.size() >= 2 && plain.front() == 'p' && meaning.find("period") != std::string::npos &&
+         written == "t" + plain.substr(1);
+}
+
 }  // namespace
 
 std::string latin_spelling(std::string_view lower) {
@@ -101,7 +110,8 @@ bool spells_symbol_otherwise(const std::string& symbol, const std::string& meani
   const std::vector<std::string> steady = steady_state_spellings(text::to_lower_full(symbol));
   return written == plain + "1" || (!initial.empty() && written == plain + initial) ||
          (!unitless.empty() && written == without_underscores(unitless)) ||
-         std::find(steady.begin(), steady.end(), written) != steady.end();
+         std::find(steady.begin(), steady.end(), written) != steady.end() ||
+         process_control_spelling(plain, meaning, written);
 }
 
 }  // namespace ob::ask

@@ -18,7 +18,8 @@ bool names_symbol(const std::string& symbol, const std::string& lower);
 // Other ways engineers write an input's symbol, in lower case with or without its "_": with "1"
 // after it ("tau1" of tau), with the initial of its meaning's first word after it ("ts" of a
 // sampling period T), without the unit piece its meaning counts in ("phi_max" of phi_max_deg,
-// a lead in degrees), or a final value's with the steady state's marks ("yss", "y_inf" of y_final).
+// a lead in degrees), a final value's with the steady state's marks ("yss", "y_inf" of y_final), or
+// as process control names a controller's gain ("Kc" of Kp) and a period ("Tu" of Pu).
 bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning, const std::string& lower);
 
 // The symbol is written as another input's symbol would be spelled: with "1" after a letter, or

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ask/pack_text_words.h"
+#include "ask/shortened_words.h"
 #include "search/word_stem.h"
 #include "text/unicode_text.h"
 #include "words/word_normal_form.h"
@@ -38,6 +39,8 @@ void add_token_words(const Token& token, float weight, std::vector<ContextWord>&
     if (!words::is_stop_word(w)) out.push_back(ContextWord{std::move(w), weight});
   };
   add(token.lower);
+  // An abbreviation names what its words name ("deadtime 6 s" is a dead time).
+  for (const std::string_view word : shortened_words(token.lower)) add(word);
   if (token.lower.find('-') == std::string::npos) return;
   for (const std::string_view piece : words::word_pieces(token.lower, "-")) add(piece);
 }
@@ -75,11 +78,13 @@ bool same_stem(std::string_view a, std::string_view b) {
 // Words engineers write for a word of a meaning: a settling band is also its criterion, a step's
 // size its amplitude, its height, the step itself or, for a ramp, its slope; an increase its
 // factor; a steady value the steady state's; a sampling period its sampling time or interval, or
-// "every" for how often it samples; a corner frequency a break or cutoff frequency.
+// "every" for how often it samples; a corner frequency a break or cutoff frequency; a dead time
+// a time delay; a final value the value a response settles at, and a peak the value it peaked at.
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"},  {"size", "amplitude"},  {"size", "slope"},   {"size", "step"},
-    {"size", "height"},     {"increase", "factor"}, {"steady", "state"}, {"period", "time"},
-    {"period", "interval"}, {"period", "every"},    {"corner", "break"}, {"corner", "cutoff"}};
+    {"band", "criterion"},  {"size", "amplitude"},  {"size", "slope"},    {"size", "step"},
+    {"size", "height"},     {"increase", "factor"}, {"steady", "state"},  {"period", "time"},
+    {"period", "interval"}, {"period", "every"},    {"corner", "break"},  {"corner", "cutoff"},
+    {"dead", "delay"},      {"final", "settle"},    {"final", "settled"}, {"peak", "peaked"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),

@@ -57,9 +57,11 @@ std::optional<forms::UnitReading> reciprocal_unit_after(std::span<const Token> t
   return best;
 }
 
-// A word the reader knows: a stop word, a word of the pack's texts, or an input's symbol.
+// A word the reader knows: a stop word, a word that carries the predicate ("20 rad/s provide"), a
+// word of the pack's texts, or an input's symbol.
 bool known_word(const Binding& b, const Token& token) {
-  if (words::is_stop_word(token.lower) || is_reader_word(token.lower)) return true;
+  if (words::is_stop_word(token.lower) || is_reader_word(token.lower) || is_predicate_word(token.lower))
+    return true;
   if (b.index.word_weights.contains(words::normalise_word(token.lower))) return true;
   return b.index.input_symbols.contains(token.lower) ||
          b.index.input_symbols.contains(latin_spelling(token.lower));
@@ -67,11 +69,14 @@ bool known_word(const Binding& b, const Token& token) {
 
 // The word at `p` starts what the sentence says next rather than naming what the value before it
 // counts: an object or an infinitive follows it ("[1, 2, 2] encircle -1", "3 s receives a step",
-// "5 rad/s take to settle").
+// "5 rad/s take to settle"), or it is a participle that says where ("55 deg centred at w_m").
 bool starts_a_clause(std::span<const Token> tokens, std::size_t p) {
   const std::size_t next = p + 1;
   if (next >= tokens.size() || tokens[next].space_before == false) return false;
   const Token& t = tokens[next];
+  if (is_one_of(tokens[p].lower, {"centred", "centered", "placed", "located", "positioned"}) &&
+      (t.lower == "at" || t.lower == "around"))
+    return true;
   if (t.kind == TokenKind::Number || (is_arithmetic_operator(t) && starts_written_number(tokens, next + 1)))
     return true;
   if (t.kind != TokenKind::Word) return false;
@@ -111,9 +116,13 @@ std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tok
   return std::optional<std::optional<core::Unit>>(std::in_place, *unit);
 }
 
-// A plural noun that is no unit ("steps", "periods"): it counts things.
-bool counts_things(const Token& token) {
-  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower;
+// A plural noun that is no unit ("steps", "periods"): it counts things. A verb that carries the
+// predicate, before an article ("Ki = 1 drives the plant"), starts the next clause instead.
+bool counts_things(std::span<const Token> tokens, std::size_t p) {
+  const Token& token = tokens[p];
+  const bool verb = is_predicate_word(token.lower) && p + 1 < tokens.size() &&
+                    is_one_of(tokens[p + 1].lower, {"a", "an", "the"});
+  return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower && !verb;
 }
 
 // How many words at `p` begin the input's meaning (at least two of them), or 0.
@@ -143,7 +152,7 @@ std::optional<QuantityAfter> other_meaning_named_at(const Binding& b, std::size_
   for (const core::ProcedureSpec& procedure : b.pack.procedures)
     for (const core::InputSpec& input : procedure.inputs)
       if (const std::size_t k = meaning_words_at(b, p, input))
-        if (counts_things(b.tokens[p + k - 1]) &&
+        if (counts_things(b.tokens, p + k - 1) &&
             (p + k >= b.tokens.size() || !(b.tokens[p + k].text == "=" || b.tokens[p + k].text == ":" ||
                                            starts_written_number(b.tokens, p + k))))
           return QuantityAfter{p + k, nullptr};
@@ -219,7 +228,7 @@ std::optional<QuantityAfter> quantity_after(const Binding& b, std::size_t end, c
       if (in_family(other, TypeFamily::Number) && names_symbol(other.symbol, token.lower))
         return QuantityAfter{end + 1, nullptr};
   if (const std::optional<QuantityAfter> named = other_meaning_named_at(b, end)) return named;
-  if (input != nullptr && input->type != "integer" && counts_things(token))
+  if (input != nullptr && input->type != "integer" && counts_things(b.tokens, end))
     return QuantityAfter{end + 1, nullptr};
   return std::nullopt;
 }

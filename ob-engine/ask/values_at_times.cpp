@@ -22,8 +22,12 @@ std::optional<core::Unit> time_written_after(const Binding& b, std::size_t end) 
   return unit->parsed;
 }
 
-bool elapsed_time_after(const Binding& b, std::size_t end) {
-  return end < b.tokens.size() && b.tokens[end].lower == "later";
+std::size_t elapsed_time_after(const Binding& b, std::size_t end) {
+  const auto word = [&](std::size_t k, std::string_view w) {
+    return k < b.tokens.size() && b.tokens[k].lower == w;
+  };
+  if (word(end, "later")) return 1;
+  return word(end, "after") && (word(end + 1, "the") || word(end + 1, "a")) && word(end + 2, "step") ? 3 : 0;
 }
 
 std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start) {

@@ -18,8 +18,9 @@ std::optional<core::Unit> time_written_after(const Binding& b, std::size_t end);
 // before "at", "@" or "after". Nothing when the number is no such time.
 std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start);
 
-// The word at `end`, right after a time, says the time has passed since something ("6 s later").
-bool elapsed_time_after(const Binding& b, std::size_t end);
+// How many words from `end`, right after a time, say the time has passed since something: "later"
+// ("6 s later") or "after the step" or "after a step" ("6 s after the step"); 0 when none do.
+std::size_t elapsed_time_after(const Binding& b, std::size_t end);
 
 // The name at `i` is written after "a step ... at" ("a step of 2 at t = 0"): the value after it
 // says when the step is applied, not a time after it.

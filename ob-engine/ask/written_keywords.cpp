@@ -62,10 +62,13 @@ std::size_t written_end(std::span<const Token> tokens, std::size_t at, const std
   return i;
 }
 
-// The text without its blanks, its Greek letters spelled as the symbols spell them.
+// The text without its blanks, its Greek letters spelled as the symbols spell them and its braces
+// as the parentheses they group as ("e^{sT}" is "e^(sT)").
 std::string compact_spelling(std::string_view lower) {
   std::string out = latin_spelling(lower);
   std::erase(out, ' ');
+  std::replace(out.begin(), out.end(), '{', '(');
+  std::replace(out.begin(), out.end(), '}', ')');
   return out;
 }
 
