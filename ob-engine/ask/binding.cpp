@@ -6,6 +6,7 @@
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/symbol_equations.h"
+#include "ask/written_descriptors.h"
 #include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
@@ -100,6 +101,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_model_forms(b);
   take_formula_notation(b);
   take_written_limits(b);
+  take_written_descriptors(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
   bind_written_ratios(b);

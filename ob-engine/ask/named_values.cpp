@@ -638,6 +638,22 @@ bool meaning_names_percentage(const std::string& meaning, const std::vector<std:
           std::any_of(name, tokens->end(), [&](const Token& t) { return t.lower == before; }));
 }
 
+// The text writes the tokens in a row.
+bool text_writes(const std::string& text, const std::vector<std::string>& written) {
+  const SharedTokens tokens = text_tokens(text);
+  return std::search(tokens->begin(), tokens->end(), written.begin(), written.end(),
+                     [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
+}
+
+// A range of percentages ("0-100%") that one of the capability's results is measured between,
+// as its meaning writes it, names that result wherever it is written ("Tr (0-100%)", "Tr
+// 0-100%"): no number a range could be.
+bool names_a_result_range(const Binding& b, const std::vector<std::string>& percentage) {
+  if (percentage.size() != 4 || percentage[1] != "-" || percentage[3] != "%") return false;
+  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) { return text_writes(output.meaning, percentage); });
+}
+
 // A percentage, or a number with its unit, written as the capability's name or one of its
 // meanings writes it next to the quantity's name, names that quantity: it is no value ("10-90%
 // rise time", "the -3 dB bandwidth").
@@ -646,6 +662,7 @@ bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& numb
   if (sign >= b.tokens.size() || (b.tokens[sign].text != "%" && b.tokens[sign].kind != TokenKind::Word))
     return false;
   const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
+  if (names_a_result_range(b, percentage)) return true;
   const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
   const std::string after = word_at(b.tokens, sign + 1);
   const auto written = [&](const auto& quantity) {
