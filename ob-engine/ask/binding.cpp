@@ -13,6 +13,7 @@
 #include "ask/written_limits.h"
 #include "ask/written_model_forms.h"
 #include "ask/written_state_equations.h"
+#include "ask/written_test_inputs.h"
 
 namespace ob::ask {
 
@@ -105,6 +106,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   mark_written_polynomials(b);
   bind_complex_points(b);
   bind_written_ratios(b);
+  bind_written_test_input(b);
   if (tokens.size() > 2) bind_named_values(b);
   place_written_state_equations(b);
   read_written_lists(b);

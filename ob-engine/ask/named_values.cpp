@@ -645,13 +645,35 @@ bool text_writes(const std::string& text, const std::vector<std::string>& writte
                      [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
 }
 
-// A range of percentages ("0-100%") that one of the capability's results is measured between,
-// as its meaning writes it, names that result wherever it is written ("Tr (0-100%)", "Tr
-// 0-100%"): no number a range could be.
-bool names_a_result_range(const Binding& b, const std::vector<std::string>& percentage) {
-  if (percentage.size() != 4 || percentage[1] != "-" || percentage[3] != "%") return false;
-  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
-                     [&](const core::OutputSpec& output) { return text_writes(output.meaning, percentage); });
+// One past a range of percentages ("0-100%", "10% to 90%") written from `p` that one of the
+// capability's results is measured between, as its meaning writes it ("0-100 %"): it names that
+// result wherever it is written ("Tr (0-100%)", "from 10% to 90% of its final value"), and no number
+// a range could be. `p` when none is written there.
+std::size_t result_range_end(const Binding& b, std::size_t p) {
+  const std::span<const Token> tokens = b.tokens;
+  const auto text_at = [&](std::size_t k, std::string_view text) {
+    return k < tokens.size() && tokens[k].lower == text;
+  };
+  const auto number_at = [&](std::size_t k) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Number;
+  };
+  if (!number_at(p)) return p;
+  std::size_t end = p;
+  std::size_t upper = p;
+  if (text_at(p + 1, "-") && number_at(p + 2) && text_at(p + 3, "%")) {
+    upper = p + 2;
+    end = p + 4;
+  } else if (text_at(p + 1, "%") && text_at(p + 2, "to") && number_at(p + 3) && text_at(p + 4, "%")) {
+    upper = p + 3;
+    end = p + 5;
+  } else {
+    return p;
+  }
+  const std::vector<std::string> range = {tokens[p].lower, "-", tokens[upper].lower, "%"};
+  const bool named =
+      std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                  [&](const core::OutputSpec& output) { return text_writes(output.meaning, range); });
+  return named ? end : p;
 }
 
 // A percentage, or a number with its unit, written as the capability's name or one of its
@@ -662,7 +684,6 @@ bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& numb
   if (sign >= b.tokens.size() || (b.tokens[sign].text != "%" && b.tokens[sign].kind != TokenKind::Word))
     return false;
   const std::vector<std::string> percentage = percentage_words(b.tokens, p, sign);
-  if (names_a_result_range(b, percentage)) return true;
   const std::string before = p == 0 ? std::string() : word_at(b.tokens, p - 1);
   const std::string after = word_at(b.tokens, sign + 1);
   const auto written = [&](const auto& quantity) {
@@ -993,6 +1014,11 @@ void bind_numbers(Binding& b) {
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
     if (b.used[p] || is_exponent(b.tokens, p)) continue;
     if (!starts_written_number(b.tokens, p) && !starts_numeric_expression(b.tokens, p)) continue;
+    if (const std::size_t range = result_range_end(b, p); range > p) {
+      b.take(p, range);
+      p = range - 1;
+      continue;
+    }
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value
