@@ -55,14 +55,17 @@ std::size_t start_instant_end(std::span<const Token> tokens, std::size_t t) {
   return alone ? t + 2 : t;
 }
 
-// "y(0+)", "y'(0+)", "y(0-)": a value at the start.
-std::size_t value_at_start_end(std::span<const Token> tokens, std::size_t t) {
+// "y(0+)", "y'(0+)", "y(0-)", "y(∞)": a value at the start or at the end.
+std::size_t value_at_limit_end(std::span<const Token> tokens, std::size_t t) {
   if (tokens[t].kind != TokenKind::Word) return start_instant_end(tokens, t);
   std::size_t p = t + 1;
   if (p < tokens.size() && tokens[p].text == "'") ++p;
   if (p + 3 < tokens.size() && tokens[p].text == "(" && is_zero(tokens[p + 1]) &&
       is_one_of(tokens[p + 2].text, {"+", "-"}) && tokens[p + 3].text == ")")
     return p + 4;
+  if (p + 2 < tokens.size() && tokens[p].text == "(" && is_one_of(tokens[p + 1].lower, {"inf", "infinity"}) &&
+      tokens[p + 2].text == ")")
+    return p + 3;
   return t;
 }
 
@@ -155,7 +158,7 @@ void take_written_limits(Binding& b) {
       t = end - 1;
       continue;
     }
-    const std::size_t end = std::max({value_at_start_end(b.tokens, t), sign_asked_end(b, t),
+    const std::size_t end = std::max({value_at_limit_end(b.tokens, t), sign_asked_end(b, t),
                                       bandwidth ? bandwidth_level_end(b.tokens, t) : t});
     b.take(t, end);
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "ask/pack_text_words.h"
+
 namespace ob::ask {
 namespace {
 
@@ -10,8 +12,8 @@ using words::Token;
 using words::TokenKind;
 
 bool writes_gain_symbol(const std::string& text) {
-  const std::vector<Token> tokens = words::tokenize_text(text);
-  return std::any_of(tokens.begin(), tokens.end(), [](const Token& token) { return token.text == "K"; });
+  const SharedTokens tokens = text_tokens(text);
+  return std::any_of(tokens->begin(), tokens->end(), [](const Token& token) { return token.text == "K"; });
 }
 
 bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {

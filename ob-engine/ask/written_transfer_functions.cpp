@@ -101,20 +101,28 @@ bool is_mark(const Token& token) {
          std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
 }
 
-// A symbol of any capability ("tau", "K", "wn"), the article "a" apart: written right before the
-// expression it is a coefficient of it ("K s + 1").
+// A scalar symbol of any capability ("tau", "K", "wn"), the article "a" apart: written right before
+// the expression it is a coefficient of it ("K s + 1"). A list's symbol names what the expression is
+// written for ("den s^2 + 4s + 25").
 bool is_value_symbol(const core::Pack& pack, const Token& token) {
   if (token.kind != TokenKind::Word || token.lower == "a") return false;
   for (const core::ProcedureSpec& procedure : pack.procedures)
     for (const core::InputSpec& input : procedure.inputs)
-      if (text::to_lower_full(input.symbol) == token.lower) return true;
+      if (input.type != "vector" && input.type != "matrix" &&
+          text::to_lower_full(input.symbol) == token.lower)
+        return true;
   return false;
 }
 
-// "->" after the expression points to what is asked of it ("s^2 + 2s + 5 -> stable?"), no minus.
-bool starts_arrow(std::span<const Token> tokens, std::size_t t) {
-  return tokens[t].text == "-" && t + 1 < tokens.size() && tokens[t + 1].text == ">" &&
-         !tokens[t + 1].space_before;
+// What follows the expression at `t` starts something else: an arrow to what is asked of it ("s^2 +
+// 2s + 5 -> stable?"), a dash ("2s^3 + 4s + 12 -- how many roots"), words in brackets ("8/(s+1)^3
+// (find Ku, Pu)").
+bool starts_something_else(std::span<const Token> tokens, std::size_t t) {
+  if (t + 1 >= tokens.size()) return false;
+  const Token& next = tokens[t + 1];
+  if (tokens[t].text == "-") return (next.text == ">" || next.text == "-") && !next.space_before;
+  return tokens[t].text == "(" && tokens[t].space_before && next.kind == TokenKind::Word &&
+         !is_polynomial_variable(next);
 }
 
 // The expression is all that is written there, not a piece of a longer one ("(tau s + 1)",
@@ -132,7 +140,7 @@ bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
   }
   if (written.end < b.tokens.size()) {
     const Token& after = b.tokens[written.end];
-    if (is_mark(after) && !starts_arrow(b.tokens, written.end)) return false;
+    if (is_mark(after) && !starts_something_else(b.tokens, written.end)) return false;
   }
   return true;
 }
