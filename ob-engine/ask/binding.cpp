@@ -6,6 +6,7 @@
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/symbol_equations.h"
+#include "ask/written_costs.h"
 #include "ask/written_descriptors.h"
 #include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
@@ -107,6 +108,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   bind_complex_points(b);
   bind_written_ratios(b);
   bind_written_test_input(b);
+  bind_written_costs(b);
   if (tokens.size() > 2) bind_named_values(b);
   place_written_state_equations(b);
   read_written_lists(b);

@@ -311,7 +311,7 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
 // coefficients.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 29});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 31});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
