@@ -13,6 +13,7 @@
 #include "ask/written_labels.h"
 #include "ask/written_limits.h"
 #include "ask/written_model_forms.h"
+#include "ask/written_root_locations.h"
 #include "ask/written_state_equations.h"
 #include "ask/written_test_inputs.h"
 
@@ -113,6 +114,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   place_written_state_equations(b);
   read_written_lists(b);
   place_written_lists(b);
+  take_written_root_locations(b);
   bind_first_and_later_values(b);
   bind_numbers(b);
   // A multiple of an input whose value is written in words ("dead time 1, tau_c = 2 theta") is
