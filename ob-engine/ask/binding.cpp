@@ -6,12 +6,16 @@
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/symbol_equations.h"
+#include "ask/written_costs.h"
+#include "ask/written_descriptors.h"
 #include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
 #include "ask/written_limits.h"
 #include "ask/written_model_forms.h"
+#include "ask/written_root_locations.h"
 #include "ask/written_state_equations.h"
+#include "ask/written_test_inputs.h"
 
 namespace ob::ask {
 
@@ -100,13 +104,17 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_model_forms(b);
   take_formula_notation(b);
   take_written_limits(b);
+  take_written_descriptors(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
   bind_written_ratios(b);
+  bind_written_test_input(b);
+  bind_written_costs(b);
   if (tokens.size() > 2) bind_named_values(b);
   place_written_state_equations(b);
   read_written_lists(b);
   place_written_lists(b);
+  take_written_root_locations(b);
   bind_first_and_later_values(b);
   bind_numbers(b);
   // A multiple of an input whose value is written in words ("dead time 1, tau_c = 2 theta") is

@@ -154,6 +154,8 @@ void bind_written_ratios(Binding& b);
 void bind_named_values(Binding& b);
 void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);
+// A transfer function's name: a capital letter, maybe numbered ("G", "H", "G1").
+bool is_function_name(const std::string& word);
 // Reads the polynomials written in s or z as the coefficients of the inputs they are written for,
 // taking those inputs out of `inputs`.
 void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs);

@@ -1,5 +1,7 @@
 #include "ask/function_notation.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +25,20 @@ bool is_subscript_name(const Token& token) {
          text::code_point_count(token.text) == 2;
 }
 
+// A signal's increment written with its name ("Δu" of "Δu[k]").
+bool is_increment(const Token& token) {
+  return token.kind == TokenKind::Word && token.text.starts_with("\u0394") &&
+         text::code_point_count(token.text) == 2;
+}
+
+// A coefficient's symbol, a letter and its index ("q0", "a1").
+bool is_indexed_symbol(const Token& token) {
+  return token.kind == TokenKind::Word && token.text.size() >= 2 &&
+         std::isalpha(static_cast<unsigned char>(token.text.front())) &&
+         std::all_of(token.text.begin() + 1, token.text.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
 // The tokens of a function's argument: one variable, maybe shifted by a number ("s", "k+1").
 bool is_argument(std::span<const Token> tokens) {
   if (tokens.empty() || !is_one_letter(tokens[0])) return false;
@@ -40,7 +56,8 @@ std::optional<std::pair<std::vector<Token>, std::size_t>> function_at(std::span<
                                                                       std::size_t t) {
   if (t + 1 >= tokens.size() || tokens[t + 1].space_before) return std::nullopt;
   const bool subscript = is_subscript_name(tokens[t]);
-  if (!subscript && (!is_one_letter(tokens[t]) || is_variable(tokens[t]))) return std::nullopt;
+  if (!subscript && !is_increment(tokens[t]) && (!is_one_letter(tokens[t]) || is_variable(tokens[t])))
+    return std::nullopt;
   const Token& open = tokens[t + 1];
   if (open.kind == TokenKind::Group && !subscript) {
     const std::string_view inner = std::string_view(open.text).substr(1, open.text.size() - 2);
@@ -112,7 +129,8 @@ std::size_t sample_equation_end(std::span<const Token> tokens, std::size_t t) {
     } else if (is_equation_mark(tokens[k])) {
       equation = equation || tokens[k].text == "=";
       ++k;
-    } else if ((tokens[k].kind == TokenKind::Number || is_one_letter(tokens[k])) &&
+    } else if ((tokens[k].kind == TokenKind::Number || is_one_letter(tokens[k]) ||
+                is_indexed_symbol(tokens[k])) &&
                sample_signal_end(tokens, k + 1, index) != k + 1) {
       ++k;  // a coefficient or a matrix before its signal
     } else {

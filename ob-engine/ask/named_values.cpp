@@ -729,6 +729,44 @@ bool meaning_names_percentage(const std::string& meaning, const std::vector<std:
           std::any_of(name, tokens->end(), [&](const Token& t) { return t.lower == before; }));
 }
 
+// The text writes the tokens in a row.
+bool text_writes(const std::string& text, const std::vector<std::string>& written) {
+  const SharedTokens tokens = text_tokens(text);
+  return std::search(tokens->begin(), tokens->end(), written.begin(), written.end(),
+                     [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
+}
+
+// One past a range of percentages ("0-100%", "10% to 90%") written from `p` that one of the
+// capability's results is measured between, as its meaning writes it ("0-100 %"): it names that
+// result wherever it is written ("Tr (0-100%)", "from 10% to 90% of its final value"), and no number
+// a range could be. `p` when none is written there.
+std::size_t result_range_end(const Binding& b, std::size_t p) {
+  const std::span<const Token> tokens = b.tokens;
+  const auto text_at = [&](std::size_t k, std::string_view text) {
+    return k < tokens.size() && tokens[k].lower == text;
+  };
+  const auto number_at = [&](std::size_t k) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Number;
+  };
+  if (!number_at(p)) return p;
+  std::size_t end = p;
+  std::size_t upper = p;
+  if (text_at(p + 1, "-") && number_at(p + 2) && text_at(p + 3, "%")) {
+    upper = p + 2;
+    end = p + 4;
+  } else if (text_at(p + 1, "%") && text_at(p + 2, "to") && number_at(p + 3) && text_at(p + 4, "%")) {
+    upper = p + 3;
+    end = p + 5;
+  } else {
+    return p;
+  }
+  const std::vector<std::string> range = {tokens[p].lower, "-", tokens[upper].lower, "%"};
+  const bool named =
+      std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                  [&](const core::OutputSpec& output) { return text_writes(output.meaning, range); });
+  return named ? end : p;
+}
+
 // A percentage, or a number with its unit, written as the capability's name or one of its
 // meanings writes it next to the quantity's name, names that quantity: it is no value ("10-90%
 // rise time", "the -3 dB bandwidth").
@@ -1133,6 +1171,11 @@ void bind_numbers(Binding& b) {
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
     if (b.used[p] || is_exponent(b.tokens, p)) continue;
     if (!starts_written_number(b.tokens, p) && !starts_numeric_expression(b.tokens, p)) continue;
+    if (const std::size_t range = result_range_end(b, p); range > p) {
+      b.take(p, range);
+      p = range - 1;
+      continue;
+    }
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value

@@ -7,6 +7,7 @@
 
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
+#include "ask/value_context.h"
 #include "ask/value_words.h"
 #include "ask/written_keywords.h"
 #include "text/unicode_text.h"
@@ -259,6 +260,44 @@ void take_own_formulas(Binding& b) {
     if (stands_alone(b.tokens, first, last)) b.take(first, last);
 }
 
+// The word is a product of the capability's matrices and vectors ("AB", "CA", "B").
+bool is_list_symbol_product(const core::ProcedureSpec& procedure, std::string_view word) {
+  while (!word.empty()) {
+    const auto symbol =
+        std::find_if(procedure.inputs.begin(), procedure.inputs.end(), [&](const auto& input) {
+          return in_family(input, TypeFamily::List) && !input.symbol.empty() &&
+                 word.starts_with(input.symbol);
+        });
+    if (symbol == procedure.inputs.end()) return false;
+    word.remove_prefix(symbol->symbol.size());
+  }
+  return true;
+}
+
+// A bracket whose entries are products of the capability's matrices and vectors, maybe with
+// powers ("[B AB]", "[C; CA]", "[B AB A^2B]"), writes the matrix the capability builds from them:
+// a formula, no list of numbers.
+bool is_bracket_of_products(const core::ProcedureSpec& procedure, const Token& group) {
+  if (group.kind != TokenKind::Group || !group.text.starts_with("[")) return false;
+  const std::vector<Token> inner =
+      words::tokenize_text(std::string_view(group.text).substr(1, group.text.size() - 2));
+  std::size_t products = 0;
+  for (std::size_t k = 0; k < inner.size(); ++k) {
+    const Token& token = inner[k];
+    const bool power = k > 0 && inner[k - 1].text == "^" && token.kind == TokenKind::Number;
+    if (token.kind == TokenKind::Word && is_list_symbol_product(procedure, token.text))
+      ++products;
+    else if (!power && !is_one_of(token.text, {"^", ",", ";"}))
+      return false;
+  }
+  return products >= 2;
+}
+
+void take_brackets_of_products(Binding& b) {
+  for (std::size_t t = 0; t < b.tokens.size(); ++t)
+    if (is_bracket_of_products(b.procedure, b.tokens[t])) b.take(t, t + 1);
+}
+
 }  // namespace
 
 bool is_formula_name(const core::ProcedureSpec& procedure, const words::Token& token) {
@@ -268,6 +307,7 @@ bool is_formula_name(const core::ProcedureSpec& procedure, const words::Token& t
 void take_formula_notation(Binding& b) {
   take_own_formulas(b);
   take_symbol_formulas(b);
+  take_brackets_of_products(b);
 }
 
 }  // namespace ob::ask

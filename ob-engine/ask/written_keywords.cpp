@@ -79,7 +79,13 @@ std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, c
   if (at > 0 && !tokens[at].space_before) return 0;
   std::string written;
   for (std::size_t i = at; i < tokens.size() && written.size() < formula.size(); ++i) {
-    written += compact_spelling(tokens[i].lower);
+    // A transpose written "^T" is the prime the keywords write ("A^T P A - P = -Q").
+    if (tokens[i].text == "^" && i + 1 < tokens.size() && tokens[i + 1].text == "T") {
+      written += '\'';
+      ++i;
+    } else {
+      written += compact_spelling(tokens[i].lower);
+    }
     if (written == formula) return i + 1;
   }
   return 0;

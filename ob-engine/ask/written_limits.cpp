@@ -55,14 +55,17 @@ std::size_t start_instant_end(std::span<const Token> tokens, std::size_t t) {
   return alone ? t + 2 : t;
 }
 
-// "y(0+)", "y'(0+)", "y(0-)": a value at the start.
-std::size_t value_at_start_end(std::span<const Token> tokens, std::size_t t) {
+// "y(0+)", "y'(0+)", "y(0-)", "y(∞)": a value at the start or at the end.
+std::size_t value_at_limit_end(std::span<const Token> tokens, std::size_t t) {
   if (tokens[t].kind != TokenKind::Word) return start_instant_end(tokens, t);
   std::size_t p = t + 1;
   if (p < tokens.size() && tokens[p].text == "'") ++p;
   if (p + 3 < tokens.size() && tokens[p].text == "(" && is_zero(tokens[p + 1]) &&
       is_one_of(tokens[p + 2].text, {"+", "-"}) && tokens[p + 3].text == ")")
     return p + 4;
+  if (p + 2 < tokens.size() && tokens[p].text == "(" && is_one_of(tokens[p + 1].lower, {"inf", "infinity"}) &&
+      tokens[p + 2].text == ")")
+    return p + 3;
   return t;
 }
 
@@ -96,6 +99,48 @@ std::size_t bandwidth_level_end(std::span<const Token> tokens, std::size_t t) {
   return below ? p + 2 : t;
 }
 
+// The capability's matrices and vectors written in an integrand, maybe transposed and times t
+// ("B", "B'", "C'C", "At" and "A't" of "e^{A't}").
+bool is_integrand_word(const core::ProcedureSpec& procedure, const Token& token) {
+  std::string word;
+  for (const char c : token.text)
+    if (c != '\'') word += c;
+  if (word == "e" || word == "t") return true;
+  if (word.size() > 1 && word.back() == 't') word.pop_back();
+  std::string_view rest = word;
+  while (!rest.empty()) {
+    const auto symbol =
+        std::find_if(procedure.inputs.begin(), procedure.inputs.end(), [&](const auto& input) {
+          return (input.type == "matrix" || input.type == "vector") && !input.symbol.empty() &&
+                 rest.starts_with(input.symbol);
+        });
+    if (symbol == procedure.inputs.end()) return false;
+    rest.remove_prefix(symbol->symbol.size());
+  }
+  return !word.empty();
+}
+
+// One past the integral from 0 to infinity written from `t` in the capability's matrices ("integral
+// from 0 to infinity of e^{At} B B' e^{A't} dt", a Gramian's definition), or `t`; an integral over
+// another span is no definition of the capability's result and keeps its numbers.
+std::size_t integral_end(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
+  const auto word_at = [&](std::size_t p, std::initializer_list<std::string_view> words) {
+    return p < tokens.size() && is_one_of(tokens[p].lower, words);
+  };
+  if (!word_at(t, {"integral", "\u222b"})) return t;
+  std::size_t p = t + 1 + static_cast<std::size_t>(word_at(t + 1, {"from"}));
+  if (p + 2 >= tokens.size() || !is_zero(tokens[p]) || !word_at(p + 1, {"to"}) ||
+      !word_at(p + 2, {"inf", "infinity"}))
+    return t;
+  p += 3 + static_cast<std::size_t>(word_at(p + 3, {"of"}));
+  for (; p < tokens.size() && tokens[p].lower != "dt"; ++p) {
+    const bool mark = is_one_of(tokens[p].text, {"^", "{", "}", "(", ")", "'"});
+    if (!mark && !is_integrand_word(b.procedure, tokens[p])) return t;
+  }
+  return p < tokens.size() ? p + 1 : t;
+}
+
 }  // namespace
 
 void take_written_limits(Binding& b) {
@@ -105,7 +150,15 @@ void take_written_limits(Binding& b) {
       b.take(first, end);
       continue;
     }
-    const std::size_t end = std::max({value_at_start_end(b.tokens, t), sign_asked_end(b, t),
+    if (const std::size_t end = integral_end(b, t); end > t) {
+      // "Wc = integral ...": the result's name stays to say what is asked.
+      const bool named =
+          t >= 2 && b.tokens[t - 1].text == "=" && is_formula_name(b.procedure, b.tokens[t - 2]);
+      b.take(named ? t - 1 : t, end);
+      t = end - 1;
+      continue;
+    }
+    const std::size_t end = std::max({value_at_limit_end(b.tokens, t), sign_asked_end(b, t),
                                       bandwidth ? bandwidth_level_end(b.tokens, t) : t});
     b.take(t, end);
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Limits and bounds written as notation: a variable's limit ("s -> 0", "lim t->inf", "s→0"), a
-// value at a limit ("y(0+)", "y'(0+)"), a sign asked of a symbol ("P > 0?", "P>0") and the -3 dB
+// value at a limit ("y(0+)", "y'(0+)", "y(∞)"), a sign asked of a symbol ("P > 0?", "P>0") and the -3 dB
 // that names a bandwidth ("-3dB BW", "3 dB below its DC value"). None of their numbers is a value.
 
 #include "ask/binding_state.h"

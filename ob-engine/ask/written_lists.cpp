@@ -7,10 +7,12 @@
 #include <optional>
 
 #include "ask/binding_state.h"
+#include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
+#include "ask/written_loop_gain.h"
 #include "ask/written_number.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
@@ -189,12 +191,28 @@ std::size_t written_polynomial_end(const Binding& b, std::size_t t) {
       continue;
     } else if (is_polynomial_variable(token)) {
       variable = true;
+    } else if (k == t && is_swept_loop_gain(b.procedure, tokens, t)) {
+      // read as the factor 1 of the open loop it leads
     } else if (token.kind != TokenKind::Number || (k > t && tokens[k - 1].kind == TokenKind::Number)) {
       break;  // a number after a number starts something else ("T = 0.5 1/s")
     }
     if (depth == 0) last = k + 1;
   }
   return variable && mark ? last : t;
+}
+
+// One past the "= 0" written after a polynomial ("s^3 + 2s^2 + 4s + 8 = 0", a characteristic
+// equation), whose 0 is no value; `end` when none is written.
+std::size_t characteristic_equation_end(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+  const bool ratio = std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(start),
+                                 tokens.begin() + static_cast<std::ptrdiff_t>(end),
+                                 [](const Token& token) { return token.text == "/"; });
+  if (ratio || end + 1 >= tokens.size() || tokens[end].text != "=" ||
+      tokens[end + 1].kind != TokenKind::Number || tokens[end + 1].value != 0.0 ||
+      tokens[end + 1].text.find_first_not_of("0.") != std::string::npos)
+    return end;
+  const bool alone = end + 2 == tokens.size() || !is_arithmetic_mark(tokens[end + 2]);
+  return alone ? end + 2 : end;
 }
 
 }  // namespace
@@ -206,10 +224,18 @@ void mark_written_polynomials(Binding& b) {
   if (!takes_lists(b.procedure)) return;
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     // "0.1 1/s" is a number and its unit, read with the number.
-    if (b.used[t] || (t > 0 && b.tokens[t - 1].kind == TokenKind::Number)) continue;
+    if (t > 0 && b.tokens[t - 1].kind == TokenKind::Number) continue;
+    const bool loop_gain = is_swept_loop_gain(b.procedure, b.tokens, t);
+    // "K(s+3)" read as a function of s + 3 is the swept gain times s + 3 here.
+    const std::size_t call_end = loop_gain ? function_notation_end(b.tokens, t) : t;
+    std::fill(b.used.begin() + t, b.used.begin() + call_end, false);
+    if (b.used[t]) continue;
     const std::size_t end = written_polynomial_end(b, t);
-    if (end == t) continue;
-    for (std::size_t k = t; k < end; ++k) b.used[k] = true;
+    if (end == t) {
+      b.take(t, call_end);
+      continue;
+    }
+    b.take(loop_gain ? loop_gain_name_start(b.tokens, t) : t, characteristic_equation_end(b.tokens, t, end));
     b.polynomials.push_back(WrittenPolynomial{written_text(b.tokens, t, end), t, end});
     t = end - 1;
   }
@@ -251,6 +277,29 @@ void place_in_order(Binding& b, const std::vector<const core::InputSpec*>& input
   }
 }
 
+// The numerator or denominator named at `name` after the function it belongs to ("G1 num [1, 2]
+// den [1, 2, 5], G2 num [3] ..."): the input of that part whose meaning names the function
+// written last before it.
+const core::InputSpec* function_list_input(const Binding& b,
+                                           const std::vector<const core::InputSpec*>& inputs,
+                                           std::size_t name) {
+  const std::string& word = b.tokens[name].lower;
+  const std::string part = is_one_of(word, {"num", "numerator"})     ? "num"
+                           : is_one_of(word, {"den", "denominator"}) ? "den"
+                                                                     : "";
+  std::size_t p = name;
+  while (p > 0 && !(b.tokens[p - 1].kind == TokenKind::Word && is_function_name(b.tokens[p - 1].text))) --p;
+  if (part.empty() || p == 0) return nullptr;
+  const std::string& function = b.tokens[p - 1].text;
+  const auto names_function = [&](const core::InputSpec* input) {
+    const SharedTokens meaning = text_tokens(input->meaning);
+    return input->symbol.starts_with(part) &&
+           std::any_of(meaning->begin(), meaning->end(), [&](const Token& t) { return t.text == function; });
+  };
+  const auto found = std::find_if(inputs.begin(), inputs.end(), names_function);
+  return found != inputs.end() && std::none_of(found + 1, inputs.end(), names_function) ? *found : nullptr;
+}
+
 // The list input named by the word written right before token `start`, with or without "=" or
 // ":" between ("den [1, 3, 2]", "den = 1, 3, 2, 0").
 const core::InputSpec* named_list_input(const Binding& b, const std::vector<const core::InputSpec*>& inputs,
@@ -260,6 +309,7 @@ const core::InputSpec* named_list_input(const Binding& b, const std::vector<cons
   if (p == 0 || b.tokens[p - 1].kind != TokenKind::Word || b.used[p - 1]) return nullptr;
   for (const core::InputSpec* input : inputs)
     if (text::to_lower_full(input->symbol) == b.tokens[p - 1].lower) return input;
+  if (const core::InputSpec* input = function_list_input(b, inputs, p - 1)) return input;
   // The first word of one input's meaning names it too ("denominator 1, 2, 1" of "denominator
   // coefficients"); a word that starts several meanings ("numerator" of G1 and of G2) names none.
   const std::string word = words::normalise_word(b.tokens[p - 1].lower);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -191,17 +192,51 @@ std::array<const core::InputSpec*, 5> roles(const FormInputs& inputs) {
   return {inputs.gain, inputs.lag, inputs.delay, inputs.zero, inputs.pole};
 }
 
-std::vector<Token> symbols_replaced(std::span<const Token> tokens, const FormInputs& inputs) {
-  std::vector<Token> replaced(tokens.begin(), tokens.end());
-  for (Token& token : replaced)
-    for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
-      if (const core::InputSpec* input = roles(inputs)[r];
-          input != nullptr && token.kind == TokenKind::Word && names_symbol(input->symbol, token.lower)) {
-        token.kind = TokenKind::Number;
-        token.text = token.lower = std::to_string(kPlaceholders[r]);
-        token.value = kPlaceholders[r];
-      }
-  return replaced;
+// The question with each input's symbol replaced by its placeholder, a symbol written against the
+// transform variable ("τs", "taus") split into the two ("τ s"); `origin` holds the question's token
+// each of them comes from, `at` where each of the question's tokens starts among them.
+struct InSymbols {
+  std::vector<Token> tokens;
+  std::vector<std::size_t> origin;
+  std::vector<std::size_t> at;
+};
+
+std::optional<std::size_t> placeholder_of(const FormInputs& inputs, const std::string& lower) {
+  for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
+    if (const core::InputSpec* input = roles(inputs)[r];
+        input != nullptr && names_symbol(input->symbol, lower))
+      return r;
+  return std::nullopt;
+}
+
+Token placeholder_token(std::size_t role, bool space_before) {
+  const std::string digits = std::to_string(kPlaceholders[role]);
+  return Token{digits, digits, static_cast<double>(kPlaceholders[role]), space_before, TokenKind::Number};
+}
+
+InSymbols symbols_replaced(std::span<const Token> tokens, const FormInputs& inputs) {
+  InSymbols out;
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    const Token& token = tokens[t];
+    out.at.push_back(out.tokens.size());
+    const std::optional<std::size_t> whole =
+        token.kind == TokenKind::Word ? placeholder_of(inputs, token.lower) : std::nullopt;
+    const std::optional<std::size_t> before_s =
+        !whole && token.kind == TokenKind::Word && token.lower.size() > 1 && token.lower.ends_with('s')
+            ? placeholder_of(inputs, token.lower.substr(0, token.lower.size() - 1))
+            : std::nullopt;
+    if (whole) {
+      out.tokens.push_back(placeholder_token(*whole, token.space_before));
+    } else if (before_s) {
+      out.tokens.push_back(placeholder_token(*before_s, token.space_before));
+      out.tokens.push_back(Token{"s", "s", std::numeric_limits<double>::quiet_NaN(), false, TokenKind::Word});
+      out.origin.push_back(t);
+    } else {
+      out.tokens.push_back(token);
+    }
+    out.origin.push_back(t);
+  }
+  return out;
 }
 
 // Every value of the form is the symbol of its input: the capability's own model, written as
@@ -221,22 +256,22 @@ bool all_unused(const Binding& b, std::size_t start, std::size_t end) {
 
 // The form written with numbers from `t` binds its inputs; one written in their symbols is taken
 // as notation. One past its tokens, or `t` when neither is written there.
-std::size_t take_form_at(Binding& b, const FormInputs& inputs, std::span<const Token> in_symbols,
-                         std::size_t t) {
-  const auto taken = [&](const std::optional<ReadForm>& form) {
-    return form && fits(*form, inputs) && form_stands_alone(b.tokens, t, form->end) &&
-           all_unused(b, t, form->end);
+std::size_t take_form_at(Binding& b, const FormInputs& inputs, const InSymbols& in_symbols, std::size_t t) {
+  const auto taken = [&](const std::optional<ReadForm>& form, std::size_t end) {
+    return form && fits(*form, inputs) && form_stands_alone(b.tokens, t, end) && all_unused(b, t, end);
   };
-  if (const std::optional<ReadForm> form = form_at(b.tokens, t); taken(form)) {
+  if (const std::optional<ReadForm> form = form_at(b.tokens, t); form && taken(form, form->end)) {
     for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
       bind_value(b, roles(inputs)[r],
                  std::array{form->gain, form->lag, form->delay, form->zero, form->pole}[r]);
     b.take(t, form->end);
     return form->end;
   }
-  if (const std::optional<ReadForm> form = form_at(in_symbols, t); taken(form) && written_in_symbols(*form)) {
-    b.take(t, form->end);
-    return form->end;
+  const std::optional<ReadForm> form = form_at(in_symbols.tokens, in_symbols.at[t]);
+  const std::size_t end = form ? in_symbols.origin[form->end - 1] + 1 : t;
+  if (taken(form, end) && written_in_symbols(*form)) {
+    b.take(t, end);
+    return end;
   }
   return t;
 }
@@ -246,7 +281,7 @@ std::size_t take_form_at(Binding& b, const FormInputs& inputs, std::span<const T
 void take_written_model_forms(Binding& b) {
   const FormInputs inputs = form_inputs(b.procedure);
   if (inputs.lag == nullptr && inputs.delay == nullptr && inputs.zero == nullptr) return;
-  const std::vector<Token> in_symbols = symbols_replaced(b.tokens, inputs);
+  const InSymbols in_symbols = symbols_replaced(b.tokens, inputs);
   for (std::size_t t = 0; t < b.tokens.size(); ++t)
     if (const std::size_t end = b.used[t] ? t : take_form_at(b, inputs, in_symbols, t); end > t) t = end - 1;
 }

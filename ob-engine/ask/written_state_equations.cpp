@@ -117,7 +117,7 @@ struct WrittenEquation {
   std::vector<Term> terms;
 };
 
-// The coefficient at `p`, negated after a minus: a list (maybe transposed, "[0 1]^T"), a number,
+// The coefficient at `p`, negated after a minus: a list (maybe transposed, "[0 1]^T", "[0 1]ᵀ"), a number,
 // or 1 where none is written. Nothing for a list that does not read or is negated.
 std::optional<json::Value> written_coefficient(std::span<const Token> tokens, std::size_t& p, bool negated) {
   if (p < tokens.size() && tokens[p].kind == TokenKind::Group) {
@@ -126,7 +126,7 @@ std::optional<json::Value> written_coefficient(std::span<const Token> tokens, st
     ++p;
     if (is_text(tokens, p, "^") && is_word(tokens, p + 1, "t")) {
       p += 2;
-    } else if (is_text(tokens, p, "'") && !tokens[p].space_before) {
+    } else if ((is_text(tokens, p, "'") || is_text(tokens, p, "\u1D40")) && !tokens[p].space_before) {
       ++p;
     }
     return list;

@@ -11,6 +11,7 @@
 #include "ask/polynomial_ratio.h"
 #include "ask/time_domains.h"
 #include "ask/value_words.h"
+#include "ask/written_loop_gain.h"
 #include "forms/input_json.h"
 #include "forms/question_values.h"
 #include "runtime/convert.h"
@@ -31,12 +32,6 @@ struct TransferFunctionInputs {
   bool constant_numerator;
   std::string name;
 };
-
-bool is_function_name(const std::string& word) {
-  return !word.empty() && word.size() <= 3 && std::isupper(static_cast<unsigned char>(word.front())) &&
-         std::all_of(word.begin() + 1, word.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
 
 std::string function_name_in(const std::string& meaning) {
   for (const Token& token : words::tokenize_text(meaning))
@@ -106,14 +101,28 @@ bool is_mark(const Token& token) {
          std::find(kMarks.begin(), kMarks.end(), token.text) != kMarks.end();
 }
 
-// A symbol of any capability ("tau", "K", "wn"), the article "a" apart: written right before the
-// expression it is a coefficient of it ("K s + 1").
+// A scalar symbol of any capability ("tau", "K", "wn"), the article "a" apart: written right before
+// the expression it is a coefficient of it ("K s + 1"). A list's symbol names what the expression is
+// written for ("den s^2 + 4s + 25").
 bool is_value_symbol(const core::Pack& pack, const Token& token) {
   if (token.kind != TokenKind::Word || token.lower == "a") return false;
   for (const core::ProcedureSpec& procedure : pack.procedures)
     for (const core::InputSpec& input : procedure.inputs)
-      if (text::to_lower_full(input.symbol) == token.lower) return true;
+      if (input.type != "vector" && input.type != "matrix" &&
+          text::to_lower_full(input.symbol) == token.lower)
+        return true;
   return false;
+}
+
+// What follows the expression at `t` starts something else: an arrow to what is asked of it ("s^2 +
+// 2s + 5 -> stable?"), a dash ("2s^3 + 4s + 12 -- how many roots"), words in brackets ("8/(s+1)^3
+// (find Ku, Pu)").
+bool starts_something_else(std::span<const Token> tokens, std::size_t t) {
+  if (t + 1 >= tokens.size()) return false;
+  const Token& next = tokens[t + 1];
+  if (tokens[t].text == "-") return (next.text == ">" || next.text == "-") && !next.space_before;
+  return tokens[t].text == "(" && tokens[t].space_before && next.kind == TokenKind::Word &&
+         !is_polynomial_variable(next);
 }
 
 // The expression is all that is written there, not a piece of a longer one ("(tau s + 1)",
@@ -122,12 +131,16 @@ bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
   if (written.start > 0) {
     const Token& before = b.tokens[written.start - 1];
     if (is_mark(before) || before.kind == TokenKind::Number || is_value_symbol(b.pack, before)) return false;
-    if (written.start > 1 && before.kind == TokenKind::Word && is_mark(b.tokens[written.start - 2]))
-      return false;
+    // A word after a mark is a coefficient of a longer sum ("+ a1 s + 10"); a closing bracket
+    // ends what came before it ("(s = (z - 1)/T) of 2/(s + 1)").
+    if (written.start > 1 && before.kind == TokenKind::Word) {
+      const Token& mark = b.tokens[written.start - 2];
+      if (is_mark(mark) && mark.text != ")") return false;
+    }
   }
   if (written.end < b.tokens.size()) {
     const Token& after = b.tokens[written.end];
-    if (is_mark(after)) return false;
+    if (is_mark(after) && !starts_something_else(b.tokens, written.end)) return false;
   }
   return true;
 }
@@ -214,6 +227,34 @@ const TransferFunctionInputs* written_for(const std::vector<TransferFunctionInpu
   return nullptr;
 }
 
+// Every number of the question is written inside one of its expressions in s or z.
+bool numbers_only_in_expressions(const Binding& b) {
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    const bool inside = std::any_of(b.polynomials.begin(), b.polynomials.end(),
+                                    [&](const WrittenPolynomial& p) { return p.start <= t && t < p.end; });
+    if (b.tokens[t].kind == TokenKind::Number && !inside) return false;
+  }
+  return true;
+}
+
+// Under unity feedback the feedback path is 1, which the capability takes by default: an unnamed
+// ratio is the forward path, the one function whose inputs are required ("unity feedback around
+// (s+3)/(s^2+2s)"), when nothing else is written into the loop (a controller's gains around the
+// plant make the forward path more than the plant).
+const TransferFunctionInputs* unity_feedback_forward_path(
+    const Binding& b, const std::vector<TransferFunctionInputs>& functions) {
+  if (!b.question_words.contains("unity") || !b.question_words.contains("feedback") ||
+      !numbers_only_in_expressions(b))
+    return nullptr;
+  const TransferFunctionInputs* required = nullptr;
+  for (const TransferFunctionInputs& function : functions) {
+    if (!function.num->required) continue;
+    if (required != nullptr) return nullptr;
+    required = &function;
+  }
+  return required != nullptr && functions.size() == 2 ? required : nullptr;
+}
+
 void place_ratio(Binding& b, const WrittenPolynomial& written, const PolynomialRatio& ratio,
                  const TransferFunctionInputs& function) {
   if (function.constant_numerator) {
@@ -245,8 +286,11 @@ std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& 
 void place_expression(Binding& b, const WrittenPolynomial& written,
                       const std::vector<TransferFunctionInputs>& functions) {
   if (!stands_alone(b, written)) return;
+  const std::span<const Token> tokens = b.tokens.subspan(written.start, written.end - written.start);
   const std::optional<PolynomialRatio> ratio =
-      read_polynomial_ratio(b.tokens.subspan(written.start, written.end - written.start));
+      read_polynomial_ratio(is_swept_loop_gain(b.procedure, b.tokens, written.start)
+                                ? without_loop_gain(tokens, 0)
+                                : std::vector<Token>(tokens.begin(), tokens.end()));
   if (!ratio) return;
   if (!ratio->written_as_ratio) {
     const core::InputSpec* polynomial = polynomial_input(b.procedure, functions);
@@ -256,6 +300,7 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
   if (functions.empty()) return;
   const std::string name = written_name(b.tokens, written.start).name;
   const TransferFunctionInputs* function = written_for(functions, name);
+  if (function == nullptr && name.empty()) function = unity_feedback_forward_path(b, functions);
   if (function == nullptr) {
     b.doubt(unplaced_doubt(written, name, functions));
     return;
@@ -285,6 +330,12 @@ void place_constant_functions(Binding& b, const std::vector<TransferFunctionInpu
 }
 
 }  // namespace
+
+bool is_function_name(const std::string& word) {
+  return !word.empty() && word.size() <= 3 && std::isupper(static_cast<unsigned char>(word.front())) &&
+         std::all_of(word.begin() + 1, word.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
 
 void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs) {
   const std::vector<TransferFunctionInputs> functions = transfer_function_inputs(b.procedure);

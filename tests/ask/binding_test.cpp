@@ -525,8 +525,9 @@ TEST(Binding, WrittenListsByShapeWordsAndOrder) {
       {"ctrl_observability", "observability A [[0, 1], [-2, -3]] B [1, 0]", "A=[[0,1],[-2,-3]]", 1},
       {"ctrl_discrete_step", "discrete step response num [0.5] den [1, -0.5] k 2",
        "numz=[0.5] denz=[1,-0.5] k=2.0", 0},
-      // Which list is which is not clear from "num" and "den" of two systems: none is placed.
-      {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]", "", 0},
+      // "num" and "den" after a function's name are that function's.
+      {"ctrl_series_connection", "cascade G1 with num [1] den [1 2] and G2 with num [3] den [1 4]",
+       "num1=[1] den1=[1.0,2.0] num2=[3] den2=[1.0,4.0]", 0},
       // A list that does not read keeps its input: the next list does not move up onto it.
       {"ctrl_series_connection", "cascade of [1], [1 x], [3] and [1 4]", "num1=[1] num2=[3] den2=[1.0,4.0]",
        0},

@@ -256,7 +256,7 @@ TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
 // written for; what is not clear stays asked.
 TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
-  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 14});
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 22});
 }
 
 // The named-value table writes a symbol as engineers spell it ("Ts", "tau1", "phi_max") and values
@@ -311,7 +311,7 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
 // coefficients.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 19});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 31});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a

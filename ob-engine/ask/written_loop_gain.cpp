@@ -1,0 +1,56 @@
+#include "ask/written_loop_gain.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ask/pack_text_words.h"
+
+namespace ob::ask {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+bool writes_gain_symbol(const std::string& text) {
+  const SharedTokens tokens = text_tokens(text);
+  return std::any_of(tokens->begin(), tokens->end(), [](const Token& token) { return token.text == "K"; });
+}
+
+bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
+  const auto takes = [&](std::string_view symbol) {
+    return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                       [&](const core::InputSpec& input) { return input.symbol == symbol; });
+  };
+  if (takes("K") || !takes("num") || !takes("den")) return false;
+  return writes_gain_symbol(procedure.method) ||
+         std::any_of(procedure.keywords.begin(), procedure.keywords.end(), writes_gain_symbol) ||
+         std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [](const core::OutputSpec& output) { return writes_gain_symbol(output.meaning); });
+}
+
+}  // namespace
+
+bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const Token> tokens, std::size_t t) {
+  if (t + 1 >= tokens.size() || tokens[t].text != "K" ||
+      (tokens[t + 1].text != "/" && tokens[t + 1].text != "("))
+    return false;
+  return sweeps_loop_gain(procedure);
+}
+
+std::size_t loop_gain_name_start(std::span<const Token> tokens, std::size_t start) {
+  std::size_t p = start;
+  if (p == 0 || tokens[p - 1].text != "=") return start;
+  --p;
+  if (p >= 3 && tokens[p - 1].text == ")" && tokens[p - 2].lower == "s" && tokens[p - 3].text == "(") p -= 3;
+  if (p >= 1 && tokens[p - 1].text == "KG") return p - 1;
+  if (p >= 2 && tokens[p - 1].text == "G" && tokens[p - 2].text == "K") return p - 2;
+  return start;
+}
+
+std::vector<Token> without_loop_gain(std::span<const Token> tokens, std::size_t t) {
+  std::vector<Token> read(tokens.begin(), tokens.end());
+  read[t] = Token{"1", "1", 1.0, read[t].space_before, TokenKind::Number};
+  return read;
+}
+
+}  // namespace ob::ask

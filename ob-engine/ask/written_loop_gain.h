@@ -1,0 +1,26 @@
+#pragma once
+// The loop gain K that a root-locus or gain-range page sweeps, written in front of the open loop
+// it multiplies ("K/(s(s+1)(s+3))", "KG(s) = K(s+3)/(s(s+1))"): no coefficient of the open loop,
+// which is read without it.
+
+#include <span>
+#include <vector>
+
+#include "core/pack.h"
+#include "words/tokenizer.h"
+
+namespace ob::ask {
+
+// Token `t` is that gain: "K" leading a numerator ("K/", "K(") on a page whose own texts write K
+// as the gain it varies and that takes no input K (a page given K, as Nyquist's is, reads it there).
+bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,
+                        std::size_t t);
+
+// The first token of the open loop's name written with the gain before the expression that starts
+// at `start` ("KG(s) =", "KG =", "K G(s) ="); `start` when none is written.
+std::size_t loop_gain_name_start(std::span<const words::Token> tokens, std::size_t start);
+
+// The tokens with the swept gain at `t` read as the factor 1.
+std::vector<words::Token> without_loop_gain(std::span<const words::Token> tokens, std::size_t t);
+
+}  // namespace ob::ask
