@@ -69,12 +69,6 @@ std::size_t order_end(std::span<const Token> tokens, std::size_t i) {
   return 0;
 }
 
-// "D" written against the number at `i` says the model's dimension ("1D Kalman update", "2D").
-std::size_t dimension_end(std::span<const Token> tokens, std::size_t i) {
-  const bool dimension = i + 1 < tokens.size() && !tokens[i + 1].space_before && tokens[i + 1].lower == "d";
-  return dimension ? i + 2 : 0;
-}
-
 // The two words end the head of the name the pack gives a quantity ("imaginary part").
 bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, const std::string& second) {
   const auto ends = [&](const std::string& meaning) {
@@ -224,7 +218,7 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
     } else if (const std::size_t tag = tag_end(pack, tokens, i)) {
       mark_label(labels, tokens, i, tag);
     } else if (is_label_number(token)) {
-      if (const std::size_t end = std::max(order_end(tokens, i), dimension_end(tokens, i))) {
+      if (const std::size_t end = order_end(tokens, i)) {
         mark(labels, i, end);
       } else if (i + 1 < tokens.size() && in_table(kCountedNouns, tokens[i + 1].lower) &&
                  token.text.find('.') == std::string::npos) {
