@@ -77,18 +77,30 @@ bool holds(const ReadingIndex& index, const DirectedUnits& query, bool last_type
 
 }  // namespace
 
+namespace {
+
+// Where the direction word stands: the first "from" or "for", else the first "to" that joins two
+// names ("time to peak from zeta and wn" is given zeta and wn); none when the text writes none.
+std::size_t direction_word(const ReadingIndex& index, const std::vector<std::string>& words) {
+  const auto found = std::find_if(words.begin(), words.end(),
+                                  [](const std::string& w) { return w == "from" || w == "for"; });
+  if (found != words.end()) return static_cast<std::size_t>(found - words.begin());
+  for (std::size_t at = 1; at < words.size(); ++at)
+    if (words[at] == "to" &&
+        index.to_writes_direction(words[at - 1], at + 1 < words.size() ? words[at + 1] : ""))
+      return at;
+  return words.size();
+}
+
+}  // namespace
+
 std::vector<Side> direction_sides(const ReadingIndex& index, const std::vector<std::string>& words) {
   std::vector<Side> sides(words.size(), Side::Unsaid);
-  for (std::size_t at = 0; at < words.size(); ++at) {
-    const bool towards = words[at] == "to";
-    if (!towards && words[at] != "from" && words[at] != "for") continue;
-    if (towards &&
-        !(at > 0 && index.to_writes_direction(words[at - 1], at + 1 < words.size() ? words[at + 1] : "")))
-      continue;
-    for (std::size_t i = 0; i < words.size(); ++i)
-      if (i != at) sides[i] = (i < at) == towards ? Side::Given : Side::Asked;
-    break;
-  }
+  const std::size_t at = direction_word(index, words);
+  if (at == words.size()) return sides;
+  const bool towards = words[at] == "to";
+  for (std::size_t i = 0; i < words.size(); ++i)
+    if (i != at) sides[i] = (i < at) == towards ? Side::Given : Side::Asked;
   return sides;
 }
 
