@@ -53,7 +53,8 @@ bool before_number(const std::vector<Token>& tokens, std::size_t i) {
   if (next == tokens.size()) return true;
   constexpr std::string_view kOrdinalEndings[] = {"st", "nd", "rd", "th"};
   if (!tokens[next].space_before && tokens[next].kind == TokenKind::Word &&
-      std::find(std::begin(kOrdinalEndings), std::end(kOrdinalEndings), tokens[next].lower) != std::end(kOrdinalEndings))
+      std::find(std::begin(kOrdinalEndings), std::end(kOrdinalEndings), tokens[next].lower) !=
+          std::end(kOrdinalEndings))
     return false;
   if (is_operator(tokens[next]) || is_symbol(tokens, next, "(")) return false;
   const auto later = [&](std::size_t at) {
@@ -64,7 +65,8 @@ bool before_number(const std::vector<Token>& tokens, std::size_t i) {
 
 // "15% overshoot", "10 percent overshoot".
 bool after_percentage(const std::vector<Token>& tokens, std::size_t i) {
-  return i > 1 && is_number(tokens, i - 2) && (is_symbol(tokens, i - 1, "%") || is_word(tokens, i - 1, "percent"));
+  return i > 1 && is_number(tokens, i - 2) &&
+         (is_symbol(tokens, i - 1, "%") || is_word(tokens, i - 1, "percent"));
 }
 
 // "overshoot under 10 percent", "Ts < 2".
@@ -79,9 +81,9 @@ bool before_bound(const std::vector<Token>& tokens, std::size_t i) {
 // "->", "=>" or "→" between two words; an arrow to a number or to infinity writes a limit
 // ("s->inf"), no direction.
 bool arrow_at(const std::vector<Token>& tokens, std::size_t i) {
-  const bool arrow = is_symbol(tokens, i, "\u2192") ||
-                     ((is_symbol(tokens, i, "-") || is_symbol(tokens, i, "=")) && is_symbol(tokens, i + 1, ">") &&
-                      !tokens[i + 1].space_before);
+  const bool arrow =
+      is_symbol(tokens, i, "\u2192") || ((is_symbol(tokens, i, "-") || is_symbol(tokens, i, "=")) &&
+                                         is_symbol(tokens, i + 1, ">") && !tokens[i + 1].space_before);
   if (!arrow) return false;
   const std::size_t after = is_symbol(tokens, i, "\u2192") ? i + 1 : i + 2;
   return !(is_number(tokens, after) || is_word(tokens, after, "inf") || is_word(tokens, after, "infinity") ||
@@ -99,9 +101,11 @@ bool opens_givens(std::string_view word) {
 }
 
 // The side that the word at `w` opens: "how much" and "how many" ask as "what" does.
-Side opened_side(const std::vector<Token>& tokens, const std::vector<std::size_t>& word_tokens, std::size_t w) {
+Side opened_side(const std::vector<Token>& tokens, const std::vector<std::size_t>& word_tokens,
+                 std::size_t w) {
   const std::string& word = tokens[word_tokens[w]].lower;
-  if (opens_question(word) || ((word == "much" || word == "many") && w > 0 && tokens[word_tokens[w - 1]].lower == "how"))
+  if (opens_question(word) ||
+      ((word == "much" || word == "many") && w > 0 && tokens[word_tokens[w - 1]].lower == "how"))
     return Side::Asked;
   return opens_givens(word) ? Side::Given : Side::Unsaid;
 }
@@ -115,7 +119,8 @@ bool asks_after(const std::vector<Token>& tokens, std::size_t from, std::size_t 
 
 // The sides that the words that ask and give set, the words before the first of them on the other
 // side.
-std::vector<Side> marked_sides(const std::vector<Token>& tokens, const std::vector<std::size_t>& word_tokens) {
+std::vector<Side> marked_sides(const std::vector<Token>& tokens,
+                               const std::vector<std::size_t>& word_tokens) {
   std::vector<Side> sides(word_tokens.size(), Side::Unsaid);
   Side current = Side::Unsaid;
   std::size_t first = 0;
@@ -132,7 +137,8 @@ std::vector<Side> marked_sides(const std::vector<Token>& tokens, const std::vect
     valued_before = valued_before || written_with_value(tokens, word_tokens[w]);
   }
   if (current == Side::Unsaid) return sides;
-  const Side first_side = sides[first] != Side::Unsaid ? sides[first] : opened_side(tokens, word_tokens, first);
+  const Side first_side =
+      sides[first] != Side::Unsaid ? sides[first] : opened_side(tokens, word_tokens, first);
   for (std::size_t w = 0; w < first; ++w) sides[w] = first_side == Side::Given ? Side::Asked : Side::Given;
   return sides;
 }
@@ -156,7 +162,8 @@ bool to_before_value(const std::vector<Token>& tokens, std::size_t i) {
 
 std::vector<Side> written_sides(const std::vector<Token>& tokens, const std::vector<std::size_t>& word_tokens,
                                 const std::vector<Side>& direction) {
-  const bool directed = std::any_of(direction.begin(), direction.end(), [](Side s) { return s != Side::Unsaid; });
+  const bool directed =
+      std::any_of(direction.begin(), direction.end(), [](Side s) { return s != Side::Unsaid; });
   std::vector<Side> sides = directed ? direction : marked_sides(tokens, word_tokens);
   for (std::size_t w = 0; w < word_tokens.size(); ++w) {
     if (written_with_value(tokens, word_tokens[w])) sides[w] = Side::Given;

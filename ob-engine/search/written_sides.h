@@ -2,9 +2,9 @@
 // What a query writes as given and as asked besides the direction words "from", "for" and "to": a
 // symbol or quantity written with its value ("OS = 15%", "15% overshoot", "zeta 0.4", "overshoot
 // under 10 percent", "poles at -2+3j") is given; the words after "what", "which", "find", "want",
-// "need", "how much", an arrow ("Ki, Kd -> Ti, Td") or a colon after a value are asked, those after
-// "with", "given", "have", "gives" or "know" given, and the words before the first of them stand
-// on the other side.
+// "how much", an arrow ("Ki, Kd -> Ti, Td") or a colon after a value are asked, those after
+// "given", "have", "gives" or "know" given, and the words before the first of them stand on the
+// other side.
 
 #include <cstddef>
 #include <vector>
@@ -28,6 +28,7 @@ bool to_before_value(const std::vector<words::Token>& tokens, std::size_t i);
 // give set; a word written with its value is given either way. A word that asks or gives is
 // Unsaid itself.
 std::vector<Side> written_sides(const std::vector<words::Token>& tokens,
-                                const std::vector<std::size_t>& word_tokens, const std::vector<Side>& direction);
+                                const std::vector<std::size_t>& word_tokens,
+                                const std::vector<Side>& direction);
 
 }  // namespace ob::search
