@@ -8,7 +8,6 @@
 #include "search/typed_values.h"
 #include "search/word_stem.h"
 #include "search/word_units.h"
-#include "search/written_sides.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/tokenizer.h"
@@ -144,11 +143,6 @@ bool added_to_number(const std::vector<words::Token>& tokens, std::size_t i) {
 bool imaginary_unit(const std::vector<words::Token>& tokens, std::size_t i) {
   return (tokens[i].lower == "j" || tokens[i].lower == "i") &&
          (written_against_number(tokens, i) || added_to_number(tokens, i));
-}
-
-bool is_operator(const words::Token& token) {
-  return token.kind == words::TokenKind::Symbol && token.text.size() == 1 &&
-         std::string_view("+-*/^='").find(token.text.front()) != std::string_view::npos;
 }
 
 // A word beside an operator is a symbol of a formula ("AP + PA' = -Q"), never initials.
