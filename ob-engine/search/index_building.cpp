@@ -105,9 +105,17 @@ CapabilityEntry relation_entry(const core::RelationSpec& relation) {
                      .sentences = joined({&relation.examples, &equation})});
 }
 
-// A symbol as a query word reads it ("Ti" is "ti").
-std::string symbol_word(std::string_view symbol) {
-  return words::normalise_word(text::to_lower_full(symbol));
+// A symbol as a query word reads it ("Ti" is "ti"), and as engineers also write it: without its
+// underscores ("w_m" as "wm") and without the unit it ends in ("phi_max_deg" as "phi_max").
+void add_symbol_words(std::string_view symbol, WordSet& words) {
+  const std::string word = words::normalise_word(text::to_lower_full(symbol));
+  words.insert(word);
+  std::string joined = word;
+  std::erase(joined, '_');
+  words.insert(std::move(joined));
+  for (const std::string_view unit : {"_deg", "_db"})
+    if (word.size() > unit.size() && word.ends_with(unit))
+      words.insert(word.substr(0, word.size() - unit.size()));
 }
 
 Texts typed_whole_texts(const Texts& texts) {
@@ -170,8 +178,8 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                                  {0.7F, method}},
                                       .sentences = joined({&phrasings, &method})});
   entry.other_names = typed_whole_texts(procedure.keywords);
-  for (const core::InputSpec& input : procedure.inputs) entry.takes.insert(symbol_word(input.symbol));
-  for (const core::OutputSpec& output : procedure.outputs) entry.gives.insert(symbol_word(output.symbol));
+  for (const core::InputSpec& input : procedure.inputs) add_symbol_words(input.symbol, entry.takes);
+  for (const core::OutputSpec& output : procedure.outputs) add_symbol_words(output.symbol, entry.gives);
   WordSet own_symbols = entry.takes;
   own_symbols.insert(entry.gives.begin(), entry.gives.end());
   for (const core::InputSpec& input : procedure.inputs)
@@ -323,6 +331,18 @@ void add_worded_names(ReadingIndex& index, const core::Pack& pack) {
         index.entries[first_procedure + p].worded_names.push_back(directed_name(index, keyword, false));
 }
 
+void add_common_quantity_words(ReadingIndex& index) {
+  std::unordered_map<std::string, std::size_t> naming;
+  for (const CapabilityEntry& entry : index.entries) {
+    WordSet named = entry.takes_named;
+    named.insert(entry.gives_named.begin(), entry.gives_named.end());
+    for (const std::string& word : named) ++naming[word];
+  }
+  const std::size_t most = index.entries.size() / 16;
+  for (const auto& [word, count] : naming)
+    if (count > most) index.common_quantity_words.insert(word);
+}
+
 void add_signature(ReadingIndex& index, InputSignature signature, const std::string& key) {
   index.signatures[std::move(signature)].push_back(key);
 }
@@ -401,6 +421,7 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
     index.symbol_words.insert(entry.gives.begin(), entry.gives.end());
   }
   add_worded_names(index, pack);
+  add_common_quantity_words(index);
   for (const CapabilityEntry& entry : index.entries) index.name_words.push_back(name_words_of(index, entry));
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     add_signature(index, input_signature(procedure.inputs, true), procedure.key);

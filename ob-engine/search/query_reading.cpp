@@ -71,12 +71,46 @@ struct QueryWord {
   Side side = Side::Unsaid;
 };
 
+// Whether the word at `w` writes no direction where it stands: a "to" before a number writes a
+// value ("overshoot to 10 percent"), a "for" or "from" before "which" or "what" a question ("for
+// which K is the loop stable").
+bool writes_no_direction(const std::vector<words::Token>& tokens, const std::vector<QueryWord>& words,
+                         std::size_t w) {
+  const std::string& word = words[w].text;
+  if (word == "to") return to_before_value(tokens, words[w].token);
+  return (word == "for" || word == "from") && w + 1 < words.size() &&
+         (words[w + 1].text == "which" || words[w + 1].text == "what");
+}
+
 // Each word's side of the direction that the query writes.
-void mark_sides(const ReadingIndex& index, std::vector<QueryWord>& words) {
+void mark_sides(const ReadingIndex& index, const std::vector<words::Token>& tokens,
+                std::vector<QueryWord>& words) {
   std::vector<std::string> texts;
-  for (const QueryWord& word : words) texts.push_back(word.text);
+  for (std::size_t w = 0; w < words.size(); ++w)
+    texts.push_back(writes_no_direction(tokens, words, w) ? "" : words[w].text);
   const std::vector<Side> sides = direction_sides(index, texts);
   for (std::size_t i = 0; i < words.size(); ++i) words[i].side = sides[i];
+}
+
+// The normal forms of the words written as given or asked (`written_sides`): the query's stop words
+// only where they are symbols written with their values ("a=1").
+std::vector<std::pair<std::string, Side>> written_words(const std::vector<words::Token>& tokens,
+                                                        const std::vector<QueryWord>& words) {
+  std::vector<std::size_t> word_tokens;
+  std::vector<Side> direction;
+  for (const QueryWord& word : words) {
+    word_tokens.push_back(word.token);
+    direction.push_back(word.side);
+  }
+  const std::vector<Side> sides = written_sides(tokens, word_tokens, direction);
+  std::vector<std::pair<std::string, Side>> written;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (sides[i] == Side::Unsaid || (words::is_stop_word(words[i].text) && !words[i].valued)) continue;
+    std::string normal = words::normalise_word(words[i].text);
+    if (std::none_of(written.begin(), written.end(), [&](const auto& w) { return w.first == normal; }))
+      written.emplace_back(std::move(normal), sides[i]);
+  }
+  return written;
 }
 
 bool ends_in_white_space(std::string_view q) {
@@ -111,23 +145,9 @@ bool imaginary_unit(const std::vector<words::Token>& tokens, std::size_t i) {
          (written_against_number(tokens, i) || added_to_number(tokens, i));
 }
 
-bool is_operator(const words::Token& token) {
-  return token.kind == words::TokenKind::Symbol && token.text.size() == 1 &&
-         std::string_view("+-*/^='").find(token.text.front()) != std::string_view::npos;
-}
-
 // A word beside an operator is a symbol of a formula ("AP + PA' = -Q"), never initials.
 bool in_formula(const std::vector<words::Token>& tokens, std::size_t i) {
   return (i > 0 && is_operator(tokens[i - 1])) || (i + 1 < tokens.size() && is_operator(tokens[i + 1]));
-}
-
-// "Kp=3", "OS = 15%", "K=[4 1]": the word is set equal to a number or a list, not to a formula
-// ("Mr = 1/(2 zeta ...)") nor a complex number ("s=-2+j3").
-bool written_with_value(const std::vector<words::Token>& tokens, std::size_t i) {
-  if (i + 2 >= tokens.size() || tokens[i + 1].kind != words::TokenKind::Symbol || tokens[i + 1].text != "=" ||
-      (tokens[i + 2].kind != words::TokenKind::Number && tokens[i + 2].kind != words::TokenKind::Group))
-    return false;
-  return i + 3 == tokens.size() || !is_operator(tokens[i + 3]);
 }
 
 // The s of a transfer function or polynomial typed in the query ("(s+1)/(s^2+2s)") is its
@@ -365,7 +385,8 @@ QueryReading read_query(const ReadingIndex& index, std::string_view q) {
   Units units;
   const std::vector<words::Token> tokens = words::tokenize_text(q);
   std::vector<QueryWord> words = query_words(tokens, q);
-  mark_sides(index, words);
+  mark_sides(index, tokens, words);
+  reading.written = written_words(tokens, words);
   for (const QueryWord& word : words) {
     add_word(index, word, reading, units);
     reading.sides.resize(reading.words.size(), word.side);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "search/capability_scoring.h"
@@ -26,6 +27,10 @@ struct QueryReading {
   // The query without what its direction says it is given, in `compact_text` form: where a
   // formula that names a capability is held ("zeta from %OS" does not ask for %OS).
   std::string formula_text;
+  // The normal forms of the words that the query writes as given or as asked (`written_sides`),
+  // each once: by them a capability that reads the query the other way round is told from one
+  // that reads it forwards.
+  std::vector<std::pair<std::string, Side>> written;
 };
 
 // `q` is the query already cut to its first 200 characters.

@@ -101,6 +101,10 @@ struct ReadingIndex {
   std::unordered_map<std::string, float> word_weights;
   std::unordered_set<std::string> input_symbols;  // lower case
   WordSet symbol_words;                           // every procedure's `takes` and `gives`
+  // The words that name the quantities (`takes_named`, `gives_named`) of more capabilities than
+  // one in sixteen ("gain", "time", "input"): too common to tell which way a query reads a
+  // capability.
+  WordSet common_quantity_words;
   std::map<InputSignature, std::vector<std::string>> signatures;
   // For each vocabulary word, the capabilities holding it in entries order: lets the scoring
   // visit only the capabilities that a match reaches.

@@ -200,6 +200,48 @@ void weigh_by_held_share(const ReadingIndex& index, const QueryReading& reading,
   for (Candidate& candidate : candidates) candidate.score *= shares[candidate.entry];
 }
 
+// A symbol written as an English word ("stable", "poles") names a quantity, read by the names of
+// the quantities: a symbol is a short word, a Greek letter's name or one written with "_".
+bool reads_as_symbol(const std::string& word) {
+  constexpr std::string_view kGreek[] = {"alpha", "sigma", "theta", "omega", "gamma", "delta", "lambda"};
+  return word.size() <= 4 || word.find('_') != std::string::npos ||
+         std::find(std::begin(kGreek), std::end(kGreek), word) != std::end(kGreek);
+}
+
+// Where the capability has a word the query writes on a side: +1 on that side only, -1 on the
+// other side only, 0 on both or neither. Its symbols are read before the names of its quantities.
+int side_agreement(const ReadingIndex& index, const CapabilityEntry& entry, const std::string& word,
+                   Side side) {
+  const auto agreement = [&](const WordSet& takes, const WordSet& gives) {
+    const bool taken = takes.contains(word);
+    const bool given = gives.contains(word);
+    if (taken == given) return 0;
+    return taken == (side == Side::Given) ? 1 : -1;
+  };
+  const int by_symbol = reads_as_symbol(word) ? agreement(entry.takes, entry.gives) : 0;
+  if (by_symbol != 0 || index.common_quantity_words.contains(word)) return by_symbol;
+  return agreement(entry.takes_named, entry.gives_named);
+}
+
+// A capability that takes what the query gives and gives what it asks is what it asks more likely
+// than a sibling that reads it the other way round ("15% overshoot, which zeta" of the damping
+// ratio from the overshoot, not the overshoot from the damping ratio): its score is weighed by the
+// square root of (1 + the words it has on their side) / (1 + the words it has on the other side).
+void weigh_by_written_sides(const ReadingIndex& index, const QueryReading& reading,
+                            std::vector<Candidate>& candidates) {
+  if (reading.written.empty()) return;
+  for (Candidate& candidate : candidates) {
+    int with = 0;
+    int against = 0;
+    for (const auto& [word, side] : reading.written) {
+      const int agreement = side_agreement(index, index.entries[candidate.entry], word, side);
+      with += agreement > 0 ? 1 : 0;
+      against += agreement < 0 ? 1 : 0;
+    }
+    candidate.score *= std::sqrt(static_cast<float>(1 + with) / static_cast<float>(1 + against));
+  }
+}
+
 json::Value score_number(float score) {
   const double rounded = std::round(static_cast<double>(score) * 1000.0) / 1000.0;
   if (!std::isfinite(rounded)) return json::Value();
@@ -242,6 +284,7 @@ std::string search_capabilities(const core::Pack& pack, std::string_view query, 
   weigh_by_held_share(*index, reading, candidates);
   const BestWeights matched = best_match_weights(reading.words);
   add_bonuses(*index, q, reading, matched, candidates);
+  weigh_by_written_sides(*index, reading, candidates);
   sort_candidates(*index, candidates);
   if (candidates.size() > limit) candidates.resize(limit);
   json::Value results = json::Value::array();

@@ -25,6 +25,7 @@ assert len(STOP) == 110
 WORD = r"[A-Za-z_](?:[A-Za-z0-9_]|[-'](?=[A-Za-z]))*"
 MANNER = {"method", "methods", "technique", "techniques", "approach", "approaches"}
 ORDINALS = {"1st": "first", "2nd": "second", "3rd": "third"}
+GREEK = {"alpha", "sigma", "theta", "omega", "gamma", "delta", "lambda"}
 
 
 def f32(x):
@@ -221,6 +222,12 @@ def quantity_words(meaning):
     return {w for w in content(said) if len(w) >= 4 and not re.search("[-_]", w) and w not in joined}
 
 
+def symbol_forms(symbol):
+    """A symbol as a query word reads it, without its underscores and without the unit it ends in."""
+    w = normal(symbol.lower())
+    return {w, w.replace("_", "")} | {w[:-len(u)] for u in ("_deg", "_db") if len(w) > len(u) and w.endswith(u)}
+
+
 def weigh(entries, field):
     df = {}
     for e in entries:
@@ -241,8 +248,8 @@ def build(pack):
                    (1.5, meanings), (1.0, p["templates"] + p["questions"]), (0.7, [p["method"]])]
         rest = p["key"].partition("_")[2] if "_" in p["key"] else p["key"]
         entries.append(dict(key=p["key"], name=p["name"], keywords=p["keywords"], abbreviation=sp(rest),
-                            takes={normal(i["symbol"].lower()) for i in p["inputs"]},
-                            gives={normal(o["symbol"].lower()) for o in p["outputs"]},
+                            takes=set().union(*[symbol_forms(i["symbol"]) for i in p["inputs"]]),
+                            gives=set().union(*[symbol_forms(o["symbol"]) for o in p["outputs"]]),
                             takes_named=set().union(*[quantity_words(i["meaning"]) for i in p["inputs"]]),
                             gives_named=set().union(*[quantity_words(o["meaning"]) for o in p["outputs"]]),
                             formulas=[(compact(k), len(units_of(k))) for k in p["keywords"]
@@ -258,6 +265,11 @@ def build(pack):
     for e in entries:  # a capability's own symbols are read by the symbol rule alone
         for field in ("takes_named", "gives_named"):
             e[field] -= e["takes"] | e["gives"]
+    naming = {}
+    for e in entries:
+        for w in e["takes_named"] | e["gives_named"]:
+            naming[w] = naming.get(w, 0) + 1
+    common = {w for w, n in naming.items() if n > len(entries) // 16}
     weights, _ = weigh(entries, "groups")
     phrase_weights, phrase_df = weigh(entries, "phrases")
     for ph in phrase_weights:
@@ -291,7 +303,7 @@ def build(pack):
         initials[k] = [(a, b) for a, b in spelt if phrase_df.get(a + " " + b, 0) == most]
     elsewhere = {w for e in entries for i, (_, g) in enumerate(e["groups"]) if i != 1 for w in g}
     return dict(entries=entries, vocab=sorted(weights), weights=weights, phrase_vocab=sorted(phrase_weights),
-                symbols=model_symbols,
+                symbols=model_symbols, common=common,
                 phrase_weights=phrase_weights, stems=stems, initials=initials,
                 key_only={w for w in weights if w not in elsewhere})
 
@@ -340,6 +352,97 @@ def word_matches(ix, w, typing):
     return sorted(found.items(), key=lambda m: (-m[1], m[0].encode()))[:40]
 
 
+def tok_is(toks, j, kind, text=None):
+    return 0 <= j < len(toks) and toks[j][0] == kind and (text is None or toks[j][1].lower() == text)
+
+
+def complex_at(toks, i):
+    """Numbers and signs from i on up to an imaginary unit ("-2 +- 3j")."""
+    if not tok_is(toks, i, "number"):
+        return False
+    for kind, text, _ in toks[i + 1:]:
+        if kind == "word":
+            return text.lower() in ("j", "i")
+        if kind not in ("number", "symbol"):
+            return False
+    return False
+
+
+def with_value(toks, i):
+    """A word written with its value: set equal to a number or a list, followed by a number (not an
+    ordinal, the start of a formula or a time after which something is asked), after a percentage,
+    before a bound and a number, or before "at" and a complex number."""
+    operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
+    if (tok_is(toks, i + 1, "symbol", "=") and (tok_is(toks, i + 2, "number") or tok_is(toks, i + 2, "group"))
+            and not operator(i + 3)):
+        return True
+    if tok_is(toks, i + 1, "number"):
+        nxt = i + 2
+        later = lambda j: any(tok_is(toks, j, "word", w) for w in ("after", "later", "before"))
+        if complex_at(toks, i + 1) or nxt == len(toks):
+            return True
+        if not (tok_is(toks, nxt, "word") and not toks[nxt][2] and toks[nxt][1].lower() in ("st", "nd", "rd", "th")
+                or operator(nxt) or tok_is(toks, nxt, "symbol", "(")
+                or later(nxt) or (tok_is(toks, nxt, "word") and later(nxt + 1))):
+            return True
+    if i > 1 and tok_is(toks, i - 2, "number") and (tok_is(toks, i - 1, "symbol", "%") or tok_is(toks, i - 1, "word", "percent")):
+        return True
+    if ((any(tok_is(toks, i + 1, "word", w) for w in ("to", "under", "below", "within")) or tok_is(toks, i + 1, "symbol", "<"))
+            and tok_is(toks, i + 2, "number")):
+        return True
+    return tok_is(toks, i + 1, "word", "at") and complex_at(toks, i + 2)
+
+
+ASKING = {"what", "which", "find", "want", "wants"}
+GIVING = {"given", "have", "has", "gives", "know", "known"}
+
+
+def arrow_at(toks, i):
+    """An arrow "->" or "=>" not to a number or to infinity (a limit)."""
+    if not (tok_is(toks, i, "symbol", "-") or tok_is(toks, i, "symbol", "=")) or not tok_is(toks, i + 1, "symbol", ">") \
+            or toks[i + 1][2]:
+        return False
+    return not (tok_is(toks, i + 2, "number") or tok_is(toks, i + 2, "word", "inf") or tok_is(toks, i + 2, "word", "infinity"))
+
+
+def written_sides(toks, word_toks, direction):
+    """The side of each query word: the direction's where it writes one, else the one the words
+    that ask and give set (those before the first on the other side); a word written with its value
+    given, the letter a function is written of none."""
+    if any(direction):
+        sides = list(direction)
+    else:
+        sides, current, first, valued_before = [None] * len(word_toks), None, 0, False
+        def opened(w):
+            word = toks[word_toks[w]][1].lower()
+            if word in ASKING or (word in ("much", "many") and w > 0 and toks[word_toks[w - 1]][1].lower() == "how"):
+                return "asked"
+            return "given" if word in GIVING else None
+        for w, t in enumerate(word_toks):
+            start = word_toks[w - 1] + 1 if w else 0
+            marked = opened(w) if w + 1 < len(word_toks) else None
+            arrow = any(arrow_at(toks, j) or (valued_before and tok_is(toks, j, "symbol", ":")) for j in range(start, t))
+            now = "asked" if arrow else marked
+            if now:
+                if current is None:
+                    first = w
+                current = now
+            if marked is None:
+                sides[w] = current
+            valued_before = valued_before or with_value(toks, t)
+        if current is not None:
+            first_side = sides[first] or opened(first)
+            for w in range(first):
+                sides[w] = "asked" if first_side == "given" else "given"
+    for w, t in enumerate(word_toks):
+        if with_value(toks, t):
+            sides[w] = "given"
+        if (t > 1 and tok_is(toks, t - 1, "symbol", "(") and not toks[t - 1][2] and toks[t - 2][0] == "word"
+                and tok_is(toks, t + 1, "symbol", ")")):
+            sides[w] = None
+    return sides
+
+
 def query_words(q):
     toks, out = tokens_of(q), []
     operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
@@ -358,9 +461,7 @@ def query_words(q):
             continue
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
-        valued = (i + 2 < len(toks) and toks[i + 1] == ("symbol", "=", toks[i + 1][2])
-                  and toks[i + 2][0] in ("number", "group") and not operator(i + 3))
-        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i, valued])
+        out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i, with_value(toks, i)])
     if out and not (q and q[-1].isspace()):
         out[-1][1] = True
     return out
@@ -381,24 +482,31 @@ def joined_lists(ix, w, typing):
     return lists or [whole]
 
 
+PURPOSE_VERBS = {"need", "needs", "needed", "want", "wants", "wanted", "able", "order", "used"}
+PURPOSES = {"get", "put", "make", "keep", "reach", "achieve", "place", "meet", "hold", "stay", "avoid"}
+
+
 def joins_two_names(symbols, before, after):
-    """Whether "to" between these words writes a direction: after a symbol, or between two words
-    that are no stop words (not "response to a step")."""
-    return normal(before) in symbols or (after is not None and before not in STOP and after not in STOP)
+    """Whether "to" between these words writes a direction: not before the verb of a purpose ("to
+    get"), after a symbol, or between two words that are no stop words (not "response to a step"),
+    the first no verb a purpose follows ("need to keep")."""
+    if after in PURPOSES:
+        return False
+    return normal(before) in symbols or (after is not None and before not in STOP and after not in STOP
+                                         and before not in PURPOSE_VERBS)
 
 
 def sides_of(symbols, words):
     """The side of each word of a direction the words write; None for the direction word and for
     every word of words that write none."""
-    for at, w in enumerate(words):
-        towards = w == "to"
-        if not towards and w not in ("from", "for"):
-            continue
-        after = words[at + 1] if at + 1 < len(words) else None
-        if towards and not (at > 0 and joins_two_names(symbols, words[at - 1], after)):
-            continue
-        return [None if i == at else ("given" if (i < at) == towards else "asked") for i in range(len(words))]
-    return [None] * len(words)
+    at = next((i for i, w in enumerate(words) if w in ("from", "for")), None)
+    if at is None:  # else the first "to" that joins two names
+        at = next((i for i, w in enumerate(words) if w == "to" and i > 0 and joins_two_names(
+            symbols, words[i - 1], words[i + 1] if i + 1 < len(words) else None)), None)
+    if at is None:
+        return [None] * len(words)
+    towards = words[at] == "to"
+    return [None if i == at else ("given" if (i < at) == towards else "asked") for i in range(len(words))]
 
 
 def directed_units(symbols, text, stop_words_unread):
@@ -450,7 +558,18 @@ def typed_words(q):
 def read_query(ix, q):
     lists, units, typed, sides, last_side, valued, last_valued = [], [], False, [], None, [], False
     words = query_words(q)
-    word_sides = sides_of(ix["symbols"], [w[0] for w in words])
+    toks = tokens_of(q)
+    def no_direction(k):  # "to" before a number, "for" or "from" before "which" or "what"
+        w = words[k][0]
+        if w == "to":
+            return tok_is(toks, words[k][3] + 1, "number")
+        return w in ("for", "from") and k + 1 < len(words) and words[k + 1][0] in ("which", "what")
+    word_sides = sides_of(ix["symbols"], ["" if no_direction(k) else w[0] for k, w in enumerate(words)])
+    written = []
+    for (w, _, _, _, with_val), side in zip(words, written_sides(toks, [w[3] for w in words], word_sides)):
+        if side is None or (w in STOP and not with_val) or any(normal(w) == x for x, _ in written):
+            continue
+        written.append((normal(w), side))
     for (w, typing, in_formula, _, with_value), side in zip(words, word_sides):
         sides += [last_side] * (len(lists) - len(sides))
         valued += [last_valued] * (len(lists) - len(valued))
@@ -495,7 +614,7 @@ def read_query(ix, q):
     whole = all(u for u, _ in units)
     held_sides = ["given" if v else side for side, v in zip(sides, valued)]  # a value typed is given
     return (lists, phrases, (units if whole else []), whole and typed, sides, formula_text(q, words, word_sides),
-            held_sides)
+            held_sides, written)
 
 
 def best_sum(entry_groups, lists, weights):
@@ -537,7 +656,7 @@ def name_share(ix, units, typed, name):
 
 def search(ix, query, limit=60):
     q = query[:200]
-    lists, phrases, units, typed_last, sides, asked_text, held_sides = read_query(ix, q)
+    lists, phrases, units, typed_last, sides, asked_text, held_sides, written = read_query(ix, q)
     weights = ix["weights"]
     cands = []
     for e in ix["entries"]:
@@ -621,6 +740,19 @@ def search(ix, query, limit=60):
         if len(lq) >= 3 and lq in e["name"].lower():
             bonus = max(bonus, 3.0)
         c[1] = f32(c[1] + bonus)
+    if written:  # weighed by the words each has on their side against those it has the other way round
+        for c in cands:
+            e, agree = c[0], [0, 0]
+            for w, side in written:
+                a = 0  # symbols first (a symbol written as an English word is a quantity's name)
+                for ins, outs, symbolic in ((e["takes"], e["gives"], True), (e["takes_named"], e["gives_named"], False)):
+                    if (symbolic and not (len(w) <= 4 or "_" in w or w in GREEK)) or (not symbolic and w in ix["common"]):
+                        continue
+                    if (w in ins) != (w in outs):
+                        a = 1 if (w in ins) == (side == "given") else -1
+                        break
+                agree[0 if a > 0 else 1] += a != 0
+            c[1] = f32(c[1] * f32(math.sqrt(f32(f32(1 + agree[0]) / f32(1 + agree[1])))))
     cands.sort(key=lambda c: (-c[1], c[0]["key"].encode()))
     return [(c[0]["key"], round_half_away(c[1])) for c in cands[:limit]]
 
