@@ -361,6 +361,15 @@ TEST(EngineerQuestions, QuestionsNamingTheirCapabilityAskForItsResult) {
   expect_table_read_as_decided("result_named_questions.tsv", {0.05, 0.05, 0.5, true, 17, true});
 }
 
+// A family word or a neighbour's keyword written beside the words that name the capability ("Tustin
+// c2d", "exact Ts", "eig(A - BK)", "steady-state gain of G(s)", "Nyquist criterion ... unity negative
+// feedback") opens the capability those words name; the neighbour's own questions stay on its
+// page. The questions with "not" or "without", and those with a word or a value no page reads
+// ("eig", "G(z=1)", "-1 encircled", "wn, zeta"), are doubted there.
+TEST(EngineerQuestions, SpecificWordsOpenTheirCapabilityBesideFamilyWords) {
+  expect_table_read_as_decided("named_method_questions.tsv", {0.35, 0.35, 0.2, true, 15});
+}
+
 // A table written blind, every value written: a question answered is answered by the capability
 // it was written for with the values written; the share left unanswered is held where it was
 // measured.
