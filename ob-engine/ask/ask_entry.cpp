@@ -318,21 +318,42 @@ std::optional<std::size_t> reading_outreading(const Reading& page, const std::ve
   return std::nullopt;
 }
 
+// The reading doubts no word of the question that `other` knows.
+bool doubts_only_words_of(const Reading& reading, const Reading& other) {
+  return std::all_of(reading.unknown_words.begin(), reading.unknown_words.end(),
+                     [&](const std::string& w) { return doubts_word(other, w); });
+}
+
 // Without a complete reading, the question asks for what it lacks on the capability that takes
 // its values as written: one that places them all without a doubt is the capability the question
 // names ("second-order step response: zeta = 0.4, wn = 10" lacks t; it is no peak time), and a
 // top reading that leaves a value unplaced has dropped it (the values of "z-plane pole to the
-// s-plane: z_re = ..." are no s-plane pole's) where another places them all.
+// s-plane: z_re = ..." are no s-plane pole's) where another places them all. Where none does, a
+// top reading that places none of the values gives way to the first within the answer factor of
+// its score that places the most ("the magnitude and phase at 4 rad/s" of "the prototype
+// wn^2/(s^2 + 2 zeta wn s + wn^2) with zeta = 0.2 and wn = 5 rad/s" are the second-order
+// frequency response's, not a Bode point's without num and den). A reading that still
+// lacks an input and doubts a word that a top reading placing values knows takes no values from it
+// ("the gain in dB" of a first-order lag with its gain and time constant is no PI pole placement's).
 const Reading& reading_to_complete(const std::vector<Reading>& ranked) {
-  const auto first = [&](bool without_doubt) {
-    const auto found = std::find_if(ranked.begin(), ranked.end(), [&](const Reading& r) {
-      return r.unread == 0 && !r.inputs.empty() && (!without_doubt || r.doubts.empty());
-    });
-    return found == ranked.end() ? nullptr : &*found;
+  const Reading& top = ranked.front();
+  const auto placed_without_doubt = std::find_if(ranked.begin(), ranked.end(), [](const Reading& r) {
+    return r.unread == 0 && !r.inputs.empty() && r.doubts.empty();
+  });
+  if (placed_without_doubt != ranked.end()) return *placed_without_doubt;
+  if (top.unread == 0) return top;
+  const auto claims_values = [&](const Reading& r) {
+    return !r.inputs.empty() && (r.needs.empty() || top.inputs.empty() || doubts_only_words_of(r, top));
   };
-  if (const Reading* named = first(true)) return *named;
-  if (const Reading* placing = ranked.front().unread > 0 ? first(false) : nullptr) return *placing;
-  return ranked.front();
+  const auto places_all = std::find_if(ranked.begin(), ranked.end(), [&](const Reading& r) {
+    return r.unread == 0 && claims_values(r);
+  });
+  if (places_all != ranked.end()) return *places_all;
+  const Reading* most = &top;
+  if (top.inputs.empty())
+    for (const Reading& r : ranked)
+      if (r.unread < most->unread && !r.inputs.empty() && r.score * kAnswerFactor > top.score) most = &r;
+  return *most;
 }
 
 // The incomplete reading chosen, with the other ranked capabilities as alternatives.

@@ -5,6 +5,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
+#include "ask/named_capabilities.h"
 #include "ask/symbol_equations.h"
 #include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
@@ -65,6 +66,8 @@ void collect_inputs(Binding& b) {
 void take_written_keywords(Binding& b) {
   for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens))
     for (std::size_t i = first; i < last; ++i) b.used[i] = true;
+  // Any capability's, written after "not" or "rather than", is what the question does not ask for.
+  for (const auto& [first, last] : negated_symbol_names(b.pack, b.tokens)) b.take(first, last);
 }
 
 // A problem number, a loop tag, a count of poles or an order is no value and no word asked about.
