@@ -277,7 +277,8 @@ const Reading* named_incomplete_reading(const core::Pack& pack, std::span<const 
     if (r.key == s.key || !r.doubts.empty() || r.unread != 0 || r.needs.empty() ||
         (r.inputs.empty() && !s.inputs.empty()) || !(r.score * kAnswerFactor > s.score))
       continue;
-    const WordSet& words = std::find(named.begin(), named.end(), r.key) != named.end() ? asked : asked_of_others;
+    const WordSet& words =
+        std::find(named.begin(), named.end(), r.key) != named.end() ? asked : asked_of_others;
     if (name_cover(pack, r.key, words) > name_cover(pack, s.key, words)) return &r;
   }
   return nullptr;
@@ -345,9 +346,8 @@ const Reading& reading_to_complete(const std::vector<Reading>& ranked) {
   const auto claims_values = [&](const Reading& r) {
     return !r.inputs.empty() && (r.needs.empty() || top.inputs.empty() || doubts_only_words_of(r, top));
   };
-  const auto places_all = std::find_if(ranked.begin(), ranked.end(), [&](const Reading& r) {
-    return r.unread == 0 && claims_values(r);
-  });
+  const auto places_all = std::find_if(ranked.begin(), ranked.end(),
+                                       [&](const Reading& r) { return r.unread == 0 && claims_values(r); });
   if (places_all != ranked.end()) return *places_all;
   const Reading* most = &top;
   if (top.inputs.empty())
@@ -357,7 +357,8 @@ const Reading& reading_to_complete(const std::vector<Reading>& ranked) {
 }
 
 // The incomplete reading chosen, with the other ranked capabilities as alternatives.
-json::Value incomplete_record(const core::Pack& pack, const Reading& chosen, const std::vector<Reading>& ranked) {
+json::Value incomplete_record(const core::Pack& pack, const Reading& chosen,
+                              const std::vector<Reading>& ranked) {
   std::vector<std::string> others;
   for (std::size_t r = 0; r < ranked.size() && others.size() < kMaxAlternatives; ++r)
     if (ranked[r].key != chosen.key && std::find(others.begin(), others.end(), ranked[r].key) == others.end())

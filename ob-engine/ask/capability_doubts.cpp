@@ -94,7 +94,8 @@ bool names_a_value(const Binding& b, const std::string& w) {
     if (b.tokens[i].kind != TokenKind::Word || words::normalise_word(b.tokens[i].lower) != w) continue;
     for (std::size_t k = i + 1; k < b.tokens.size() && k <= i + kMaxNameWords; ++k) {
       const Token& next = b.tokens[k];
-      const bool colon = next.text == ":" && k + 1 < b.tokens.size() && starts_written_number(b.tokens, k + 1);
+      const bool colon =
+          next.text == ":" && k + 1 < b.tokens.size() && starts_written_number(b.tokens, k + 1);
       if (next.text == "=" || colon || starts_written_number(b.tokens, k)) return true;
       if (next.kind != TokenKind::Word || words::is_stop_word(next.lower)) break;
     }
@@ -106,7 +107,8 @@ bool names_a_value(const Binding& b, const std::string& w) {
 // theta): another capability that knows the words may be the one asked for.
 void keep_unknown_word(Binding& b, const std::string& word) {
   std::vector<std::string>& kept = b.reading.unknown_words;
-  if (!names_a_value(b, word) && std::find(kept.begin(), kept.end(), word) == kept.end()) kept.push_back(word);
+  if (!names_a_value(b, word) && std::find(kept.begin(), kept.end(), word) == kept.end())
+    kept.push_back(word);
 }
 
 void doubt_unknown_word(Binding& b, const std::string& word) {
