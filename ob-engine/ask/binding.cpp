@@ -7,6 +7,7 @@
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
 #include "ask/symbol_equations.h"
+#include "ask/written_cost_integrals.h"
 #include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
@@ -100,6 +101,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_labels(b);
   take_function_notation(b);
   take_written_state_equations(b);
+  take_written_cost_integrals(b);
   take_written_model_forms(b);
   take_formula_notation(b);
   take_written_limits(b);

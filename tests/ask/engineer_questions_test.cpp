@@ -309,9 +309,9 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // A model written in its standard form with numbers gives the inputs that take its numbers, and a
 // formula in the capability's symbols, a magnitude or norm between bars, a limit and a bound are
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
-// coefficients.
+// coefficients, and a cost integral's weights go to a page of weights only.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 19});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 21});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
