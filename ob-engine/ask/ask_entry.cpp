@@ -257,47 +257,117 @@ std::pair<std::size_t, std::size_t> name_cover(const core::Pack& pack, const std
 
 // A reading that lacks only inputs, of the capability the question names better than the complete
 // reading `s`, asks for what it lacks: "step response: num = [2], den = [1, 3, 2]" is the step
-// response without its time, never the DC gain.
+// response without its time, never the DC gain. One that places none of the values `s` places is
+// no reading of them ("the steady-state gain of G(s) = ..." gives no A, B, C of a state-space DC
+// gain, whatever the "state" of "steady-state").
 const Reading* named_incomplete_reading(const core::Pack& pack, std::span<const Token> tokens,
-                                        const std::vector<Reading>& ranked, const Reading& s) {
+                                        const std::vector<Reading>& ranked, const Reading& s,
+                                        const std::vector<std::string>& named) {
   const std::vector<std::string> asked_words = asked_phrase_words(tokens);
   const std::vector<std::string> pieces = label_word_pieces(asked_words);
   const WordSet asked(pieces.begin(), pieces.end());
   if (asked.empty()) return nullptr;
-  const std::pair<std::size_t, std::size_t> chosen = name_cover(pack, s.key, asked);
+  // The words that ask for the complete reading's own result name no capability the question does
+  // not name whole ("at what gains" of the breakaway points' gains is no root-locus gain at a test
+  // point; "root locus gain at a point: ..." is).
+  WordSet asked_of_others = asked;
+  if (const std::optional<std::vector<std::string>> result = target_meaning_words(pack, s))
+    for (const std::string& w : *result) asked_of_others.erase(w);
   for (const Reading& r : ranked) {
     if (r.key == s.key || !r.doubts.empty() || r.unread != 0 || r.needs.empty() ||
-        !(r.score * kAnswerFactor > s.score))
+        (r.inputs.empty() && !s.inputs.empty()) || !(r.score * kAnswerFactor > s.score))
       continue;
-    if (name_cover(pack, r.key, asked) > chosen) return &r;
+    const WordSet& words =
+        std::find(named.begin(), named.end(), r.key) != named.end() ? asked : asked_of_others;
+    if (name_cover(pack, r.key, words) > name_cover(pack, s.key, words)) return &r;
   }
   return nullptr;
+}
+
+bool doubts_word(const Reading& reading, const std::string& word) {
+  return std::find(reading.unknown_words.begin(), reading.unknown_words.end(), word) !=
+         reading.unknown_words.end();
+}
+
+// The reading reads more of the question than the page, which doubts words it writes: it leaves
+// no more values unplaced and lacks no more inputs, and doubts fewer words, each one the page
+// doubts too; or, where the page leaves values unplaced, it places them all, lacks nothing and
+// doubts no more words than the page. A reading that doubts other words the page knows reads
+// another part of the question ("rise time and BW" is the rise time's, doubting "BW"), and a
+// sibling the question does not tell from the page keeps that doubt.
+bool reads_more_than(const Reading& r, const Reading& page) {
+  if (r.key == page.key || r.unread > page.unread || r.needs.size() > page.needs.size()) return false;
+  // A sibling the question does not tell from the page stays doubted there ("peak settling time").
+  if (std::find(r.untold_siblings.begin(), r.untold_siblings.end(), page.key) != r.untold_siblings.end())
+    return false;
+  const auto page_doubts = [&](const std::string& w) { return doubts_word(page, w); };
+  const bool fewer = r.unknown_words.size() < page.unknown_words.size() &&
+                     std::all_of(r.unknown_words.begin(), r.unknown_words.end(), page_doubts);
+  const bool places_all = r.unread == 0 && r.needs.empty();
+  return fewer || (places_all && page.unread > 0 && r.unknown_words.size() <= page.unknown_words.size());
+}
+
+// The first reading that reads more of the question than the named page, which doubts words the
+// question writes: "c2d" names the zero-order hold, but "Tustin c2d: num = ..., den = ..., T =
+// 0.1" is the Tustin discretization's, "exact Ts" the exact settling time's, "eig(A - BK): A =
+// ..., B = ..., K = ..." the closed-loop poles under state feedback, and "poles for 10% overshoot
+// and a 2% settling time of 2 s" no settling time's.
+std::optional<std::size_t> reading_outreading(const Reading& page, const std::vector<Reading>& ranked) {
+  if (page.unknown_words.empty()) return std::nullopt;
+  for (std::size_t r = 0; r < ranked.size(); ++r)
+    if (reads_more_than(ranked[r], page)) return r;
+  return std::nullopt;
+}
+
+// The reading doubts no word of the question that `other` knows.
+bool doubts_only_words_of(const Reading& reading, const Reading& other) {
+  return std::all_of(reading.unknown_words.begin(), reading.unknown_words.end(),
+                     [&](const std::string& w) { return doubts_word(other, w); });
 }
 
 // Without a complete reading, the question asks for what it lacks on the capability that takes
 // its values as written: one that places them all without a doubt is the capability the question
 // names ("second-order step response: zeta = 0.4, wn = 10" lacks t; it is no peak time), and a
 // top reading that leaves a value unplaced has dropped it (the values of "z-plane pole to the
-// s-plane: z_re = ..." are no s-plane pole's) where another places them all.
+// s-plane: z_re = ..." are no s-plane pole's) where another places them all. Where none does, a
+// top reading that places none of the values gives way to the first within the answer factor of
+// its score that places the most ("the magnitude and phase at 4 rad/s" of "the prototype
+// wn^2/(s^2 + 2 zeta wn s + wn^2) with zeta = 0.2 and wn = 5 rad/s" are the second-order
+// frequency response's, not a Bode point's without num and den). A reading that still
+// lacks an input and doubts a word that a top reading placing values knows takes no values from it
+// ("the gain in dB" of a first-order lag with its gain and time constant is no PI pole placement's).
 const Reading& reading_to_complete(const std::vector<Reading>& ranked) {
-  const auto first = [&](bool without_doubt) {
-    const auto found = std::find_if(ranked.begin(), ranked.end(), [&](const Reading& r) {
-      return r.unread == 0 && !r.inputs.empty() && (!without_doubt || r.doubts.empty());
-    });
-    return found == ranked.end() ? nullptr : &*found;
+  const Reading& top = ranked.front();
+  const auto placed_without_doubt = std::find_if(ranked.begin(), ranked.end(), [](const Reading& r) {
+    return r.unread == 0 && !r.inputs.empty() && r.doubts.empty();
+  });
+  if (placed_without_doubt != ranked.end()) return *placed_without_doubt;
+  if (top.unread == 0) return top;
+  const auto claims_values = [&](const Reading& r) {
+    return !r.inputs.empty() && (r.needs.empty() || top.inputs.empty() || doubts_only_words_of(r, top));
   };
-  if (const Reading* named = first(true)) return *named;
-  if (const Reading* placing = ranked.front().unread > 0 ? first(false) : nullptr) return *placing;
-  return ranked.front();
+  const auto places_all = std::find_if(ranked.begin(), ranked.end(),
+                                       [&](const Reading& r) { return r.unread == 0 && claims_values(r); });
+  if (places_all != ranked.end()) return *places_all;
+  const Reading* most = &top;
+  if (top.inputs.empty())
+    for (const Reading& r : ranked)
+      if (r.unread < most->unread && !r.inputs.empty() && r.score * kAnswerFactor > top.score) most = &r;
+  return *most;
 }
 
-json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked) {
-  const Reading& chosen = reading_to_complete(ranked);
+// The incomplete reading chosen, with the other ranked capabilities as alternatives.
+json::Value incomplete_record(const core::Pack& pack, const Reading& chosen,
+                              const std::vector<Reading>& ranked) {
   std::vector<std::string> others;
   for (std::size_t r = 0; r < ranked.size() && others.size() < kMaxAlternatives; ++r)
     if (ranked[r].key != chosen.key && std::find(others.begin(), others.end(), ranked[r].key) == others.end())
       others.push_back(ranked[r].key);
   return answer_record(pack, chosen, "reader", alternative_entries(pack, others, ranked));
+}
+
+json::Value incomplete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked) {
+  return incomplete_record(pack, reading_to_complete(ranked), ranked);
 }
 
 json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& index,
@@ -334,6 +404,9 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
         std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
   }
   if (placing == pages.end()) return std::nullopt;
+  if (const std::optional<std::size_t> more = reading_outreading(*placing, readings))
+    return readings[*more].complete() ? complete_reading_result(pack, readings, *more)
+                                      : incomplete_record(pack, readings[*more], readings);
   // A name written inside a longer name of another capability ("Gramian of controllability") is
   // outweighed: a complete reading of that capability at half again the named page's score reads
   // the words the named page doubts.
@@ -439,8 +512,8 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   if (std::optional<json::Value> page = named_page(pack, readings, named)) return std::move(*page);
   for (std::size_t r = 0; r < readings.size(); ++r) {
     if (!readings[r].complete()) continue;
-    if (const Reading* named = named_incomplete_reading(pack, tokens, readings, readings[r]))
-      return answer_record(pack, *named, "reader",
+    if (const Reading* lacking = named_incomplete_reading(pack, tokens, readings, readings[r], named))
+      return answer_record(pack, *lacking, "reader",
                            alternative_entries(pack, std::vector{readings[r].key}, readings));
     return complete_reading_result(pack, readings, r);
   }

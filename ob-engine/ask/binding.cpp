@@ -5,8 +5,9 @@
 
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
+#include "ask/named_capabilities.h"
 #include "ask/symbol_equations.h"
-#include "ask/written_costs.h"
+#include "ask/written_cost_integrals.h"
 #include "ask/written_descriptors.h"
 #include "ask/written_formula_notation.h"
 #include "ask/written_keywords.h"
@@ -69,6 +70,8 @@ void collect_inputs(Binding& b) {
 void take_written_keywords(Binding& b) {
   for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens))
     for (std::size_t i = first; i < last; ++i) b.used[i] = true;
+  // Any capability's, written after "not" or "rather than", is what the question does not ask for.
+  for (const auto& [first, last] : negated_symbol_names(b.pack, b.tokens)) b.take(first, last);
 }
 
 // A problem number, a loop tag, a count of poles or an order is no value and no word asked about.
@@ -101,6 +104,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_labels(b);
   take_function_notation(b);
   take_written_state_equations(b);
+  take_written_cost_integrals(b);
   take_written_model_forms(b);
   take_formula_notation(b);
   take_written_limits(b);
@@ -109,7 +113,6 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   bind_complex_points(b);
   bind_written_ratios(b);
   bind_written_test_input(b);
-  bind_written_costs(b);
   if (tokens.size() > 2) bind_named_values(b);
   place_written_state_equations(b);
   read_written_lists(b);

@@ -60,6 +60,7 @@ struct Binding {
   std::vector<WrittenPolynomial> polynomials;  // written in s or z beside the values
   Reading reading;
   bool pair_placed = false;  // a conjugate pole pair written as a number, on its parts
+  bool cost_placed = false;  // a quadratic cost's weights written as its integral, on q and r
 
   void bind(const std::string& symbol, core::InputValue value) {
     bound.insert_or_assign(symbol, std::move(value));
@@ -140,6 +141,9 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
 // A conjugate pole pair placed on this capability's parts, where the sibling takes the parts of no
 // complex number: the values tell the two apart.
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
+// A cost's weights are placed, and the sibling takes no weights: "J = ∫(4x² + 2u²) dt" tells the
+// LQR from the Kalman filter, whose q and r are noise variances.
+bool sibling_lacks_placed_weights(const Binding& b, const core::ProcedureSpec& sibling);
 
 // The steps, in the order bind_question runs them.
 // Binds the whole-number inputs written by position: an ordinal before the input's name

@@ -74,6 +74,48 @@ std::string unknown_word_doubt(std::string_view word) {
   return fill("the question asks about '{}', which this capability does not mention", {word});
 }
 
+// The word names a value written after it ("a bandwidth of 5 rad/s"), not what is asked.
+bool names_a_written_value(const Binding& b, const std::string& w) {
+  for (std::size_t i = 0; i + 1 < b.tokens.size(); ++i) {
+    if (b.tokens[i].kind != TokenKind::Word || words::normalise_word(b.tokens[i].lower) != w) continue;
+    std::size_t next = i + 1;
+    if (b.tokens[next].lower == "of" || b.tokens[next].lower == "is") ++next;
+    if (next < b.tokens.size() && starts_written_number(b.tokens, next)) return true;
+  }
+  return false;
+}
+
+// The word is written in a value's name, which may go on for two more words that are no stop
+// words ("theta = 1", "wn: 4", "resonant frequency 7", "sampling frequency 1"); a colon before
+// the values ("exact Ts from the true response: zeta = ...") ends no value's name.
+bool names_a_value(const Binding& b, const std::string& w) {
+  constexpr std::size_t kMaxNameWords = 3;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    if (b.tokens[i].kind != TokenKind::Word || words::normalise_word(b.tokens[i].lower) != w) continue;
+    for (std::size_t k = i + 1; k < b.tokens.size() && k <= i + kMaxNameWords; ++k) {
+      const Token& next = b.tokens[k];
+      const bool colon =
+          next.text == ":" && k + 1 < b.tokens.size() && starts_written_number(b.tokens, k + 1);
+      if (next.text == "=" || colon || starts_written_number(b.tokens, k)) return true;
+      if (next.kind != TokenKind::Word || words::is_stop_word(next.lower)) break;
+    }
+  }
+  return names_a_written_value(b, w);
+}
+
+// Kept with the reading, unless it names a value ("theta = 1" beside a capability without a
+// theta): another capability that knows the words may be the one asked for.
+void keep_unknown_word(Binding& b, const std::string& word) {
+  std::vector<std::string>& kept = b.reading.unknown_words;
+  if (!names_a_value(b, word) && std::find(kept.begin(), kept.end(), word) == kept.end())
+    kept.push_back(word);
+}
+
+void doubt_unknown_word(Binding& b, const std::string& word) {
+  b.doubt(unknown_word_doubt(word));
+  keep_unknown_word(b, word);
+}
+
 bool is_manner_word(std::string_view word) {
   constexpr std::array<std::string_view, 10> kMannerWords = {
       "method", "rule", "technique", "approach",      "procedure",
@@ -95,7 +137,7 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
     const std::string w = words::normalise_word(token.lower);
     const std::vector<std::string> shortened = spelled_out(w);
     if (unknown(w) && std::any_of(shortened.begin(), shortened.end(), unknown)) {
-      b.doubt(unknown_word_doubt(w));
+      doubt_unknown_word(b, w);
       return true;
     }
   }
@@ -217,7 +259,9 @@ bool unknown_piece(const Binding& b, const search::CapabilityEntry& entry, const
           }));
 }
 
-void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
+// The first word or mark of the asked span the capability does not know is doubted (unless the
+// question is doubted already); the later unknown words are only kept with the reading.
+void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry, bool doubted) {
   const auto [start, end] = find_intent_span(b.tokens, b.used);
   for (std::size_t i = start; i < end; ++i) {
     const Token& token = b.tokens[i];
@@ -226,8 +270,9 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
     // "w/" (with).
     if (b.used[i] || (i > 0 && writes_with(b.tokens, i - 1))) continue;
     if (is_operator_mark(token)) {
-      b.doubt(unknown_word_doubt(token.text));
-      return;
+      if (!doubted) b.doubt(unknown_word_doubt(token.text));
+      doubted = true;
+      continue;
     }
     if (token.kind != TokenKind::Word) continue;
     // The word that opens the question ("write", "apply", "convert") or its asked sentence
@@ -245,8 +290,10 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry) {
       if (words::is_stop_word(w) || is_boundary_word(w) || is_asking_verb(w) || text::code_point_count(w) < 2)
         continue;
       if (unknown_piece(b, entry, w, capitals)) {
-        b.doubt(unknown_word_doubt(w));
-        return;
+        if (!doubted) b.doubt(unknown_word_doubt(w));
+        doubted = true;
+        keep_unknown_word(b, w);
+        break;
       }
     }
   }
@@ -411,21 +458,10 @@ std::optional<std::string> doubt_sibling_head_word(Binding& b, const search::Cap
   for (const std::string& w : theirs)
     if (std::find(head.begin(), head.end(), w) != head.end() && written.contains(w) &&
         !capability_has_term(entry, w)) {
-      b.doubt(unknown_word_doubt(w));
+      doubt_unknown_word(b, w);
       return w;
     }
   return std::nullopt;
-}
-
-// The word names a value written after it ("a bandwidth of 5 rad/s"), not what is asked.
-bool names_a_written_value(const Binding& b, const std::string& w) {
-  for (std::size_t i = 0; i + 1 < b.tokens.size(); ++i) {
-    if (b.tokens[i].kind != TokenKind::Word || words::normalise_word(b.tokens[i].lower) != w) continue;
-    std::size_t next = i + 1;
-    if (b.tokens[next].lower == "of" || b.tokens[next].lower == "is") ++next;
-    if (next < b.tokens.size() && starts_written_number(b.tokens, next)) return true;
-  }
-  return false;
 }
 
 // The word is one of the words of an input the question gives a value to.
@@ -467,8 +503,9 @@ void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
 
 void check_capability_words(Binding& b) {
   const search::CapabilityEntry* entry = own_entry(b);
-  if (entry == nullptr || acronym_doubt(b, *entry)) return;
-  asked_span_doubt(b, *entry);
+  if (entry == nullptr) return;
+  const bool acronym = acronym_doubt(b, *entry);
+  asked_span_doubt(b, *entry, acronym);
 }
 
 void check_sibling_capabilities(Binding& b) {
@@ -501,11 +538,11 @@ void check_sibling_capabilities(Binding& b) {
         doubted = true;
         if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
       }
-    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
-                      writes_keyword_lacked(b, *sibling) ||
-                      writes_own_result(b, *sibling, outside_theirs.second) ||
-                      names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
-                      holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
+    const bool said =
+        (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
+        writes_own_result(b, *sibling, outside_theirs.second) || names_input_sibling_lacks(b, *sibling) ||
+        sibling_lacks_placed_pair(b, *sibling) || sibling_lacks_placed_weights(b, *sibling) ||
+        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

@@ -50,15 +50,35 @@ std::size_t piece_count(std::span<const Token> tokens, std::size_t first, std::s
   return word_pieces(tokens.subspan(first, last - first)).size();
 }
 
-// The most word pieces of a name of the capability the question writes whole.
+// The most word pieces of a name of the capability the question writes whole, other than one it
+// negates.
 std::size_t longest_name_written(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
   std::size_t longest = 0;
   for (const auto& [first, last] : written_texts(capability_names(procedure), tokens))
-    if (!names_a_value_after(tokens, last)) longest = std::max(longest, piece_count(tokens, first, last));
+    if (!names_a_value_after(tokens, last) && !written_after_negation(tokens, first))
+      longest = std::max(longest, piece_count(tokens, first, last));
   return longest;
 }
 
 }  // namespace
+
+bool written_after_negation(std::span<const Token> tokens, std::size_t first) {
+  std::size_t i = first;
+  if (i > 0 && (tokens[i - 1].lower == "the" || tokens[i - 1].lower == "a" || tokens[i - 1].lower == "an"))
+    --i;
+  if (i >= 1 && tokens[i - 1].lower == "not") return true;
+  return i >= 2 && ((tokens[i - 2].lower == "rather" && tokens[i - 1].lower == "than") ||
+                    (tokens[i - 2].lower == "instead" && tokens[i - 1].lower == "of"));
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> negated_symbol_names(const core::Pack& pack,
+                                                                      std::span<const Token> tokens) {
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const auto& span : written_symbol_keywords(procedure, tokens))
+      if (written_after_negation(tokens, span.first)) spans.push_back(span);
+  return spans;
+}
 
 std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const Token> tokens) {
   std::vector<std::string> keys;

@@ -3,8 +3,10 @@
 // documented questions ("peak time", "SIMC PI tuning", "Routh-Hurwitz") or one of their keywords
 // ("ZOH equivalent", "LQR gain").
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/pack.h"
@@ -17,6 +19,15 @@ namespace ob::ask {
 // it are all named, and none when the question writes no name. A name written as a value's name
 // ("Ts = 2", "Mr 1.2") names no capability.
 std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const words::Token> tokens);
+
+// Whether the text starting at `first` is written after "not", "rather than" or "instead of" (with
+// "the" or "a" between): the question names what it does not ask for ("Not the 4/(ζωn) estimate").
+bool written_after_negation(std::span<const words::Token> tokens, std::size_t first);
+
+// The token ranges [first, last) of capabilities' keywords written as symbols ("4/(ζωn)") after a
+// negation: notation for what is not asked, no value.
+std::vector<std::pair<std::size_t, std::size_t>> negated_symbol_names(const core::Pack& pack,
+                                                                      std::span<const words::Token> tokens);
 
 // The tokens with a capability's key written as one word ("ctrb_gramian", "ctrl_ctrb_gramian")
 // read as the words of the key without the model's prefix ("ctrb", "gramian").

@@ -32,6 +32,9 @@ struct Reading {
   // Siblings from which the question tells this capability: it writes a word of this
   // capability's name that theirs lacks ("exact" of the exact settling time).
   std::vector<std::string> told_siblings;
+  // Words of the question this capability does not mention, each doubted ("tustin" asked of the
+  // zero-order hold).
+  std::vector<std::string> unknown_words;
 
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
 };

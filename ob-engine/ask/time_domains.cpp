@@ -41,14 +41,25 @@ bool is_argument(std::span<const Token> tokens, std::size_t i) {
          token_text_is(tokens, i + 1, ")");
 }
 
+// The variable at `i` is given a value as a function's argument ("G(z=1)", "H(s = 0)").
+bool is_argument_given(std::span<const Token> tokens, std::size_t i) {
+  return i >= 2 && token_text_is(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
+         tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text.size() <= 2 &&
+         token_text_is(tokens, i + 1, "=");
+}
+
 // The variable at `i` is a function's argument, raised to a power ("z^-1"), or the variable
-// polynomial coefficients are written in ("numerator in s", "highest power of s first").
+// polynomial coefficients are written in ("numerator in s", "highest power of s first", "num z =
+// [1, 0.5]").
 bool writes_variable(std::span<const Token> tokens, std::size_t i, std::string_view variable) {
   if (tokens[i].lower != variable) return false;
   const bool ends_phrase = i + 1 == tokens.size() || tokens[i + 1].kind != TokenKind::Word;
   const bool in = i >= 1 && tokens[i - 1].lower == "in" && ends_phrase;
   const bool power_of = i >= 2 && tokens[i - 1].lower == "of" && tokens[i - 2].lower == "power";
-  return is_argument(tokens, i) || token_text_is(tokens, i + 1, "^") || in || power_of;
+  const bool after_polynomial =
+      i >= 1 && ends_phrase && (tokens[i - 1].lower == "num" || tokens[i - 1].lower == "den");
+  return is_argument(tokens, i) || is_argument_given(tokens, i) || token_text_is(tokens, i + 1, "^") || in ||
+         power_of || after_polynomial;
 }
 
 struct DomainWords {

@@ -309,9 +309,9 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // A model written in its standard form with numbers gives the inputs that take its numbers, and a
 // formula in the capability's symbols, a magnitude or norm between bars, a limit and a bound are
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
-// coefficients.
+// coefficients, and a cost integral's weights go to a page of weights only.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 31});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 32});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
@@ -359,6 +359,46 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
 // arrow ("-> zeta") is the one asked for.
 TEST(EngineerQuestions, QuestionsNamingTheirCapabilityAskForItsResult) {
   expect_table_read_as_decided("result_named_questions.tsv", {0.05, 0.05, 0.5, true, 17, true});
+}
+
+// A family word or a neighbour's keyword written beside the words that name the capability ("Tustin
+// c2d", "exact Ts", "eig(A - BK)", "steady-state gain of G(s)", "Nyquist criterion ... unity negative
+// feedback") opens the capability those words name; the neighbour's own questions stay on its
+// page, and a name written after "not" names none ("not the 4/(ζωn) estimate"). The questions with
+// "not" or "without", and those with a word or a value no page reads ("eig", "G(z=1)", "-1
+// encircled", "wn, zeta"), are doubted there.
+TEST(EngineerQuestions, SpecificWordsOpenTheirCapabilityBesideFamilyWords) {
+  expect_table_read_as_decided("named_method_questions.tsv", {0.4, 0.4, 0.2, true, 15});
+}
+
+// Without a complete reading, a question whose top reading leaves values unplaced opens the
+// capability that places more of them, never one that doubts a word the top reading knows while it
+// still lacks an input, nor one far behind: each is asked or answered there, never elsewhere.
+TEST(EngineerQuestions, WithoutACompleteReadingThePagePlacingMoreValuesOpens) {
+  const struct {
+    const char* question;
+    const char* capability;
+  } cases[] = {
+      {"For the prototype ωn^2/(s^2 + 2ζωn s + ωn^2) with ζ = 0.3 and ωn = 2 rad/s, what are the "
+       "magnitude and phase at 1 rad/s?",
+       "ctrl_second_order_freq"},
+      {"For a first-order lag with gain 2 and time constant 0.5 s, what are the gain in dB and the phase "
+       "at 4 rad/s?",
+       "ctrl_first_order_freq"},
+      {"Compute Wc = integral from 0 to infinity of e^{At} B B' e^{A't} dt for A = [-2 0; 0 -3], B = [1; 2].",
+       "ctrl_ctrb_gramian"},
+      {"Is the unity-feedback loop stable when a PI controller with Kp = 3 and Ki = 2 drives the plant num = "
+       "[1], den = [1 3]? Give the closed-loop poles.",
+       "ctrl_pid_closed_loop"},
+      {"Find the exact time after which the step response of a second-order system with ζ = 0.5 and ωn = 2 "
+       "rad/s stays within 2% of its final value, rather than the 4/(ζωn) estimate.",
+       "ctrl_true_settling_time"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+  }
 }
 
 // A table written blind, every value written: a question answered is answered by the capability

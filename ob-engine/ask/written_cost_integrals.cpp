@@ -1,0 +1,124 @@
+#include "ask/written_cost_integrals.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ask/binding_state.h"
+#include "core/request_inputs.h"
+#include "forms/question_values.h"
+#include "json/json_value.h"
+
+namespace ob::ask {
+namespace cost_integral_reading {
+namespace {
+
+using words::Token;
+using words::TokenKind;
+
+bool is_text(std::span<const Token> tokens, std::size_t p, std::string_view text) {
+  return p < tokens.size() && tokens[p].text == text;
+}
+
+// The signal squared at `p` ("x²", "u^2"), and where it ends.
+std::optional<std::pair<char, std::size_t>> squared_signal_at(std::span<const Token> tokens, std::size_t p) {
+  if (p >= tokens.size() || tokens[p].kind != TokenKind::Word) return std::nullopt;
+  const std::string& word = tokens[p].lower;
+  if (word == "x²" || word == "u²") return std::pair{word.front(), p + 1};
+  const bool power = (word == "x" || word == "u") && is_text(tokens, p + 1, "^") && p + 2 < tokens.size() &&
+                     tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].text == "2";
+  if (power) return std::pair{word.front(), p + 3};
+  return std::nullopt;
+}
+
+struct WrittenCost {
+  std::size_t start;
+  std::size_t end;
+  std::optional<json::Value> state_weight;  // nothing where a symbol is written for it
+  std::optional<json::Value> input_weight;
+};
+
+// One weighted term at `p`: a number, a one-letter symbol or nothing (1) before the squared signal.
+bool read_term(std::span<const Token> tokens, std::size_t& p, WrittenCost& cost, bool& seen_x, bool& seen_u) {
+  std::optional<json::Value> weight = json::Value::number(std::int64_t{1});
+  if (p < tokens.size() && tokens[p].kind == TokenKind::Number && !tokens[p].text.starts_with('-')) {
+    weight = forms::list_entry_json(tokens[p].text, tokens[p].value);
+    ++p;
+  } else if (p < tokens.size() && tokens[p].kind == TokenKind::Word && tokens[p].lower.size() == 1 &&
+             squared_signal_at(tokens, p + 1)) {
+    weight = std::nullopt;
+    ++p;
+  }
+  const auto signal = squared_signal_at(tokens, p);
+  if (!signal) return false;
+  bool& seen = signal->first == 'x' ? seen_x : seen_u;
+  if (seen) return false;
+  seen = true;
+  (signal->first == 'x' ? cost.state_weight : cost.input_weight) = weight;
+  p = signal->second;
+  return true;
+}
+
+// The cost written from the integral sign at `i`: its weighted squares of x and u, in brackets or
+// not, and "dt" after them.
+std::optional<WrittenCost> cost_at(std::span<const Token> tokens, std::size_t i) {
+  if (!is_text(tokens, i, "∫")) return std::nullopt;
+  WrittenCost cost{i, i, std::nullopt, std::nullopt};
+  std::size_t p = i + 1;
+  const bool bracketed = is_text(tokens, p, "(");
+  if (bracketed) ++p;
+  bool seen_x = false;
+  bool seen_u = false;
+  do {
+    if (!read_term(tokens, p, cost, seen_x, seen_u)) return std::nullopt;
+  } while (is_text(tokens, p, "+") && ++p);
+  if (!seen_x || !seen_u || (bracketed && !is_text(tokens, p++, ")"))) return std::nullopt;
+  if (p < tokens.size() && tokens[p].lower == "dt") ++p;
+  cost.end = p;
+  return cost;
+}
+
+// The capability's input of that symbol, when its meaning calls it a weight.
+bool takes_weight(const core::ProcedureSpec& procedure, std::string_view symbol) {
+  for (const core::InputSpec& input : procedure.inputs)
+    if (input.symbol == symbol) return input.meaning.find("weight") != std::string::npos;
+  return false;
+}
+
+void bind_weight(Binding& b, const std::string& symbol, const std::optional<json::Value>& weight) {
+  if (weight && !b.bound.contains(symbol)) {
+    b.bind(symbol, core::json_to_input_value(*weight));
+    b.cost_placed = true;
+  }
+}
+
+bool takes_weights(const core::ProcedureSpec& procedure) {
+  return takes_weight(procedure, "q") && takes_weight(procedure, "r");
+}
+
+}  // namespace
+
+void take_costs(Binding& b) {
+  if (!takes_weights(b.procedure)) return;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    const std::optional<WrittenCost> cost = cost_at(b.tokens, i);
+    if (!cost) continue;
+    b.take(cost->start, cost->end);
+    bind_weight(b, "q", cost->state_weight);
+    bind_weight(b, "r", cost->input_weight);
+  }
+}
+
+}  // namespace cost_integral_reading
+
+void take_written_cost_integrals(Binding& b) {
+  cost_integral_reading::take_costs(b);
+}
+
+bool sibling_lacks_placed_weights(const Binding& b, const core::ProcedureSpec& sibling) {
+  return b.cost_placed && !cost_integral_reading::takes_weights(sibling);
+}
+
+}  // namespace ob::ask
