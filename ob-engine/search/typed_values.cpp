@@ -28,9 +28,9 @@ const TypedKind kTransferFunction{std::regex(R"([GHLP]\(s\)|/\([^)]*s(\^[2-9]|\(
 // Powers of s or z outside a ratio: a polynomial on its own.
 const TypedKind kSPolynomial{std::regex(R"(^[^/]*s\^[0-9][^/]*$)", kSyntax), {"polynomial"}};
 const TypedKind kZPolynomial{std::regex(R"(^[^/]*z\^[0-9][^/]*$)", kSyntax), {"discrete", "polynomial"}};
-// "x[k+1]", "x(k+1)", "x_{k+1}": a sequence a step ahead.
-const TypedKind kDiscreteStateEquation{std::regex(R"([A-Za-z](\[k\+1\]|\(k\+1\)|_\{?k\+1))", kSyntax),
-                                       {"discrete"}};
+// "x[k+1]", "x(k+1)", "x_{k+1}", "x[n+1]", "x(t+1)": a sequence a step ahead.
+const TypedKind kDiscreteStateEquation{
+    std::regex(R"([A-Za-z](\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1))", kSyntax), {"discrete"}};
 // "xdot = Ax + Bu" with matrices, "xdot = a x + b u" with scalars.
 const TypedKind kMatrixStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[A-Z] ?x)", kSyntax), {"state"}};
 const TypedKind kScalarStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u)", kSyntax),

@@ -22,7 +22,8 @@ you your our i me my they their he she his her them so such each any all some ab
 over under between through during out up down off not no only also very just please evaluate
 obtain get whats what's let suppose assume consider value result answer""".split())
 assert len(STOP) == 110
-WORD = r"[A-Za-z_](?:[A-Za-z0-9_]|[-'](?=[A-Za-z]))*"
+# Letters of any script, as the engine's words take them ("Padé" of a keyword is one word).
+WORD = r"[^\W\d](?:\w|[-'](?=[^\W\d]))*"
 MANNER = {"method", "methods", "technique", "techniques", "approach", "approaches"}
 ORDINALS = {"1st": "first", "2nd": "second", "3rd": "third"}
 GREEK = {"alpha", "sigma", "theta", "omega", "gamma", "delta", "lambda"}
@@ -538,7 +539,7 @@ TYPED = [(r"[A-Za-z]\((j[0-9.]+|[-+]?[0-9.]+[-+][0-9.]*j|[0-9.]+j)\)", ["transfe
          (r"[GHLP]\(s\)|/\([^)]*s(\^[2-9]|\()", ["transfer", "function"]),
          (r"^[^/]*s\^[0-9][^/]*$", ["polynomial"]),
          (r"^[^/]*z\^[0-9][^/]*$", ["discrete", "polynomial"]),
-         (r"[A-Za-z](\[k\+1\]|\(k\+1\)|_\{?k\+1)", ["discrete"]),
+         (r"[A-Za-z](\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1)", ["discrete"]),
          (r"(xdot|x'|dx/dt)=[^=]*[A-Z] ?x", ["state"]),
          (r"(xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u", ["scalar", "first", "order"])]
 

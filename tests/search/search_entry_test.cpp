@@ -377,6 +377,21 @@ TEST(SearchEntry, ReadsWhatAQueryGivesAndAsks) {
   EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 2) << misses;
 }
 
+// A state equation typed in samples ("x[n+1] = A x[n]", "x(t+1) = A x(t)") says the query is about a
+// discrete-time system: the discrete Lyapunov page ranks above its continuous twin. The table was
+// decided before the search read the notation; five rows still rank a continuous or scalar page
+// first (the scalar LQR's keyword "LQR for xdot = a x + b u" matches "LQR for x[k+1] = A x[k] + B
+// u[k]" letter for letter, and "stable?" beside the notation finds the continuous Lyapunov page):
+// no row may fall further.
+TEST(SearchEntry, ReadsAStateEquationInSamplesAsDiscreteTime) {
+  const std::string misses =
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/discrete_notation_queries.tsv");
+  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 5) << misses;
+  for (const char* query :
+       {"x(k+1) = A x(k) lyapunov", "x[n+1] = A x[n] lyapunov equation", "x(t+1) = A x(t) lyapunov"})
+    EXPECT_EQ(leading_keys(query, 1), std::vector<std::string>{"ctrl_discrete_lyapunov"}) << query;
+}
+
 // The s of a transfer function or polynomial typed beside the words that ask is its variable, no
 // word: "product of 2/(s+1) and (s+3)/(s^2+4s)" is the series connection, not every page that
 // writes a formula in s. The table was decided before the search read the variable so.
