@@ -201,7 +201,10 @@ bool names_percentage(std::string_view word) {
 // capability's inputs ("sampling frequency 20" is no prewarping frequency). A quantity of the same
 // symbol is the input's own.
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input) {
-  const std::vector<std::string> pieces = name_pieces_before(b, start, false);
+  // "damped natural frequency: 4" and "damped natural frequency=4" name the number as the words
+  // right before it do.
+  const bool marked = start > 0 && (b.tokens[start - 1].text == ":" || b.tokens[start - 1].text == "=");
+  const std::vector<std::string> pieces = name_pieces_before(b, marked ? start - 1 : start, false);
   if (named_as_the_same_symbol(b.pack, pieces, input)) return false;
   const WordSet own = input_words(input);
   std::size_t named = 0;
