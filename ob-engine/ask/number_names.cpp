@@ -205,8 +205,11 @@ bool named_as_another_quantity(const Binding& b, std::size_t start, const core::
   // right before it do.
   const bool marked = start > 0 && (b.tokens[start - 1].text == ":" || b.tokens[start - 1].text == "=");
   const std::vector<std::string> pieces = name_pieces_before(b, marked ? start - 1 : start, false);
-  if (named_as_the_same_symbol(b.pack, pieces, input)) return false;
   const WordSet own = input_words(input);
+  // Another capability's name for the symbol is the input's own only when it ends in a word of
+  // the input's: "time constant" is no sampling period T, though a reaction curve's T is one.
+  if (!pieces.empty() && own.contains(pieces.back()) && named_as_the_same_symbol(b.pack, pieces, input))
+    return false;
   std::size_t named = 0;
   while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;
   // "percent overshoot of 30" writes the input's unit with its name, as "30 %" would.
