@@ -225,6 +225,9 @@ bool named_as_another_quantity(const Binding& b, std::size_t start, const core::
            input_words(other).contains(qualifier);
   };
   if (named > 0 && !own.contains(qualifier)) {
+    // A word that is another input's symbol says whose quantity it is ("controller gain" is no
+    // plant gain).
+    if (b.index.input_symbols.contains(qualifier)) return true;
     if (std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                     [&](const core::InputSpec& other) { return names_other(other, false); }))
       return true;

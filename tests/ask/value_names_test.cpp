@@ -239,6 +239,8 @@ TEST(ValueNames, AValueNamedAsAnotherQuantityInManyWordsIsNoInputsValue) {
        "the words before 2 describe a result, not L"},
       {"Discrete pole for the s pole with real part is -0.5, s_im 3 and time constant 0.5 s", "NEEDS_INPUT",
        "ctrl_s_to_z_pole", R"({"s_re":-0.5,"s_im":3.0})", "the words before 0.5 describe a result, not T"},
+      {"controller gain=10, time constant 2 s. First-order step response at t = 1 s?", "NEEDS_INPUT",
+       "ctrl_first_order_step", R"({"tau":"2 s","t":"1 s"})", "the words before 10 describe a result, not K"},
       // The input's own name after ":" or "=" still gives it its value.
       {"Bandwidth of the second-order system: damping ratio: 0.5; natural frequency=4 rad/s.", "SOLVED",
        "ctrl_bandwidth_second", R"({"zeta":0.5,"wn":"4 rad/s"})", ""},
