@@ -926,8 +926,10 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   }
   if (input == nullptr && equals) {
     input = input_with_word(b, t[i].lower);
-    // "settling time = 8 s" names a result of the capability, not its time constant.
-    if (input != nullptr && ends_a_result_name(b, i, *input)) {
+    // "settling time = 8 s" names a result of the capability, not its time constant, and
+    // "damped natural frequency = 4" another quantity, not the natural frequency.
+    if (input != nullptr &&
+        (ends_a_result_name(b, i, *input) || named_as_another_quantity(b, i + 1, *input))) {
       b.doubt(
           fill("the words before {} describe a result, not {}", {written_text(t, v, v + 1), input->symbol}));
       leave_unread(b, v, starts_written_number(t, v) ? read_written_number(t, v).end : v + 1);

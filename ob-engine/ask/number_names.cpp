@@ -201,9 +201,15 @@ bool names_percentage(std::string_view word) {
 // capability's inputs ("sampling frequency 20" is no prewarping frequency). A quantity of the same
 // symbol is the input's own.
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input) {
-  const std::vector<std::string> pieces = name_pieces_before(b, start, false);
-  if (named_as_the_same_symbol(b.pack, pieces, input)) return false;
+  // "damped natural frequency: 4" and "damped natural frequency=4" name the number as the words
+  // right before it do.
+  const bool marked = start > 0 && (b.tokens[start - 1].text == ":" || b.tokens[start - 1].text == "=");
+  const std::vector<std::string> pieces = name_pieces_before(b, marked ? start - 1 : start, false);
   const WordSet own = input_words(input);
+  // Another capability's name for the symbol is the input's own only when it ends in a word of
+  // the input's: "time constant" is no sampling period T, though a reaction curve's T is one.
+  if (!pieces.empty() && own.contains(pieces.back()) && named_as_the_same_symbol(b.pack, pieces, input))
+    return false;
   std::size_t named = 0;
   while (named < pieces.size() && own.contains(pieces[pieces.size() - 1 - named])) ++named;
   // "percent overshoot of 30" writes the input's unit with its name, as "30 %" would.
@@ -219,6 +225,9 @@ bool named_as_another_quantity(const Binding& b, std::size_t start, const core::
            input_words(other).contains(qualifier);
   };
   if (named > 0 && !own.contains(qualifier)) {
+    // A word that is another input's symbol says whose quantity it is ("controller gain" is no
+    // plant gain).
+    if (b.index.input_symbols.contains(qualifier)) return true;
     if (std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                     [&](const core::InputSpec& other) { return names_other(other, false); }))
       return true;

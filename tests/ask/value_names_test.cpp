@@ -216,6 +216,39 @@ TEST(ValueNames, RatesAreNoPeriodsAndNamedFrequenciesNoEvaluationFrequency) {
   });
 }
 
+// A number named as another quantity in many words, after ":", "=" or "is", is no value of the
+// input whose word ends that name ("damped natural frequency" of a natural frequency, "plant gain"
+// of a proportional gain), nor is a time constant a sampling period, though another capability's
+// T is a time constant.
+TEST(ValueNames, AValueNamedAsAnotherQuantityInManyWordsIsNoInputsValue) {
+  expect_cases({
+      {"Bandwidth of the second-order system: damping ratio: 0.5; damped natural frequency=4 rad/s.",
+       "NEEDS_INPUT", "ctrl_bandwidth_second", R"({"zeta":0.5})",
+       "the words before 4 describe a result, not wn"},
+      {"Given maximum phase lead 20 deg; natural frequency is 5, lead design.", "NEEDS_INPUT",
+       "ctrl_lead_design", R"({"phi_max_deg":"20 deg"})", "the words before 5 describe a result, not w_m"},
+      {"Given plant gain=1, integral time is 1 seconds, Td is 0.5 s, standard to parallel PID.",
+       "NEEDS_INPUT", "ctrl_pid_standard_to_parallel", R"({"Ti":"1 s","Td":"0.5 s"})",
+       "the words before 1 describe a result, not Kp"},
+      {"First-order lag gain and phase: DC gain = 2 and tau is 0.5 s and corner frequency = 10 rad/s.",
+       "NEEDS_INPUT", "ctrl_first_order_freq", R"({"K":2.0,"tau":"0.5 s"})",
+       "the words before 10 describe a result, not w"},
+      {"Given K = 2, time constant=20 s and time constant: 2 seconds, pID ziegler-Nichols reaction curve "
+       "tuning.",
+       "NEEDS_INPUT", "ctrl_zn_reaction", R"({"K":2.0,"T":"20 s","controller":"PID"})",
+       "the words before 2 describe a result, not L"},
+      {"Discrete pole for the s pole with real part is -0.5, s_im 3 and time constant 0.5 s", "NEEDS_INPUT",
+       "ctrl_s_to_z_pole", R"({"s_re":-0.5,"s_im":3.0})", "the words before 0.5 describe a result, not T"},
+      {"controller gain=10, time constant 2 s. First-order step response at t = 1 s?", "NEEDS_INPUT",
+       "ctrl_first_order_step", R"({"tau":"2 s","t":"1 s"})", "the words before 10 describe a result, not K"},
+      // The input's own name after ":" or "=" still gives it its value.
+      {"Bandwidth of the second-order system: damping ratio: 0.5; natural frequency=4 rad/s.", "SOLVED",
+       "ctrl_bandwidth_second", R"({"zeta":0.5,"wn":"4 rad/s"})", ""},
+      {"Ziegler-Nichols reaction curve PID: K = 2, time constant: 20 s, dead time: 2 s", "SOLVED",
+       "ctrl_zn_reaction", R"({"K":2.0,"L":"2 s","T":"20 s","controller":"PID"})", ""},
+  });
+}
+
 // The same on every capability's documented question: a rate written for its period or a frequency
 // the model names written for its frequency leaves the question on the capability, unanswered,
 // without that input.
