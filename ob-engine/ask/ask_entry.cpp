@@ -429,7 +429,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     read_in_named_domain(index, pack, tokens, domain, readings);
     named = named_in_domain(pack, domain, std::move(named));
   }
-  doubt_untold_inverse_twins(pack, readings);
+  doubt_untold_inverse_twins(pack, named, readings);
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {

@@ -54,14 +54,19 @@ bool places_every_value(const Reading& reading) {
 
 }  // namespace
 
-void doubt_untold_inverse_twins(const core::Pack& pack, std::vector<Reading>& readings) {
+void doubt_untold_inverse_twins(const core::Pack& pack, const std::vector<std::string>& named,
+                                std::vector<Reading>& readings) {
+  const auto is_named = [&](const std::string& key) {
+    return std::find(named.begin(), named.end(), key) != named.end();
+  };
   std::vector<std::pair<std::size_t, std::string>> untold;  // a reading and its twin's key
   for (std::size_t i = 0; i < readings.size(); ++i)
     for (std::size_t j = i + 1; j < readings.size(); ++j) {
       const core::ProcedureSpec* a = core::find_procedure(pack.procedures, readings[i].key);
       const core::ProcedureSpec* b = core::find_procedure(pack.procedures, readings[j].key);
-      if (a == nullptr || b == nullptr || !inverse_twins(*a, *b) || !places_every_value(readings[i]) ||
-          !places_every_value(readings[j]) || !same_numbers(readings[i], readings[j]))
+      if (a == nullptr || b == nullptr || is_named(a->key) || is_named(b->key) || !inverse_twins(*a, *b) ||
+          !places_every_value(readings[i]) || !places_every_value(readings[j]) ||
+          !same_numbers(readings[i], readings[j]))
         continue;
       untold.emplace_back(i, b->key);
       untold.emplace_back(j, a->key);
