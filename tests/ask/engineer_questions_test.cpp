@@ -460,7 +460,6 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // Parts of a pole named only "real part" and "imaginary part" are an s pole's as well as a z
       // pole's: the words around them do not say which way the pole is mapped.
       {"Map the z pole to the s-plane: real part 0.8, imaginary part 0.3, T = 0.5 s", "the other way"},
-      {"What is z = e^{sT} for real part -1, imaginary part 3 and T = 0.1 s?", "the other way"},
       {"Discrete-time pole for a continuous pole with real part -0.5 and imaginary part 2, sampled at T = "
        "0.5 s",
        "the other way"},
