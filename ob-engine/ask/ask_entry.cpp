@@ -9,6 +9,7 @@
 #include "ask/ask_trace.h"
 #include "ask/asked_result.h"
 #include "ask/binding.h"
+#include "ask/inverse_twins.h"
 #include "ask/named_capabilities.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
@@ -501,6 +502,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     read_in_named_domain(index, pack, tokens, domain, readings);
     named = named_in_domain(pack, domain, std::move(named));
   }
+  doubt_untold_inverse_twins(pack, named, readings);
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {

@@ -685,6 +685,18 @@ bool named_as_percentage(const Binding& b, const StatedNumber& n, const core::In
   return names_percentage(b.tokens[name - 1].lower);
 }
 
+// "percent overshoot 0.2" writes a number below 1 that the page reads as a fraction ("write 20% or
+// 0.2") while the word before its name says percent: 0.2 % and 20 % are both meant somewhere, so
+// the number is doubted rather than read as either.
+bool percent_or_fraction(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  if (n.end.mark || n.end.unit || n.value == 0.0 || std::fabs(n.value) >= 1.0 ||
+      !core::meaning_offers_percent(input.meaning) || !named_as_percentage(b, n, input))
+    return false;
+  b.doubt(fill("'{}' after a percentage's name may be {} % or the fraction {}; write it with %",
+               {n.number.text, n.number.text, n.number.text}));
+  return true;
+}
+
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (has_physical_unit(n) && reading_in_shared_unit(b, input, *n.end.unit))
     return plain_number_value(n.number, n.value);
@@ -1220,7 +1232,8 @@ void bind_numbers(Binding& b) {
   // is not the input's value: it is left unread.
   std::erase_if(assignment.pairs, [&](const std::pair<std::size_t, std::size_t>& pair) {
     return names_a_result(b, numbers[pair.first], *columns[pair.second]) ||
-           named_in_another_unit(b, numbers[pair.first], *columns[pair.second]);
+           named_in_another_unit(b, numbers[pair.first], *columns[pair.second]) ||
+           percent_or_fraction(b, numbers[pair.first], *columns[pair.second]);
   });
   for (const auto& [row, column] : assignment.pairs) {
     const StatedNumber& n = numbers[row];

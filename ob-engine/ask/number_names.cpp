@@ -5,6 +5,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "words/word_normal_form.h"
 
@@ -136,7 +137,7 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
   const std::size_t after_name = k;
   const WordSet words = input_words(input);
   while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
-         words.contains(words::normalise_word(b.tokens[k - 1].lower)))
+         words.contains(words::normalise_word(spelled_as_symbols_are(b.tokens[k - 1].lower))))
     --k;
   k = std::min(k, same_symbol_name_start(b, after_name, input));
   return k == after_name || ends_a_result_name(b, k, input) ? start : k;

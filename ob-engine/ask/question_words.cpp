@@ -74,13 +74,6 @@ constexpr std::array<std::string_view, 26> kListNouns = {
     "sample",  "number",    "series",     "result",      "figure",     "record", "dataset",
     "reading", "following", "collection", "observation", "measurement"};
 
-// A word written with Greek letters is asked as the symbols spell it: "ζ" is zeta, "ωn" is wn.
-std::string spelled_as_symbols_are(std::string word) {
-  const bool ascii =
-      std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? word : latin_spelling(word);
-}
-
 std::string without_apostrophes(std::string word) {
   std::erase(word, '\'');
   return word;

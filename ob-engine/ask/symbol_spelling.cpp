@@ -88,6 +88,12 @@ std::string latin_spelling(std::string_view lower) {
   return out;
 }
 
+std::string spelled_as_symbols_are(std::string word) {
+  const bool ascii =
+      std::all_of(word.begin(), word.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? word : latin_spelling(word);
+}
+
 bool names_symbol(const std::string& symbol, const std::string& lower) {
   const std::string symbol_lower = text::to_lower_full(symbol);
   if (symbol_lower == lower) return true;

@@ -10,6 +10,10 @@ namespace ob::ask {
 // A lower-case word with its Greek letters spelt as the symbols spell them ("\u03C9_c": "w_c").
 std::string latin_spelling(std::string_view lower);
 
+// A word written with Greek letters as the symbols spell it ("ζ" is zeta, "ωn" is wn); a word of
+// Latin letters as written ("omega" stays a word).
+std::string spelled_as_symbols_are(std::string word);
+
 // The lower-case word names the symbol: the same text, or the symbol written with the pages'
 // Greek letters or the spelled-out "omega", with or without its "_" ("\u03C9_c", "\u03C9c", "omega_c"
 // and "wc" for w_c).

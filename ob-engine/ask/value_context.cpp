@@ -10,6 +10,7 @@
 
 #include "ask/pack_text_words.h"
 #include "ask/shortened_words.h"
+#include "ask/symbol_spelling.h"
 #include "search/word_stem.h"
 #include "text/unicode_text.h"
 #include "words/word_normal_form.h"
@@ -39,6 +40,8 @@ void add_token_words(const Token& token, float weight, std::vector<ContextWord>&
     if (!words::is_stop_word(w)) out.push_back(ContextWord{std::move(w), weight});
   };
   add(token.lower);
+  // A Greek letter names what its symbol spells ("a ζ of 0.7" is a zeta).
+  if (const std::string spelled = spelled_as_symbols_are(token.lower); spelled != token.lower) add(spelled);
   // An abbreviation names what its words name ("deadtime 6 s" is a dead time).
   for (const std::string_view word : shortened_words(token.lower)) add(word);
   if (token.lower.find('-') == std::string::npos) return;

@@ -497,6 +497,16 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // a page that takes no K.
       {"double the settling time for zeta = 0.5 and wn = 4", "'double'"},
       {"eig(A) - BK for A = [[0, 1], [-2, -3]]", "'bk'"},
+      // Parts of a pole named only "real part" and "imaginary part" are an s pole's as well as a z
+      // pole's: the words around them do not say which way the pole is mapped.
+      {"Map the z pole to the s-plane: real part 0.8, imaginary part 0.3, T = 0.5 s", "the other way"},
+      {"Discrete-time pole for a continuous pole with real part -0.5 and imaginary part 2, sampled at T = "
+       "0.5 s",
+       "the other way"},
+      // A number below 1 after "percent overshoot" may be a percentage or the fraction the page
+      // also reads.
+      {"percent overshoot 0.2. Find zeta.", "may be 0.2 % or the fraction 0.2"},
+      {"Q3. Find zeta for: a percent overshoot of 0.05.", "may be 0.05 % or the fraction 0.05"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
