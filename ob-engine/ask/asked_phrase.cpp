@@ -232,15 +232,18 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
 // colon or an "of", or is that phrase's start, the rest written as the value's name ("damping" of
 // "damping ratio=0.5"). "real part of the s-plane pole" is no pole, "first peak amplitude" no
 // peaks.
-bool names_meaning_phrase(const std::vector<std::string>& head, const core::InputSpec& input) {
+bool names_meaning_phrase(const Binding& b, const std::vector<std::string>& head,
+                          const core::InputSpec& input) {
   const std::string meaning = input.meaning.substr(0, input.meaning.find_first_of("(:"));
   std::vector<std::string> phrase = text_word_pieces(meaning.substr(0, meaning.find(" of ")));
   std::vector<std::string> asked = head;
   for (std::string& w : phrase) w = words::normalise_word(w);
   for (std::string& w : asked) w = words::normalise_word(w);
   if (asked.empty() || phrase.empty()) return false;
-  return asked.back() == phrase.back() ||
-         (asked.size() <= phrase.size() && std::equal(asked.begin(), asked.end(), phrase.begin()));
+  const bool rest_written = std::all_of(phrase.begin(), phrase.end(),
+                                        [&](const std::string& w) { return b.question_words.contains(w); });
+  return asked.back() == phrase.back() || (asked.size() <= phrase.size() && rest_written &&
+                                           std::equal(asked.begin(), asked.end(), phrase.begin()));
 }
 
 // The head names the input by its own symbol ("Ti and Td" given Ti and Td), or by its meaning's
@@ -250,7 +253,7 @@ bool head_names_input(const Binding& b, const std::vector<std::string>& head, co
                       const core::InputSpec& input, std::size_t result_named) {
   const std::string symbol = words::normalise_word(lower_symbol(input.symbol));
   if (asked.contains(symbol) && !names_result_symbol(b, symbol)) return true;
-  return names_meaning_phrase(head, input) && shared_words(asked, input_words(input)) > result_named;
+  return names_meaning_phrase(b, head, input) && shared_words(asked, input_words(input)) > result_named;
 }
 
 bool is_word_of_given_input(const Binding& b, const std::string& w) {
@@ -263,9 +266,14 @@ bool is_word_of_given_input(const Binding& b, const std::string& w) {
 // A head of the asked phrase made only of the words of inputs the question gives values to
 // asks for what it gives: any result read would answer a question not asked. A head with
 // other words ("parallel PID gains", "s-plane pole") names more than a given value.
-void check_given_input_asked(Binding& b, const std::vector<std::string>& head) {
+void check_given_input_asked(Binding& b, const NounPhrase& phrase) {
+  const std::vector<std::string>& head = phrase.head;
   const core::OutputSpec* output = target_output(b);
-  if (output == nullptr || writes_an_arrow(b.tokens)) return;
+  // A result's symbol written in the question says what is asked ("Kp Ki Kd to Ti Td"), as an
+  // arrow does.
+  const bool writes_result = std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                                         [&](const core::OutputSpec& o) { return writes_symbol(b, o); });
+  if (output == nullptr || writes_result || writes_an_arrow(b.tokens)) return;
   WordSet asked;
   for (const std::string& word : head) add_label_word(asked, word);
   if (asked.empty() || !std::all_of(asked.begin(), asked.end(),
@@ -370,7 +378,7 @@ void read_asked_phrase(Binding& b) {
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
   if (!asks_by_its_name(b.pack, b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
-  check_given_input_asked(b, phrase.head);
+  check_given_input_asked(b, phrase);
   check_complement(b, phrase.complement);
 }
 

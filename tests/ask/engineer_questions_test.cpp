@@ -477,7 +477,7 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
       "Ki and Kd for Kp = 2, Ki = 0.5, Kd = 1",
       "What is Kd if Kp = 2, Ki = 0.5 and Kd = 1?",
       "The overshoot: overshoot = 20%.",
-      "Compute the percent overshoot with overshoot is 0.8",
+      "What is the overshoot: overshoot = 0.3.",
       "Find zeta for: damping ratio=20 percent.",
       "Damping ratio from overshoot with damping ratio is 0.2",
       "damping ratio=0.5. Peak time?",
