@@ -114,14 +114,17 @@ bool is_given(const Binding& b, const core::InputSpec& input) {
                      [&](const auto& given) { return given.first == input.symbol; });
 }
 
+// The words of a result's meaning and its symbol.
+WordSet output_words(const core::OutputSpec& output) {
+  WordSet words;
+  insert_content_words(words, output.meaning);
+  words.insert(words::normalise_word(lower_symbol(output.symbol)));
+  return words;
+}
+
 float fit_and_input_doubt(Binding& b, const WordSet& asked) {
-  WordSet target_words;
   const core::OutputSpec* output = target_output(b);
-  if (output != nullptr) {
-    insert_content_words(target_words, output->meaning);
-    target_words.insert(words::normalise_word(lower_symbol(output->symbol)));
-  }
-  const std::size_t shared = output == nullptr ? 0 : shared_words(asked, target_words);
+  const std::size_t shared = output == nullptr ? 0 : shared_words(asked, output_words(*output));
   const float fit =
       static_cast<float>(shared) + (*b.reading.target == b.procedure.primary ? kPrimaryBonus : 0.0F);
   // Asked words that the capability's name holds ask for what it computes ("step response" of a
@@ -225,6 +228,65 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
   }
 }
 
+// The head ends with the noun of the meaning's own phrase, which ends before a parenthesis, a
+// colon or an "of", or is that phrase's start, the rest written as the value's name ("damping" of
+// "damping ratio=0.5"). "real part of the s-plane pole" is no pole, "first peak amplitude" no
+// peaks.
+bool names_meaning_phrase(const Binding& b, const std::vector<std::string>& head,
+                          const core::InputSpec& input) {
+  const std::string meaning = input.meaning.substr(0, input.meaning.find_first_of("(:"));
+  std::vector<std::string> phrase = text_word_pieces(meaning.substr(0, meaning.find(" of ")));
+  std::vector<std::string> asked = head;
+  for (std::string& w : phrase) w = words::normalise_word(w);
+  for (std::string& w : asked) w = words::normalise_word(w);
+  if (asked.empty() || phrase.empty()) return false;
+  const bool rest_written = std::all_of(phrase.begin(), phrase.end(),
+                                        [&](const std::string& w) { return b.question_words.contains(w); });
+  return asked.back() == phrase.back() || (asked.size() <= phrase.size() && rest_written &&
+                                           std::equal(asked.begin(), asked.end(), phrase.begin()));
+}
+
+// The head names the input by its own symbol ("Ti and Td" given Ti and Td), or by its meaning's
+// phrase with more of its words than the result's ("the overshoot" of the damping
+// ratio given the overshoot; "s-plane pole" is no real part).
+bool head_names_input(const Binding& b, const std::vector<std::string>& head, const WordSet& asked,
+                      const core::InputSpec& input, std::size_t result_named) {
+  const std::string symbol = words::normalise_word(lower_symbol(input.symbol));
+  if (asked.contains(symbol) && !names_result_symbol(b, symbol)) return true;
+  return names_meaning_phrase(b, head, input) && shared_words(asked, input_words(input)) > result_named;
+}
+
+bool is_word_of_given_input(const Binding& b, const std::string& w) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return is_given(b, input) &&
+           (input_words(input).contains(w) || words::normalise_word(lower_symbol(input.symbol)) == w);
+  });
+}
+
+// A head of the asked phrase made only of the words of inputs the question gives values to
+// asks for what it gives: any result read would answer a question not asked. A head with
+// other words ("parallel PID gains", "s-plane pole") names more than a given value.
+void check_given_input_asked(Binding& b, const NounPhrase& phrase) {
+  const std::vector<std::string>& head = phrase.head;
+  const core::OutputSpec* output = target_output(b);
+  // A result's symbol written in the question says what is asked ("Kp Ki Kd to Ti Td"), as an
+  // arrow does.
+  const bool writes_result = std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                                         [&](const core::OutputSpec& o) { return writes_symbol(b, o); });
+  if (output == nullptr || writes_result || writes_an_arrow(b.tokens)) return;
+  WordSet asked;
+  for (const std::string& word : head) add_label_word(asked, word);
+  if (asked.empty() || !std::all_of(asked.begin(), asked.end(),
+                                    [&](const std::string& w) { return is_word_of_given_input(b, w); }))
+    return;
+  const std::size_t result_named = shared_words(asked, output_words(*output));
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (is_given(b, input) && head_names_input(b, head, asked, input, result_named)) {
+      b.doubt(fill("the asked quantity is the input {}, which the question gives", {input.symbol}));
+      return;
+    }
+}
+
 WordSet named_words(const Binding& b) {
   WordSet words;
   insert_content_words(words, b.procedure.name);
@@ -316,6 +378,7 @@ void read_asked_phrase(Binding& b) {
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
   if (!asks_by_its_name(b.pack, b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
+  check_given_input_asked(b, phrase);
   check_complement(b, phrase.complement);
 }
 

@@ -349,4 +349,10 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   return found ? in_decibels_if_asked(procedure, *found, complement) : found;
 }
 
+bool writes_an_arrow(std::span<const Token> tokens) {
+  for (std::size_t t = 0; t < tokens.size(); ++t)
+    if (is_arrow(tokens, t)) return true;
+  return false;
+}
+
 }  // namespace ob::ask

@@ -48,4 +48,7 @@ WordSet own_name_words(const core::ProcedureSpec& procedure);
 bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,
                       std::span<const words::Token> tokens, const TakenTokens& taken);
 
+// The question points from the values it gives to the results it wants ("Ki, Kd -> Ti, Td").
+bool writes_an_arrow(std::span<const words::Token> tokens);
+
 }  // namespace ob::ask

@@ -518,6 +518,43 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
             "\"ctrl_settling_time\"");
 }
 
+// A question that asks for a quantity it also gives a value to, or for a result the capability
+// its values fit does not give, is doubted: answering the other page's result answers something
+// not asked. Written as an input's name in the complement, the given quantity is still read.
+TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) {
+  const char* doubted[] = {
+      "Ti and Td of the PID: Kp = 2, Ti = 4 s, Td = 1 s",
+      "Ki and Kd for Kp = 2, Ki = 0.5, Kd = 1",
+      "What is Kd if Kp = 2, Ki = 0.5 and Kd = 1?",
+      "The overshoot: overshoot = 20%.",
+      "What is the overshoot: overshoot = 0.3.",
+      "Find zeta for: damping ratio=20 percent.",
+      "Damping ratio from overshoot with damping ratio is 0.2",
+      "damping ratio=0.5. Peak time?",
+      "damping ratio is 0.6. Peak time",
+      "damping ratio=0.5. Settling time?",
+  };
+  for (const char* question : doubted) {
+    const json::Value result = ask(question);
+    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
+    EXPECT_NE(outcome(result), "SOLVED");
+  }
+  const struct {
+    const char* question;
+    const char* capability;
+  } read[] = {
+      {"Damping ratio from overshoot: overshoot = 20%", "\"ctrl_damping_from_overshoot\""},
+      {"percent overshoot for damping ratio 0.6", "\"ctrl_percent_overshoot\""},
+      {"Ki and Kd of the PID: Kp = 2, Ti = 4 s, Td = 1 s", "\"ctrl_pid_standard_to_parallel\""},
+  };
+  for (const auto& c : read) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), "SOLVED");
+    EXPECT_EQ(member_text(result, "capability"), c.capability);
+  }
+}
+
 // The result a question asks for is the one its words name, in dB or not, and a response's own
 // symbol names its output.
 TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
