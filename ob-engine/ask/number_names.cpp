@@ -17,12 +17,12 @@ using words::TokenKind;
 
 constexpr std::size_t kNameWords = 4;
 
-// Where the name before the number at `start` ends: past one "of" or "is", or "at" when the name
-// is of the thing placed there.
+// Where the name before the number at `start` ends: past one "of", "is" or ":" ("damping ratio:
+// 0.5"), or "at" when the name is of the thing placed there.
 std::size_t name_end(const Binding& b, std::size_t start, bool placed) {
   if (start == 0) return start;
   const std::string& before = b.tokens[start - 1].lower;
-  return before == "of" || before == "is" || (placed && before == "at") ? start - 1 : start;
+  return before == "of" || before == "is" || before == ":" || (placed && before == "at") ? start - 1 : start;
 }
 
 // How many of the last pieces occur, in order and side by side, in the text's pieces; a piece

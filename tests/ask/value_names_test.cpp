@@ -235,8 +235,7 @@ TEST(ValueNames, AValueNamedAsAnotherQuantityInManyWordsIsNoInputsValue) {
        "the words before 10 describe a result, not w"},
       {"Given K = 2, time constant=20 s and time constant: 2 seconds, pID ziegler-Nichols reaction curve "
        "tuning.",
-       "NEEDS_INPUT", "ctrl_zn_reaction", R"({"K":2.0,"T":"20 s","controller":"PID"})",
-       "the words before 2 describe a result, not L"},
+       "NEEDS_INPUT", "ctrl_zn_reaction", R"({"K":2.0,"T":"20 s","controller":"PID"})", "T is given twice"},
       {"Discrete pole for the s pole with real part is -0.5, s_im 3 and time constant 0.5 s", "NEEDS_INPUT",
        "ctrl_s_to_z_pole", R"({"s_re":-0.5,"s_im":3.0})", "the words before 0.5 describe a result, not T"},
       {"controller gain=10, time constant 2 s. First-order step response at t = 1 s?", "NEEDS_INPUT",
