@@ -308,13 +308,28 @@ bool reads_more_than(const Reading& r, const Reading& page) {
   return fewer || (places_all && page.unread > 0 && r.unknown_words.size() <= page.unknown_words.size());
 }
 
+// The question writes the word that tells the reading's capability from the page's sibling, and
+// nothing that tells the page back, and the reading is complete: "exact Ts"
+// names the settling time by "Ts" but asks for the exact one.
+bool tells_itself_from(const Reading& r, const Reading& page) {
+  const auto listed = [](const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+  };
+  return r.key != page.key && listed(r.told_siblings, page.key) && !listed(page.told_siblings, r.key) &&
+         r.complete();
+}
+
 // The first reading that reads more of the question than the named page, which doubts words the
 // question writes: "c2d" names the zero-order hold, but "Tustin c2d: num = ..., den = ..., T =
 // 0.1" is the Tustin discretization's, "exact Ts" the exact settling time's, "eig(A - BK): A =
 // ..., B = ..., K = ..." the closed-loop poles under state feedback, and "poles for 10% overshoot
 // and a 2% settling time of 2 s" no settling time's.
 std::optional<std::size_t> reading_outreading(const Reading& page, const std::vector<Reading>& ranked) {
-  if (page.unknown_words.empty()) return std::nullopt;
+  if (page.unknown_words.empty()) {
+    for (std::size_t r = 0; r < ranked.size(); ++r)
+      if (tells_itself_from(ranked[r], page)) return r;
+    return std::nullopt;
+  }
   for (std::size_t r = 0; r < ranked.size(); ++r)
     if (reads_more_than(ranked[r], page)) return r;
   return std::nullopt;
