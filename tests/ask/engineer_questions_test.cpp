@@ -426,9 +426,11 @@ void expect_blind_table_never_answered_wrongly(const std::string& file, double m
 }
 
 TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
-  expect_blind_table_never_answered_wrongly("blind_dev_questions.tsv", 0.28);
-  expect_blind_table_never_answered_wrongly("blind_holdout_questions.tsv", 0.31);
-  expect_blind_table_never_answered_wrongly("blind_third_questions.tsv", 0.24);
+  expect_blind_table_never_answered_wrongly("blind_dev_questions.tsv", 0.13);
+  expect_blind_table_never_answered_wrongly("blind_holdout_questions.tsv", 0.13);
+  expect_blind_table_never_answered_wrongly("blind_third_questions.tsv", 0.06);
+  expect_blind_table_never_answered_wrongly("blind_fourth_questions.tsv", 0.17);
+  expect_blind_table_never_answered_wrongly("blind_fifth_questions.tsv", 0.17);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between

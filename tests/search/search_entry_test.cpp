@@ -527,6 +527,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"worded_queries.tsv", 0.97, 0.99},         {"unseen_queries.tsv", 0.965, 0.99},
       {"dev_blind_queries.tsv", 0.925, 0.985},    {"holdout_queries.tsv", 0.94, 0.995},
       {"second_holdout_queries.tsv", 0.93, 0.99}, {"third_holdout_queries.tsv", 0.89, 0.97},
+      {"fourth_holdout_queries.tsv", 0.90, 0.97}, {"fifth_holdout_queries.tsv", 0.90, 0.97},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
