@@ -38,6 +38,10 @@ bool is_one_of(std::string_view text, std::initializer_list<std::string_view> te
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+bool token_written_as(std::span<const words::Token> tokens, std::size_t i, std::string_view text) {
+  return i < tokens.size() && tokens[i].text == text;
+}
+
 bool has_dimension(const core::Pack& pack, const core::InputSpec& input) {
   const core::KindSpec* kind = core::find_kind(pack, input.kind);
   return kind != nullptr && kind->dim != core::Dimension{};

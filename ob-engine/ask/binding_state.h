@@ -75,6 +75,8 @@ struct Binding {
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
 // The text is one of the texts.
 bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts);
+// The token at `i` is written as `text`; false past the last token.
+bool token_written_as(std::span<const words::Token> tokens, std::size_t i, std::string_view text);
 
 // The input's kind has a dimension (a kind the pack lacks counts as dimensionless).
 bool has_dimension(const core::Pack& pack, const core::InputSpec& input);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ask/asked_result.h"
+#include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/symbol_equations.h"
@@ -30,22 +31,18 @@ bool domain_table_holds(const std::array<std::string_view, N>& table, std::strin
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-bool token_text_is(std::span<const Token> tokens, std::size_t i, std::string_view text) {
-  return i < tokens.size() && tokens[i].text == text;
-}
-
 // The variable at `i` is the argument of a function written against its name ("H(z)", "G(s)").
 bool is_argument(std::span<const Token> tokens, std::size_t i) {
-  return i >= 2 && token_text_is(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
+  return i >= 2 && token_written_as(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
          tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text.size() <= 2 &&
-         token_text_is(tokens, i + 1, ")");
+         token_written_as(tokens, i + 1, ")");
 }
 
 // The variable at `i` is given a value as a function's argument ("G(z=1)", "H(s = 0)").
 bool is_argument_given(std::span<const Token> tokens, std::size_t i) {
-  return i >= 2 && token_text_is(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
+  return i >= 2 && token_written_as(tokens, i - 1, "(") && !tokens[i - 1].space_before &&
          tokens[i - 2].kind == TokenKind::Word && tokens[i - 2].text.size() <= 2 &&
-         token_text_is(tokens, i + 1, "=");
+         token_written_as(tokens, i + 1, "=");
 }
 
 // The variable at `i` is a function's argument, raised to a power ("z^-1"), or the variable
@@ -58,8 +55,8 @@ bool writes_variable(std::span<const Token> tokens, std::size_t i, std::string_v
   const bool power_of = i >= 2 && tokens[i - 1].lower == "of" && tokens[i - 2].lower == "power";
   const bool after_polynomial =
       i >= 1 && ends_phrase && (tokens[i - 1].lower == "num" || tokens[i - 1].lower == "den");
-  return is_argument(tokens, i) || is_argument_given(tokens, i) || token_text_is(tokens, i + 1, "^") || in ||
-         power_of || after_polynomial;
+  return is_argument(tokens, i) || is_argument_given(tokens, i) || token_written_as(tokens, i + 1, "^") ||
+         in || power_of || after_polynomial;
 }
 
 struct DomainWords {

@@ -18,17 +18,14 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
-bool is_text(std::span<const Token> tokens, std::size_t p, std::string_view text) {
-  return p < tokens.size() && tokens[p].text == text;
-}
-
 // The signal squared at `p` ("x²", "u^2"), and where it ends.
 std::optional<std::pair<char, std::size_t>> squared_signal_at(std::span<const Token> tokens, std::size_t p) {
   if (p >= tokens.size() || tokens[p].kind != TokenKind::Word) return std::nullopt;
   const std::string& word = tokens[p].lower;
   if (word == "x²" || word == "u²") return std::pair{word.front(), p + 1};
-  const bool power = (word == "x" || word == "u") && is_text(tokens, p + 1, "^") && p + 2 < tokens.size() &&
-                     tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].text == "2";
+  const bool power = (word == "x" || word == "u") && token_written_as(tokens, p + 1, "^") &&
+                     p + 2 < tokens.size() && tokens[p + 2].kind == TokenKind::Number &&
+                     tokens[p + 2].text == "2";
   if (power) return std::pair{word.front(), p + 3};
   return std::nullopt;
 }
@@ -64,17 +61,17 @@ bool read_term(std::span<const Token> tokens, std::size_t& p, WrittenCost& cost,
 // The cost written from the integral sign at `i`: its weighted squares of x and u, in brackets or
 // not, and "dt" after them.
 std::optional<WrittenCost> cost_at(std::span<const Token> tokens, std::size_t i) {
-  if (!is_text(tokens, i, "∫")) return std::nullopt;
+  if (!token_written_as(tokens, i, "∫")) return std::nullopt;
   WrittenCost cost{i, i, std::nullopt, std::nullopt};
   std::size_t p = i + 1;
-  const bool bracketed = is_text(tokens, p, "(");
+  const bool bracketed = token_written_as(tokens, p, "(");
   if (bracketed) ++p;
   bool seen_x = false;
   bool seen_u = false;
   do {
     if (!read_term(tokens, p, cost, seen_x, seen_u)) return std::nullopt;
-  } while (is_text(tokens, p, "+") && ++p);
-  if (!seen_x || !seen_u || (bracketed && !is_text(tokens, p++, ")"))) return std::nullopt;
+  } while (token_written_as(tokens, p, "+") && ++p);
+  if (!seen_x || !seen_u || (bracketed && !token_written_as(tokens, p++, ")"))) return std::nullopt;
   if (p < tokens.size() && tokens[p].lower == "dt") ++p;
   cost.end = p;
   return cost;

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "ask/binding_state.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/question_words.h"
@@ -108,14 +109,11 @@ void mark(TakenTokens& taken, std::size_t from, std::size_t to) {
   for (std::size_t k = from; k < to && k < taken.size(); ++k) taken[k] = true;
 }
 
-bool is_text(std::span<const Token> tokens, std::size_t i, std::string_view text) {
-  return i < tokens.size() && tokens[i].text == text;
-}
-
 // A part letter in parentheses after a label ("7(a)", "Part (b)").
 std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
-  if (is_text(tokens, end, "(") && end + 2 < tokens.size() && tokens[end + 1].kind == TokenKind::Word &&
-      tokens[end + 1].lower.size() == 1 && tokens[end + 2].text == ")")
+  if (token_written_as(tokens, end, "(") && end + 2 < tokens.size() &&
+      tokens[end + 1].kind == TokenKind::Word && tokens[end + 1].lower.size() == 1 &&
+      tokens[end + 2].text == ")")
     return end + 3;
   return end;
 }
@@ -123,7 +121,7 @@ std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
 // What a label's number may carry: its part letter and a second number after "#" ("HW3 #2").
 std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
   end = after_part_letter(tokens, end);
-  if (is_text(tokens, end, "#") && end + 1 < tokens.size() && is_label_number(tokens[end + 1]))
+  if (token_written_as(tokens, end, "#") && end + 1 < tokens.size() && is_label_number(tokens[end + 1]))
     end = after_part_letter(tokens, end + 2);
   return end;
 }
@@ -131,13 +129,16 @@ std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
 // The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it, and so does a ")" that
 // closes no bracket of the label ("Q3)").
 std::size_t with_closing_mark(std::span<const Token> tokens, std::size_t end) {
-  return is_text(tokens, end, ":") || is_text(tokens, end, ".") || is_text(tokens, end, ")") ? end + 1 : end;
+  return token_written_as(tokens, end, ":") || token_written_as(tokens, end, ".") ||
+                 token_written_as(tokens, end, ")")
+             ? end + 1
+             : end;
 }
 
 // A label in parentheses ("(loop 7)") takes them with it.
 void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t first, std::size_t end) {
   end = label_end(tokens, end);
-  if (first > 0 && tokens[first - 1].text == "(" && is_text(tokens, end, ")")) {
+  if (first > 0 && tokens[first - 1].text == "(" && token_written_as(tokens, end, ")")) {
     --first;
     ++end;
   }
@@ -175,7 +176,7 @@ std::size_t tag_end(const core::Pack& pack, std::span<const Token> tokens, std::
       !std::all_of(token.text.begin(), token.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
     return 0;
   std::size_t number = i + 1;
-  if (is_text(tokens, number, "-") && !tokens[number].space_before) ++number;
+  if (token_written_as(tokens, number, "-") && !tokens[number].space_before) ++number;
   if (number >= tokens.size() || !is_whole_label_number(tokens[number]) || is_pack_word(pack, token.lower))
     return 0;
   return number + 1;
