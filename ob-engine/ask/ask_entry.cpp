@@ -299,8 +299,7 @@ bool doubts_word(const Reading& reading, const std::string& word) {
 bool reads_more_than(const Reading& r, const Reading& page) {
   if (r.key == page.key || r.unread > page.unread || r.needs.size() > page.needs.size()) return false;
   // A sibling the question does not tell from the page stays doubted there ("peak settling time").
-  if (std::find(r.untold_siblings.begin(), r.untold_siblings.end(), page.key) != r.untold_siblings.end())
-    return false;
+  if (untold_from(r, page.key)) return false;
   const auto page_doubts = [&](const std::string& w) { return doubts_word(page, w); };
   const bool fewer = r.unknown_words.size() < page.unknown_words.size() &&
                      std::all_of(r.unknown_words.begin(), r.unknown_words.end(), page_doubts);
@@ -312,11 +311,8 @@ bool reads_more_than(const Reading& r, const Reading& page) {
 // nothing that tells the page back, and the reading is complete: "exact Ts"
 // names the settling time by "Ts" but asks for the exact one.
 bool tells_itself_from(const Reading& r, const Reading& page) {
-  const auto listed = [](const std::vector<std::string>& keys, const std::string& key) {
-    return std::find(keys.begin(), keys.end(), key) != keys.end();
-  };
-  return r.key != page.key && listed(r.told_siblings, page.key) && !listed(page.told_siblings, r.key) &&
-         r.complete();
+  return r.key != page.key && key_listed(r.told_siblings, page.key) &&
+         !key_listed(page.told_siblings, r.key) && r.complete();
 }
 
 // The first reading that reads more of the question than the named page, which doubts words the

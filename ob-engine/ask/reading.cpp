@@ -17,14 +17,6 @@ bool is_relation(const core::Pack& pack, std::string_view key) {
                      [&](const core::RelationSpec& r) { return r.key == key; });
 }
 
-bool listed(const std::vector<std::string>& keys, const std::string& key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
-}
-
-bool untold_from(const Reading& reading, const std::string& key) {
-  return listed(reading.untold_siblings, key);
-}
-
 std::size_t values_missing(const Reading& reading) {
   return reading.needs.size() + reading.unread;
 }
@@ -51,6 +43,14 @@ std::optional<std::size_t> later_better_said(const std::vector<Reading>& reading
 }
 
 }  // namespace
+
+bool key_listed(const std::vector<std::string>& keys, const std::string& key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+bool untold_from(const Reading& reading, const std::string& key) {
+  return key_listed(reading.untold_siblings, key);
+}
 
 void sort_readings(std::vector<Reading>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Reading& a, const Reading& b) {
@@ -90,7 +90,8 @@ bool close_rival(const core::Pack& pack, const Reading& chosen, const Reading& l
   // Further behind, a sibling the question tells the chosen capability from, by a word the
   // sibling cannot claim back, is no rival for the same result ("exact settling time" is not the
   // settling time by the rule).
-  if (listed(chosen.told_siblings, later.key) && !listed(later.told_siblings, chosen.key)) return false;
+  if (key_listed(chosen.told_siblings, later.key) && !key_listed(later.told_siblings, chosen.key))
+    return false;
   const bool half_score = later.score * kSameResultFactor >= chosen.score;
   if (chosen.target && later.target && *chosen.target == *later.target) return half_score;
   const std::optional<std::vector<std::string>> later_words = target_meaning_words(pack, later);

@@ -51,6 +51,11 @@ void sort_readings(std::vector<Reading>& readings);
 // result at half its score.
 bool close_rival(const core::Pack& pack, const Reading& chosen, const Reading& later);
 
+// The key is one of the keys.
+bool key_listed(const std::vector<std::string>& keys, const std::string& key);
+// The question does not tell the reading's capability from the sibling `key`.
+bool untold_from(const Reading& reading, const std::string& key);
+
 // The normal forms of the head words of the meaning of the output the reading asks for.
 std::optional<std::vector<std::string>> target_meaning_words(const core::Pack& pack, const Reading& reading);
 
