@@ -461,7 +461,7 @@ bool binds_only_by_own_name(const core::InputSpec& input) {
 }
 
 // "step the inflow by 5 units": the size the step changes something by, written after "by" within
-// four words of the verb "step", is the value of the input that names a step's size.
+// four words of the verb "step" or "bump", is the value of the input that names a step's size.
 bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   constexpr std::size_t kObjectWords = 4;
   const std::span<const Token> t = b.tokens;
@@ -469,7 +469,7 @@ bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::
       meaning_head_word(input.meaning) != "size")
     return false;
   for (std::size_t k = n.start - 1; k-- > 0 && n.start - 1 - k <= kObjectWords && t[k].kind == TokenKind::Word;)
-    if (is_one_of(t[k].lower, {"step", "stepped"})) return true;
+    if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped"})) return true;
   return false;
 }
 
