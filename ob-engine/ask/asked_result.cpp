@@ -239,7 +239,6 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
   return std::nullopt;
 }
 
-
 // An arrow points from the values given to the results wanted ("x1 = 12, xn = 3.5, n = 3 ->
 // zeta"): the first result whose symbol is written after the last arrow is the one asked for.
 std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedure,

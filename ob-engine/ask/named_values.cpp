@@ -558,7 +558,7 @@ float number_score(const Binding& b, const StatedNumber& n, std::span<const Cont
   const float score = word_overlap_score(context, input_words(input), b.index.word_weights);
   // An own name written right before the number tells its input from one whose meaning merely
   // shares the word ("a step of 2" is a step size, not a "time after the step").
-  const bool told = (binds_only_by_own_name(input) && own_name_written_before(b, n.start, input)) ||
+  const bool told = own_name_written_before(b, n.start, input) ||
                     counts_what_is_written_after(b, n, input) || qualifies_the_result_before(b, n, input) ||
                     written_as_stepped_by(b, n, input);
   return told ? score + 1.0F : score;

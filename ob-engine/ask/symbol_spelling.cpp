@@ -78,7 +78,8 @@ bool process_control_spelling(const std::string& plain, const std::string& meani
          written == "t" + plain.substr(1);
 }
 
-// A symbol whose last "_" piece is a word, with only that word's initial ("tp" of t_peak).
+// A symbol of two pieces joined by "_", the second a word, written with that word's initial ("tp"
+// of t_peak).
 bool piece_initial_spelling(const std::string& symbol_lower, const std::string& written) {
   const std::size_t cut = symbol_lower.find('_');
   if (cut == std::string::npos || symbol_lower.find('_', cut + 1) != std::string::npos ||
