@@ -1203,19 +1203,6 @@ bool bind_unit_gain(Binding& b, std::size_t i) {
   return true;
 }
 
-// "three cycles later": a count written in words before the things a whole-number input counts.
-bool bind_count_in_words(Binding& b, std::size_t i) {
-  const std::optional<int> count = count_named(b.tokens[i].lower);
-  if (!count) return false;
-  for (const core::InputSpec& input : b.procedure.inputs)
-    if (!b.bound.contains(input.symbol) && counts_the_word_at(b, i + 1, input)) {
-      b.bind(input.symbol, core::InputValue::integer(*count));
-      b.take(i, i + 1);
-      return true;
-    }
-  return false;
-}
-
 // "var(w) = 0.1": the variance of the noise the question's equations add to the state or output.
 bool bind_noise_variance(Binding& b, std::size_t i) {
   const std::optional<NoiseVariance> variance = noise_variance_at(b, i);
@@ -1236,7 +1223,7 @@ void bind_named_values(Binding& b) {
     if (!b.used[i]) bind_percentage_named_time(b, i);
     if (!b.used[i]) bind_response_argument(b, i);
     if (t[i].kind != TokenKind::Word || b.used[i] || bind_equal_names(b, i) || bind_noise_variance(b, i) ||
-        bind_unit_gain(b, i) || bind_count_in_words(b, i))
+        bind_unit_gain(b, i))
       continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       if (*v < t.size()) bind_named_value(b, i, *v);

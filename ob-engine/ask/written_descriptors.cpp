@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "ask/pack_text_words.h"
-#include "ask/written_number.h"
 
 namespace ob::ask {
 namespace {
@@ -35,16 +34,18 @@ bool joined(std::span<const Token> tokens, std::size_t t) {
 }
 
 // The count's name ("two" of 2), or nothing past nine.
-std::string_view written_count_name(const Token& token) {
+std::string_view count_name(const Token& token) {
+  static constexpr std::array<std::string_view, 10> kNames = {"",     "one", "two",   "three", "four",
+                                                              "five", "six", "seven", "eight", "nine"};
   if (token.kind != TokenKind::Number || token.text.size() != 1 || token.text[0] < '1' || token.text[0] > '9')
     return {};
-  return count_name(token.text[0] - '0');
+  return kNames[static_cast<std::size_t>(token.text[0] - '0')];
 }
 
 // One past "2-point" or "2-pt" at `t` where the texts write "two-point"; `t` otherwise.
 std::size_t point_count_end(std::span<const Token> tokens, std::size_t t,
                             const std::vector<std::string>& texts) {
-  const std::string_view count = written_count_name(tokens[t]);
+  const std::string_view count = count_name(tokens[t]);
   if (count.empty() || !joined(tokens, t + 1) || tokens[t + 1].text != "-" || !joined(tokens, t + 2) ||
       !is_one_of(tokens[t + 2].lower, {"point", "pt"}))
     return t;

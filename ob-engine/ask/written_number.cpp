@@ -305,21 +305,4 @@ core::InputValue plain_number_value(const WrittenNumber& number, double value) {
   return core::InputValue::floating(value);
 }
 
-namespace {
-
-constexpr std::array<std::string_view, 10> kCountNames = {"",     "one", "two",   "three", "four",
-                                                          "five", "six", "seven", "eight", "nine"};
-
-}  // namespace
-
-std::string_view count_name(int count) {
-  return count >= 1 && count <= 9 ? kCountNames[static_cast<std::size_t>(count)] : std::string_view();
-}
-
-std::optional<int> count_named(std::string_view lower) {
-  const auto found = std::find(kCountNames.begin() + 1, kCountNames.end(), lower);
-  if (found == kCountNames.end()) return std::nullopt;
-  return static_cast<int>(found - kCountNames.begin());
-}
-
 }  // namespace ob::ask

@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "core/request_inputs.h"
 #include "words/tokenizer.h"
@@ -41,11 +40,6 @@ bool is_arithmetic_operator(const words::Token& token);
 
 // A word that opens an expression written against it: a call "sqrt(2)" or "pi/4".
 bool starts_written_expression(std::span<const words::Token> tokens, std::size_t p);
-
-// The name of a count from one to nine ("three" of 3), or nothing for any other count.
-std::string_view count_name(int count);
-// The count from one to nine the lower-case word names ("three" is 3), or nothing.
-std::optional<int> count_named(std::string_view lower);
 
 // The value to bind for a pure number: a finite value as a float; one beyond the double range or
 // a nonzero one below its normal numbers as its text, so that the solve entry's gate names it as
