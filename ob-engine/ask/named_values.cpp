@@ -997,20 +997,25 @@ const core::InputSpec* input_of_symbol(const core::ProcedureSpec& procedure, con
   return found != procedure.inputs.end() ? &*found : nullptr;
 }
 
-// The question writes a count of `count`'s things other than `cycles` ("n = 3", "3 cycles").
-bool writes_another_count(const Binding& b, const core::InputSpec& count, double cycles) {
+// The question writes the count of `count`'s things ("n = 5", "5 cycles apart"), and only the
+// count `cycles`.
+bool writes_only_the_count(const Binding& b, const core::InputSpec& count, double cycles) {
   const std::span<const Token> t = b.tokens;
+  bool written = false;
   for (std::size_t p = 0; p < t.size(); ++p) {
     if (t[p].kind != TokenKind::Number) continue;
     const bool named = p >= 2 && t[p - 1].text == "=" && t[p - 2].lower == text::to_lower_full(count.symbol);
-    if ((named || counts_the_word_at(b, p + 1, count)) && read_written_number(t, p).value != cycles) return true;
+    if (!named && !counts_the_word_at(b, p + 1, count)) continue;
+    if (read_written_number(t, p).value != cycles) return false;
+    written = true;
   }
-  return false;
+  return written;
 }
 
-// "x6" of the later reading xn where the first is x1 and n counts the cycles between them: the
-// peak five cycles after the first. A count written beside it that is not the indices' difference
-// ("x6 = 0.3, n = 3") leaves it to no input.
+// "x6" of the later reading xn where the first is x1 and n counts the cycles between them, written
+// as five ("x1 = 1.0, x6 = 0.3, 5 cycles apart"): the peak five cycles after the first. Without
+// that count "x6" may as well be a sixth state, and with another count ("n = 3") the indices and
+// the count disagree: it is left to no input.
 const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name) {
   const std::string& lower = b.tokens[name].lower;
   const core::InputSpec* count = input_of_symbol(b.procedure, "n", "integer");
@@ -1023,7 +1028,7 @@ const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name
         input_of_symbol(b.procedure, stem + "1", "number") == nullptr)
       continue;
     const int cycles = std::stoi(index) - 1;
-    if (cycles < 1 || writes_another_count(b, *count, cycles)) return nullptr;
+    if (cycles < 1 || !writes_only_the_count(b, *count, cycles)) return nullptr;
     return &later;
   }
   return nullptr;
