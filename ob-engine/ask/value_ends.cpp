@@ -292,6 +292,8 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
     if (const std::optional<QuantityAfter> other = other_meaning_named_at(b, end)) return other->end;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
+  // A word followed by "=" names what is written next ("T=0.1 G=5/(s+5)"), not the value before it.
+  if (token_written_as(b.tokens, end + 1, "=")) return std::nullopt;
   if (is_prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
