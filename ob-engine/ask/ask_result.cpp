@@ -1,11 +1,13 @@
 #include "ask/ask_result.h"
 
 #include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "core/answer.h"
 #include "core/answer_json.h"
 #include "core/request_guard.h"
+#include "core/request_inputs.h"
 #include "core/solve.h"
 #include "forms/input_json.h"
 #include "json/writer.h"
@@ -54,6 +56,28 @@ core::Answer solved_at_gate(const core::Pack& pack, const Reading& reading, cons
   return core::solve(pack, reading.key, reading.inputs, target);
 }
 
+// The refusal of the first number in the value written beyond or below the double range.
+std::optional<std::string> range_refusal_in(const std::string& symbol, const json::Value& value) {
+  if (value.is_array()) {
+    for (const json::Value& item : value.items())
+      if (std::optional<std::string> refusal = range_refusal_in(symbol, item)) return refusal;
+    return std::nullopt;
+  }
+  if (!value.is_number() && !value.is_string()) return std::nullopt;
+  const core::InputValue written = core::InputValue::text(value.is_number() ? value.number_text() : value.as_string());
+  const std::optional<double> read = core::read_plain_number(written);
+  return read ? core::range_refusal(symbol, written, *read) : std::nullopt;
+}
+
+// A value written beyond or below the double range is refused by name, as the solve entry refuses
+// it, whatever else the question leaves open: that refusal is what the user has to fix first.
+std::optional<std::string> written_range_refusal(const Reading& reading) {
+  for (const auto& [symbol, value] : reading.inputs)
+    if (std::optional<std::string> refusal = range_refusal_in(symbol, forms::input_value_to_json(value)))
+      return refusal;
+  return std::nullopt;
+}
+
 }  // namespace
 
 json::Value ask_failure(std::string_view outcome, std::string message) {
@@ -97,6 +121,11 @@ json::Value answer_record(const core::Pack& pack, const Reading& reading, std::s
                                             {"request", request},
                                             {"reading", json::Value::string(std::string(reading_kind))}});
   if (!alternatives.empty()) record.set("alternatives", json::Value::array(std::move(alternatives)));
+  if (const std::optional<std::string> refusal = reading.complete() ? std::nullopt : written_range_refusal(reading)) {
+    record.set("outcome", json::Value::string(std::string(core::kInvalidInput)));
+    record.set("message", json::Value::string(*refusal));
+    return record;
+  }
   if (!reading.complete()) {
     record.set("outcome", json::Value::string(std::string(core::kNeedsInput)));
     json::Value needs = json::Value::array();

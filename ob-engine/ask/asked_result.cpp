@@ -239,11 +239,6 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
   return std::nullopt;
 }
 
-bool is_arrow(std::span<const Token> tokens, std::size_t t) {
-  if (tokens[t].text == "\u2192") return true;
-  return tokens[t].text == ">" && t > 0 && tokens[t - 1].text == "-" && !tokens[t].space_before;
-}
-
 // An arrow points from the values given to the results wanted ("x1 = 12, xn = 3.5, n = 3 ->
 // zeta"): the first result whose symbol is written after the last arrow is the one asked for.
 std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedure,
@@ -347,6 +342,11 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   // what it computes.
   if (!found && asks_by_its_name(pack, procedure, tokens, taken)) found = primary_result(procedure);
   return found ? in_decibels_if_asked(procedure, *found, complement) : found;
+}
+
+bool is_arrow(std::span<const Token> tokens, std::size_t t) {
+  if (tokens[t].text == "\u2192") return true;
+  return tokens[t].text == ">" && t > 0 && tokens[t - 1].text == "-" && !tokens[t].space_before;
 }
 
 bool writes_an_arrow(std::span<const Token> tokens) {

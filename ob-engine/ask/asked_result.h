@@ -48,6 +48,9 @@ WordSet own_name_words(const core::ProcedureSpec& procedure);
 bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,
                       std::span<const words::Token> tokens, const TakenTokens& taken);
 
+// The token at `t` is an arrow ("\u2192") or ends one ("->").
+bool is_arrow(std::span<const words::Token> tokens, std::size_t t);
+
 // The question points from the values it gives to the results it wants ("Ki, Kd -> Ti, Td").
 bool writes_an_arrow(std::span<const words::Token> tokens);
 

@@ -156,6 +156,35 @@ void place_named_part(Binding& b, const PartInputs& parts, std::size_t p) {
   b.take(p, number.end);
 }
 
+// One past the words right after a point's number that put it on the real axis ("(real)", "on
+// the real axis"); nothing when they are not written there. "(real part)" names only a part.
+std::optional<std::size_t> real_axis_written_after(std::span<const Token> t, std::size_t end) {
+  const auto written = [&](std::size_t k, std::initializer_list<std::string_view> words) {
+    std::size_t at = k;
+    for (const std::string_view word : words)
+      if (at >= t.size() || t[at++].lower != word) return false;
+    return true;
+  };
+  if (written(end, {"(", "real", ")"})) return end + 3;
+  if (written(end, {"on", "the", "real", "axis"})) return end + 4;
+  return std::nullopt;
+}
+
+// "z = 0.8 (real)", "z = 0.6 on the real axis": a point written as a real number under the
+// plane's letter that the words after it put on the real axis has no imaginary part.
+void place_real_point(Binding& b, const PartInputs& parts, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  const std::optional<Plane> plane = plane_of_name(t[p].lower);
+  if (!plane || *plane != parts.plane || p + 2 >= t.size() || t[p + 1].text != "=" ||
+      !starts_written_number(t, p + 2))
+    return;
+  const WrittenNumber number = read_written_number(t, p + 2);
+  const std::optional<std::size_t> end = real_axis_written_after(t, number.end);
+  if (!number.value || !end) return;
+  bind_parts(b, parts, WrittenComplex{*number.value, 0.0, false, number.end});
+  b.take(p, *end);
+}
+
 }  // namespace
 
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling) {
@@ -168,6 +197,7 @@ void bind_complex_points(Binding& b) {
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
     if (b.used[p]) continue;
     if (b.tokens[p].kind == TokenKind::Word) place_named_part(b, *parts, p);
+    if (!b.used[p] && b.tokens[p].kind == TokenKind::Word) place_real_point(b, *parts, p);
     if (b.used[p]) continue;
     if (const std::optional<WrittenComplex> point = read_written_complex(b.tokens, p)) {
       place_point(b, *parts, p, *point);

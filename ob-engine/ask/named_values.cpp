@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 #include "ask/binding_state.h"
 #include "ask/noise_variances.h"
@@ -21,6 +22,7 @@
 #include "core/meaning_unit.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
+#include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -92,6 +94,7 @@ const core::InputSpec* input_named(const core::Pack& pack, const core::Procedure
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
   if (const core::InputSpec* spelled = input_spelled(pack, procedure, lower)) return spelled;
+  if (const core::InputSpec* discrete = discrete_model_input(procedure, lower)) return discrete;
   return sole_polynomial_named(procedure, lower);
 }
 
@@ -226,9 +229,33 @@ bool counted_in_no_unit(const Binding& b, const core::InputSpec& input) {
   return !has_dimension(b.pack, input) && !core::meaning_unit(input.meaning);
 }
 
+// One past the unit the input's meaning names, written after `end` without its product marks and
+// in its own case ("1.2 Ns/m" of a damping coefficient in N*s/m; "ns/m" is no such unit); nothing
+// when it is not written so there.
+std::optional<std::size_t> meaning_unit_unmarked_after(const Binding& b, const core::InputSpec& input,
+                                                       std::size_t end) {
+  const std::optional<std::string_view> unit = core::meaning_unit_text(input.meaning);
+  if (!unit || unit->find('*') == std::string_view::npos) return std::nullopt;
+  std::string unmarked(*unit);
+  std::erase(unmarked, '*');
+  std::string written;
+  for (std::size_t k = end; k < b.tokens.size() && written.size() < unmarked.size(); ++k) {
+    if (k > end && b.tokens[k].space_before) break;
+    written += b.tokens[k].text;
+    if (written == unmarked && (k + 1 == b.tokens.size() || b.tokens[k + 1].space_before ||
+                                b.tokens[k + 1].kind == TokenKind::Symbol))
+      return k + 1;
+  }
+  return std::nullopt;
+}
+
 std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& input, std::size_t v) {
   const WrittenNumber number = read_written_number(b.tokens, v);
   if (!number.value) return unread_named_number(b, input, v, number.end, number.text);
+  if (const std::optional<std::size_t> unit_end = meaning_unit_unmarked_after(b, input, number.end)) {
+    b.take(v + 1, *unit_end);
+    return core::InputValue::text(number.text + " " + std::string(*core::meaning_unit_text(input.meaning)));
+  }
   const NumberEnd e = number_end(b, number);
   // The input's own name in words after its value names it ("zeta = 0.5 damping ratio"): no
   // multiple. Its own symbol there ("t = 2 t") is a multiple of itself, which is no value.
@@ -433,10 +460,23 @@ bool binds_only_by_own_name(const core::InputSpec& input) {
   return !input.required || meaning_head_word(input.meaning) == "period";
 }
 
+// "step the inflow by 5 units": the size the step changes something by, written after "by" within
+// four words of the verb "step" or "bump", is the value of the input that names a step's size.
+bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  constexpr std::size_t kObjectWords = 4;
+  const std::span<const Token> t = b.tokens;
+  if (n.start < 2 || t[n.start - 1].lower != "by" || !input_words(input).contains("step") ||
+      meaning_head_word(input.meaning) != "size")
+    return false;
+  for (std::size_t k = n.start - 1; k-- > 0 && n.start - 1 - k <= kObjectWords && t[k].kind == TokenKind::Word;)
+    if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped"})) return true;
+  return false;
+}
+
 // The number is written with the input's own name, or with a percent sign its page reads.
 bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return true;
-  return own_name_written(b, n.start, n.end.end, input);
+  return own_name_written(b, n.start, n.end.end, input) || written_as_stepped_by(b, n, input);
 }
 
 // A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in
@@ -496,6 +536,17 @@ bool counted_by_another_input(const Binding& b, const StatedNumber& n, const cor
   });
 }
 
+// A percentage the input's page reads, in parentheses right after a result's symbol, says which
+// of the result's kinds is asked: "Ts (2%)" is the settling time within a 2 % band.
+bool qualifies_the_result_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const std::span<const Token> t = b.tokens;
+  if (!n.end.mark || n.start < 2 || t[n.start - 1].text != "(" || n.end.end >= t.size() ||
+      t[n.end.end].text != ")")
+    return false;
+  return result_named_by(b, t[n.start - 2].lower, false) != nullptr &&
+         core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
+}
+
 float number_score(const Binding& b, const StatedNumber& n, std::span<const ContextWord> context,
                    const core::InputSpec& input) {
   if (!unit_fits(b, n, input) || named_for_another_input(b, n, input) ||
@@ -507,8 +558,9 @@ float number_score(const Binding& b, const StatedNumber& n, std::span<const Cont
   const float score = word_overlap_score(context, input_words(input), b.index.word_weights);
   // An own name written right before the number tells its input from one whose meaning merely
   // shares the word ("a step of 2" is a step size, not a "time after the step").
-  const bool told = (binds_only_by_own_name(input) && own_name_written_before(b, n.start, input)) ||
-                    counts_what_is_written_after(b, n, input);
+  const bool told = own_name_written_before(b, n.start, input) ||
+                    counts_what_is_written_after(b, n, input) || qualifies_the_result_before(b, n, input) ||
+                    written_as_stepped_by(b, n, input);
   return told ? score + 1.0F : score;
 }
 
@@ -614,19 +666,38 @@ bool tells_the_input(const Binding& b, const std::string& word, const core::Inpu
              [&](const core::OutputSpec& output) { return holds_word_form(output_words(output), word); });
 }
 
+// The present of a verb written in the past ("oscillated" of "oscillate"); other words as written.
+std::string present_of_past(const std::string& lower) {
+  return lower.ends_with("ated") ? lower.substr(0, lower.size() - 1) : lower;
+}
+
 // The number is written after "at" that follows a word telling the input, maybe past an adverb:
 // "oscillates steadily at a proportional gain of 8" is the gain at sustained oscillation, whatever
 // result the name written with it goes by.
-bool written_at_the_inputs_state(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+bool written_at_the_inputs_state(const Binding& b, std::size_t start, const core::InputSpec& input) {
   constexpr std::size_t kNameTokens = 5;
   const std::span<const Token> t = b.tokens;
-  for (std::size_t k = n.start; k-- > 0 && n.start - k <= kNameTokens && t[k].kind == TokenKind::Word;) {
+  for (std::size_t k = start; k-- > 0 && start - k <= kNameTokens && t[k].kind == TokenKind::Word;) {
     if (t[k].lower != "at") continue;
     for (std::size_t w = k; w-- > 0 && k - w <= 2 && t[w].kind == TokenKind::Word;)
-      if (tells_the_input(b, words::normalise_word(t[w].lower), input)) return true;
+      if (tells_the_input(b, words::normalise_word(t[w].lower), input) ||
+          tells_the_input(b, present_of_past(t[w].lower), input))
+        return true;
     return false;
   }
   return false;
+}
+
+// The gain a controller's name writes ("Kc = 4.2", "Kp = 8") after "at" and a word telling a gain
+// input ("oscillated steadily at Kc = 4.2"): the gain at that state, the ultimate gain, not a tuned
+// one. Null when no such input is told.
+const core::InputSpec* gain_named_at_its_state(const Binding& b, std::size_t name) {
+  if (!b.tokens[name].lower.starts_with('k')) return nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (in_family(input, TypeFamily::Number) && input.meaning.find("gain") != std::string::npos &&
+        written_at_the_inputs_state(b, name, input))
+      return &input;
+  return nullptr;
 }
 
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
@@ -634,7 +705,7 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   // before it are asked at.
   if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end) > 0)
     return false;
-  if (written_at_the_inputs_state(b, n, input)) return false;
+  if (written_at_the_inputs_state(b, n.start, input)) return false;
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
@@ -649,11 +720,12 @@ bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& in
   }
   if (name_in_words_before(b, n.start, input) != n.start) return false;
   // The time a response is asked at, written after "at" or "after" in a unit no result counts
-  // in, is no result's value ("its output at 6 s", "the output after 3 s").
-  if (&input == response_time(b.procedure) && n.start > 0 &&
-      (b.tokens[n.start - 1].lower == "at" || b.tokens[n.start - 1].lower == "after") &&
-      has_physical_unit(n) && !unit_of_a_result(b, n))
-    return false;
+  // in, is no result's value ("its output at 6 s", "the output after 3 s"); so is any point the
+  // results are evaluated at, written after "at" in the input's unit ("its phase at 15 rad/s").
+  const std::string before = n.start > 0 ? b.tokens[n.start - 1].lower : std::string();
+  const bool response_at = &input == response_time(b.procedure) && (before == "at" || before == "after");
+  const bool evaluated_at = before == "at" && unit_fits(b, n, input);
+  if ((response_at || evaluated_at) && has_physical_unit(n) && !unit_of_a_result(b, n)) return false;
   const float for_input = word_overlap_score(n.context, input_words(input), b.index.word_weights);
   for (const core::OutputSpec& output : b.procedure.outputs)
     if (word_overlap_score(n.context, output_words(output), b.index.word_weights) > for_input) {
@@ -916,12 +988,60 @@ bool step_time_written(Binding& b, const core::InputSpec* input, std::size_t i, 
   return true;
 }
 
+// The page's input whose lower-case symbol is `symbol` and whose type is `type`, or null.
+const core::InputSpec* input_of_symbol(const core::ProcedureSpec& procedure, const std::string& symbol,
+                                       std::string_view type) {
+  const auto found = std::find_if(procedure.inputs.begin(), procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return text::to_lower_full(input.symbol) == symbol && input.type == type;
+  });
+  return found != procedure.inputs.end() ? &*found : nullptr;
+}
+
+// The question writes the count of `count`'s things ("n = 5", "5 cycles apart"), and only the
+// count `cycles`.
+bool writes_only_the_count(const Binding& b, const core::InputSpec& count, double cycles) {
+  const std::span<const Token> t = b.tokens;
+  bool written = false;
+  for (std::size_t p = 0; p < t.size(); ++p) {
+    if (t[p].kind != TokenKind::Number) continue;
+    const bool named = p >= 2 && t[p - 1].text == "=" && t[p - 2].lower == text::to_lower_full(count.symbol);
+    if (!named && !counts_the_word_at(b, p + 1, count)) continue;
+    if (read_written_number(t, p).value != cycles) return false;
+    written = true;
+  }
+  return written;
+}
+
+// "x6" of the later reading xn where the first is x1 and n counts the cycles between them, written
+// as five ("x1 = 1.0, x6 = 0.3, 5 cycles apart"): the peak five cycles after the first. Without
+// that count "x6" may as well be a sixth state, and with another count ("n = 3") the indices and
+// the count disagree: it is left to no input.
+const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name) {
+  const std::string& lower = b.tokens[name].lower;
+  const core::InputSpec* count = input_of_symbol(b.procedure, "n", "integer");
+  for (const core::InputSpec& later : b.procedure.inputs) {
+    const std::string symbol = text::to_lower_full(later.symbol);
+    if (count == nullptr || later.type != "number" || symbol.size() < 2 || !symbol.ends_with('n')) continue;
+    const std::string stem = symbol.substr(0, symbol.size() - 1);
+    const std::string index = lower.substr(std::min(stem.size(), lower.size()));
+    if (!lower.starts_with(stem) || index.empty() || index.size() > 3 || !text::is_ascii_digit_run(index) ||
+        input_of_symbol(b.procedure, stem + "1", "number") == nullptr)
+      continue;
+    const int cycles = std::stoi(index) - 1;
+    if (cycles < 1 || !writes_only_the_count(b, *count, cycles)) return nullptr;
+    return &later;
+  }
+  return nullptr;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
   const bool marked = v > i + 1;
   const bool equals = marked && t[i + 1].text != ":";
   const core::InputSpec* input = input_named(b.pack, b.procedure, t[i].lower);
+  if (input == nullptr && equals) input = gain_named_at_its_state(b, i);
+  if (input == nullptr) input = later_reading_by_index(b, i);
   if (step_time_written(b, input, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
@@ -1069,6 +1189,25 @@ bool bind_equal_names(Binding& b, std::size_t i) {
   return true;
 }
 
+// "unit gain", "unity gain": a gain of 1 of the one gain input, where the words end the phrase
+// ("with unit gain and a time constant of 2 s"); "unity gain crossover" names a frequency.
+bool bind_unit_gain(Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  if (!is_one_of(t[i].lower, {"unit", "unity"}) || !token_written_as(t, i + 1, "gain")) return false;
+  if (i + 2 < t.size() && t[i + 2].kind == TokenKind::Word && !is_one_of(t[i + 2].lower, {"and", "with", "or"}))
+    return false;
+  const core::InputSpec* gain = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (!in_family(input, TypeFamily::Number) || meaning_head_word(input.meaning) != "gain") continue;
+    if (gain != nullptr) return false;
+    gain = &input;
+  }
+  if (gain == nullptr || b.bound.contains(gain->symbol)) return false;
+  b.bind(gain->symbol, core::InputValue::integer(1));
+  b.take(i, i + 2);
+  return true;
+}
+
 // "var(w) = 0.1": the variance of the noise the question's equations add to the state or output.
 bool bind_noise_variance(Binding& b, std::size_t i) {
   const std::optional<NoiseVariance> variance = noise_variance_at(b, i);
@@ -1088,7 +1227,8 @@ void bind_named_values(Binding& b) {
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
     if (!b.used[i]) bind_percentage_named_time(b, i);
     if (!b.used[i]) bind_response_argument(b, i);
-    if (t[i].kind != TokenKind::Word || b.used[i] || bind_equal_names(b, i) || bind_noise_variance(b, i))
+    if (t[i].kind != TokenKind::Word || b.used[i] || bind_equal_names(b, i) || bind_noise_variance(b, i) ||
+        bind_unit_gain(b, i))
       continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       if (*v < t.size()) bind_named_value(b, i, *v);

@@ -17,14 +17,20 @@ struct GreekSpelling {
 };
 
 // The letters the pages' formulas show for the inputs' symbols: "ζ" is zeta, "ωn" is wn.
-constexpr std::array<GreekSpelling, 8> kGreekSpellings = {{{"\u03B1", "alpha"},
+constexpr std::array<GreekSpelling, 9> kGreekSpellings = {{{"\u03B1", "alpha"},
                                                            {"\u03B2", "beta"},
+                                                           {"\u03B3", "gamma"},
                                                            {"\u03B6", "zeta"},
                                                            {"\u03B8", "theta"},
                                                            {"\u03C3", "sigma"},
                                                            {"\u03C4", "tau"},
                                                            {"\u03C6", "phi"},
                                                            {"\u03C9", "w"}}};
+
+// The letters of a state-space model's state, input and output matrices.
+bool is_one_of_model_letters(const std::string& symbol) {
+  return symbol == "A" || symbol == "B" || symbol == "C";
+}
 
 bool has_greek_letter(std::string_view lower) {
   return std::any_of(kGreekSpellings.begin(), kGreekSpellings.end(),
@@ -72,6 +78,24 @@ bool process_control_spelling(const std::string& plain, const std::string& meani
          written == "t" + plain.substr(1);
 }
 
+// A symbol of two pieces joined by "_", the second a word, written with that word's initial ("tp"
+// of t_peak).
+bool piece_initial_spelling(const std::string& symbol_lower, const std::string& written) {
+  const std::size_t cut = symbol_lower.find('_');
+  if (cut == std::string::npos || symbol_lower.find('_', cut + 1) != std::string::npos ||
+      symbol_lower.size() - cut < 3)
+    return false;
+  return written == symbol_lower.substr(0, cut + 2).erase(cut, 1);
+}
+
+// A change written with the capital delta or its name ("\u0394y", "delta_u") for the "d" of a
+// two-letter change's symbol (dy, du); the tokens hold it in lower case.
+bool change_spelling(const std::string& plain, const std::string& written) {
+  if (plain.size() != 2 || plain.front() != 'd') return false;
+  const std::string changed = plain.substr(1);
+  return written == "\u03B4" + changed || written == "delta" + changed;
+}
+
 }  // namespace
 
 std::string latin_spelling(std::string_view lower) {
@@ -117,7 +141,22 @@ bool spells_symbol_otherwise(const std::string& symbol, const std::string& meani
   return written == plain + "1" || (!initial.empty() && written == plain + initial) ||
          (!unitless.empty() && written == without_underscores(unitless)) ||
          std::find(steady.begin(), steady.end(), written) != steady.end() ||
-         process_control_spelling(plain, meaning, written);
+         process_control_spelling(plain, meaning, written) ||
+         piece_initial_spelling(text::to_lower_full(symbol), written) || change_spelling(plain, written);
+}
+
+const core::InputSpec* discrete_model_input(const core::ProcedureSpec& procedure, const std::string& lower) {
+  const auto& inputs = procedure.inputs;
+  const bool discrete = std::any_of(inputs.begin(), inputs.end(), [](const core::InputSpec& input) {
+    return input.symbol == "A" && input.meaning.starts_with("discrete");
+  });
+  const std::string written = latin_spelling(lower);
+  const auto spelled = std::find_if(inputs.begin(), inputs.end(), [&](const core::InputSpec& input) {
+    const std::string& symbol = input.symbol;
+    return (symbol == "A" && written == "phi") || (symbol == "B" && written == "gamma") ||
+           (is_one_of_model_letters(symbol) && written == text::to_lower_full(symbol) + "d");
+  });
+  return discrete && spelled != inputs.end() ? &*spelled : nullptr;
 }
 
 }  // namespace ob::ask

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/pack.h"
+
 namespace ob::ask {
 
 // A lower-case word with its Greek letters spelt as the symbols spell them ("\u03C9_c": "w_c").
@@ -23,8 +25,15 @@ bool names_symbol(const std::string& symbol, const std::string& lower);
 // after it ("tau1" of tau), with the initial of its meaning's first word after it ("ts" of a
 // sampling period T), without the unit piece its meaning counts in ("phi_max" of phi_max_deg,
 // a lead in degrees), a final value's with the steady state's marks ("yss", "y_inf" of y_final), or
-// as process control names a controller's gain ("Kc" of Kp) and a period ("Tu" of Pu).
+// as process control names a controller's gain ("Kc" of Kp) and a period ("Tu" of Pu), with the
+// initial of its last piece's word ("tp" of t_peak), and a change with the capital delta ("\u0394y",
+// "delta_u" of dy, du).
 bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning, const std::string& lower);
+
+// The input of a page whose state matrix is discrete that the lower-case word writes with the
+// discrete model's marks: "Ad", "Bd", "Cd", and "Phi" ("\u03A6") and "Gamma" ("\u0393") for A and B;
+// null elsewhere, where Phi is the state-transition matrix and "Bd" no input of a continuous model.
+const core::InputSpec* discrete_model_input(const core::ProcedureSpec& procedure, const std::string& lower);
 
 // The symbol is written as another input's symbol would be spelled: with "1" after a letter, or
 // ending in the initial of its meaning's first word ("Kp" of a proportional gain). Such a symbol

@@ -261,9 +261,9 @@ std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t star
 bool names_next_input(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   if (p + 1 >= t.size() || t[p].kind != TokenKind::Word) return false;
-  const bool names =
-      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                  [&](const core::InputSpec& input) { return names_symbol(input.symbol, t[p].lower); });
+  const bool names = std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+    return names_symbol(input.symbol, t[p].lower) || spells_symbol_otherwise(input.symbol, input.meaning, t[p].lower);
+  });
   if (!names) return false;
   return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
          starts_written_number(t, p + 1);
@@ -292,6 +292,8 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
     if (const std::optional<QuantityAfter> other = other_meaning_named_at(b, end)) return other->end;
   const Token& token = b.tokens[end];
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
+  // A word followed by "=" names what is written next ("T=0.1 G=5/(s+5)"), not the value before it.
+  if (token_written_as(b.tokens, end + 1, "=")) return std::nullopt;
   if (is_prefix_multiplier(token)) return end + 1;
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.

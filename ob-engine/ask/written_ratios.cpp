@@ -62,10 +62,10 @@ std::optional<RatioValue> factor_below(const Binding& b, const RatioInput& ratio
   return RatioValue{t[k].value, k + 3};
 }
 
-// "at wc/5", "= w_c/5", "placed at wc/5", from `k`.
+// "at wc/5", "= w_c/5", "placed at wc/5", "goes at wc/5", from `k`.
 std::optional<RatioValue> placed_at_quotient(const Binding& b, const RatioInput& ratio, std::size_t k) {
   const std::span<const Token> t = b.tokens;
-  if (word_is(t, k, "placed") || word_is(t, k, "is")) ++k;
+  if (word_is(t, k, "placed") || word_is(t, k, "is") || word_is(t, k, "goes") || word_is(t, k, "sits")) ++k;
   if (!word_is(t, k, "at") && !word_is(t, k, "=")) return std::nullopt;
   if (k + 1 >= t.size()) return std::nullopt;
   const std::optional<WrittenProduct> product = product_written_at(b, k + 1);

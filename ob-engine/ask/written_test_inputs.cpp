@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ask/value_context.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -10,14 +11,27 @@ namespace {
 using words::Token;
 using words::TokenKind;
 
-// One past "r(t) = 2t" (or "2 t", "2*t", u(t) for r) from `t`, with the slope's token; nothing
-// when no ramp is written there.
-struct WrittenRamp {
-  std::size_t slope;
+// One past "r(t) = 2t" (or "2 t", "2*t", u(t) for r) from `t`, or a parabola written as the
+// standard A t^2/2 ("r(t) = 5t^2/2"), with its size's token and the input it is; nothing when no
+// such input is written there. "r(t) = 5t^2" leaves open whether its size is 5 or 10.
+struct WrittenTestInput {
+  std::size_t size;
   std::size_t end;
+  std::string_view choice;  // "ramp" or "parabola"
 };
 
-std::optional<WrittenRamp> ramp_at(std::span<const Token> tokens, std::size_t t) {
+// One past the "^2/2" of a parabola written from `p`; `p` when it is not written there.
+std::size_t half_square_end(std::span<const Token> tokens, std::size_t p) {
+  const auto number_at = [&](std::size_t k, double value) {
+    return k < tokens.size() && tokens[k].kind == TokenKind::Number && tokens[k].value == value;
+  };
+  if (p + 3 < tokens.size() && tokens[p].text == "^" && number_at(p + 1, 2) && tokens[p + 2].text == "/" &&
+      number_at(p + 3, 2))
+    return p + 4;
+  return p;
+}
+
+std::optional<WrittenTestInput> test_input_at(std::span<const Token> tokens, std::size_t t) {
   if (t + 6 >= tokens.size() || !is_one_of(tokens[t].lower, {"r", "u"}) || tokens[t + 1].text != "(" ||
       tokens[t + 2].lower != "t" || tokens[t + 3].text != ")" || tokens[t + 4].text != "=" ||
       tokens[t + 5].kind != TokenKind::Number)
@@ -25,8 +39,10 @@ std::optional<WrittenRamp> ramp_at(std::span<const Token> tokens, std::size_t t)
   std::size_t p = t + 6;
   if (tokens[p].text == "*" && p + 1 < tokens.size()) ++p;
   if (tokens[p].lower != "t") return std::nullopt;
-  const bool alone = p + 1 == tokens.size() || !is_one_of(tokens[p + 1].text, {"^", "*", "/", "+", "-", "("});
-  return alone ? std::optional<WrittenRamp>({t + 5, p + 1}) : std::nullopt;
+  const std::size_t end = half_square_end(tokens, p + 1);
+  const bool alone = end == tokens.size() || !is_one_of(tokens[end].text, {"^", "*", "/", "+", "-", "("});
+  if (!alone) return std::nullopt;
+  return WrittenTestInput{t + 5, end, end == p + 1 ? "ramp" : "parabola"};
 }
 
 const core::InputSpec* input_where(const core::ProcedureSpec& procedure, auto fits) {
@@ -34,10 +50,13 @@ const core::InputSpec* input_where(const core::ProcedureSpec& procedure, auto fi
   return found == procedure.inputs.end() ? nullptr : &*found;
 }
 
-// The question names the ramp and none of the input's other choices.
-bool names_only_the_ramp(const Binding& b, const core::InputSpec& choice) {
-  return std::all_of(choice.choices.begin(), choice.choices.end(), [&](const std::string& c) {
-    return b.question_words.contains(words::normalise_word(c)) == (c == "ramp");
+// The question names the test input and none of the input's other choices ("parabolic" names the
+// parabola).
+bool names_only(const Binding& b, const core::InputSpec& choice, std::string_view name) {
+  return std::count(choice.choices.begin(), choice.choices.end(), name) == 1 && std::all_of(choice.choices.begin(), choice.choices.end(), [&](const std::string& c) {
+    const bool named = std::any_of(b.question_words.begin(), b.question_words.end(),
+                                   [&](const std::string& word) { return writes_choice(word, c); });
+    return named == (c == name);
   });
 }
 
@@ -52,11 +71,11 @@ void bind_written_test_input(Binding& b) {
   });
   if (choice == nullptr || size == nullptr) return;
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
-    const std::optional<WrittenRamp> ramp = ramp_at(b.tokens, t);
-    if (!ramp || b.used[ramp->slope] || !names_only_the_ramp(b, *choice)) continue;
-    b.bind(size->symbol, core::InputValue::floating(b.tokens[ramp->slope].value));
-    b.bind(choice->symbol, core::InputValue::text("ramp"));
-    b.take(t, ramp->end);
+    const std::optional<WrittenTestInput> written = test_input_at(b.tokens, t);
+    if (!written || b.used[written->size] || !names_only(b, *choice, written->choice)) continue;
+    b.bind(size->symbol, core::InputValue::floating(b.tokens[written->size].value));
+    b.bind(choice->symbol, core::InputValue::text(std::string(written->choice)));
+    b.take(t, written->end);
   }
 }
 

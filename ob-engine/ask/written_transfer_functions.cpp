@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 
+#include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/time_domains.h"
@@ -314,8 +315,10 @@ void place_constant_functions(Binding& b, const std::vector<TransferFunctionInpu
   for (std::size_t t = 2; t < b.tokens.size(); ++t) {
     const Token& number = b.tokens[t];
     if (number.kind != TokenKind::Number || b.used[t] || b.tokens[t - 1].text != "=") continue;
-    // Only the number itself: "H = 0.5 + s" is no constant, "G = 20 dB" a gain in decibels.
-    if ((t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1])) || unit_after(b, t) ||
+    // Only the number itself: "H = 0.5 + s" is no constant, "G = 20 dB" a gain in decibels; an
+    // arrow after it points at the results ("H = 1 -> closed-loop TF").
+    const bool arrow_after = t + 2 < b.tokens.size() && is_arrow(b.tokens, t + 2);
+    if ((t + 1 < b.tokens.size() && is_mark(b.tokens[t + 1]) && !arrow_after) || unit_after(b, t) ||
         spelled_unit_after(b.tokens, t) || fraction_mark_after(b.tokens, t))
       continue;
     const WrittenName name = written_name(b.tokens, t);

@@ -263,14 +263,14 @@ TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
 // named by words two inputs share in part: each is placed on the input the page means, never on
 // its neighbour.
 TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
-  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 15});
+  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 19});
 }
 
 // The value-meaning table writes values by what they are: an approximation's order as an
 // ordinal, the sample a discrete response is asked at, what a measured step test records, two
 // peaks of a free vibration in order. Each is placed on the input that means it.
 TEST(EngineerQuestions, ValuesWrittenByWhatTheyAreArePlaced) {
-  expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 16});
+  expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 19});
 }
 
 // An expression that is not clear is never answered: symbols for coefficients, the other variable,
