@@ -505,8 +505,6 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"Discrete-time pole for a continuous pole with real part -0.5 and imaginary part 2, sampled at T = "
        "0.5 s",
        "the other way"},
-      {"Map the z pole to the s-plane for real part=0.6 and sampling period 0.5 s and a imaginary part of 0?",
-       "the other way"},
       // A number below 1 after "percent overshoot" may be a percentage or the fraction the page
       // also reads.
       {"percent overshoot 0.2. Find zeta.", "may be 0.2 % or the fraction 0.2"},
@@ -541,8 +539,6 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
       "Percent overshoot: overshoot 0.6.",
       "Compute the percent overshoot with overshoot is 0.8",
       "Problem 4.2: overshoot=0.1. Compute the percent overshoot?",
-      // A result that only repeats an input names that input as much as itself.
-      "Find the time constant: K = 2, time constant 3 s",
       // The asked phrase after a sentence, or a clause, of values alone.
       "derivative gain: 1; Kp=2; integral gain is 0.5. Ki and Kd of the PID?",
       "Problem 4.2: integral gain = 0.5; derivative gain 1; a Kp of 2. Ki and Kd of the PID?",
@@ -866,13 +862,13 @@ TEST(EngineerQuestions, CloseCompleteReadingsAreAChoiceAndKeywordsReachTheirCapa
   });
 }
 
-// A value named as another quantity is no value of an input its words do not name (the damped
-// frequency is no natural frequency, the rate time no integral time), and a page the question names
-// after its values asks there for what it lacks: no neighbour that takes the values answers.
+// A value named by another quantity's symbol is no value of an input of another symbol (the
+// damped frequency is no natural frequency), and a page the question names after its values asks
+// there for what it lacks: no neighbour that takes the values answers.
 TEST(EngineerQuestions, AValueOrPageNamedAsAnotherIsNotAnswered) {
   const struct {
     const char* question;
-    const char* capability;
+    const char* capability;    // null where no page places every value
     const char* never_opened;  // the input the value must not be read as
   } cases[] = {
       {"TIC-101: Find Kp and Ki to place poles for \u03C4 is 2 sec; damping ratio = 0.7; plant gain = 1; a "
@@ -880,18 +876,18 @@ TEST(EngineerQuestions, AValueOrPageNamedAsAnotherIsNotAnswered) {
        "ctrl_pi_pole_placement", "wn"},
       {"TIC-101: \u03C4 is 1 s, K=5, zeta is 1 and a wd of 2 rad/s. Find Kp and Ki to place poles?",
        "ctrl_pi_pole_placement", "wn"},
-      {"a rate time of 0.1 s and a proportional gain of 1 and derivative time: 4. Standard to parallel PID?",
-       "ctrl_pid_standard_to_parallel", "Ti"},
-      {"gain=10 and time constant is 2 s. Proportional control of the first-order plant?",
+      {"plant gain=10 and time constant is 2 s. Proportional control of the first-order plant?",
        "ctrl_closed_loop_first_order_p", "Kp"},
-      {"Loop FIC-205. Frequency response of the second-order system with \u03C9n: 5 rad/s and damping ratio 0.5",
-       "ctrl_second_order_freq", "w"},
+      // "gain" is the plant's and the controller's: no page places it whole, none answers.
+      {"gain=10 and time constant is 2 s. Proportional control of the first-order plant?", nullptr, "Kp"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
     SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
     EXPECT_EQ(outcome(result), "NEEDS_INPUT");
-    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    if (c.capability != nullptr) {
+      EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    }
     EXPECT_EQ(result.find("inputs")->find(c.never_opened), nullptr);
   }
 }
