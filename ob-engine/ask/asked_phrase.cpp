@@ -265,7 +265,8 @@ bool is_word_of_given_input(const Binding& b, const std::string& w) {
 
 // A head of the asked phrase made only of the words of inputs the question gives values to
 // asks for what it gives: any result read would answer a question not asked. A head with
-// other words ("parallel PID gains", "s-plane pole") names more than a given value.
+// other words ("parallel PID gains", "s-plane pole") names more than a given value; a notation
+// ("percent overshoot" of a given overshoot) names none.
 void check_given_input_asked(Binding& b, const NounPhrase& phrase) {
   const std::vector<std::string>& head = phrase.head;
   const core::OutputSpec* output = target_output(b);
@@ -275,7 +276,8 @@ void check_given_input_asked(Binding& b, const NounPhrase& phrase) {
                                          [&](const core::OutputSpec& o) { return writes_symbol(b, o); });
   if (output == nullptr || writes_result || writes_an_arrow(b.tokens)) return;
   WordSet asked;
-  for (const std::string& word : head) add_label_word(asked, word);
+  for (const std::string& word : head)
+    if (!names_a_notation(words::normalise_word(word))) add_label_word(asked, word);
   if (asked.empty() || !std::all_of(asked.begin(), asked.end(),
                                     [&](const std::string& w) { return is_word_of_given_input(b, w); }))
     return;

@@ -7,6 +7,7 @@
 #include "ask/question_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
+#include "text/utf8.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -77,6 +78,24 @@ bool named_as_the_same_symbol(const core::Pack& pack, const std::vector<std::str
       if (other.symbol == input.symbol && tail_written_in(pieces, other.meaning) == pieces.size())
         return true;
   return false;
+}
+
+// The number's name is one word, the symbol of another quantity of the model ("a wd of 2 rad/s"
+// is a damped frequency, no natural frequency wn): the input's own symbol, a spelling of it or a
+// word of its meaning is the input's. A letter alone ("a 2 kg mass") names nothing.
+bool named_by_another_symbol(const Binding& b, std::size_t start, const core::InputSpec& input) {
+  const std::size_t k = name_end(b, start, false);
+  const auto name_word = [&](std::size_t i) {
+    return b.tokens[i].kind == TokenKind::Word && !b.used[i] && !words::is_stop_word(b.tokens[i].lower);
+  };
+  if (k == 0 || !name_word(k - 1) || (k > 1 && name_word(k - 2))) return false;
+  const std::string& lower = b.tokens[k - 1].lower;
+  if (text::code_point_count(lower) < 2) return false;
+  const bool symbol =
+      b.index.input_symbols.contains(lower) || b.index.input_symbols.contains(latin_spelling(lower));
+  return symbol && !names_symbol(input.symbol, lower) &&
+         !spells_symbol_otherwise(input.symbol, input.meaning, lower) &&
+         !input_words(input).contains(words::normalise_word(lower));
 }
 
 }  // namespace
@@ -202,6 +221,7 @@ bool names_percentage(std::string_view word) {
 // capability's inputs ("sampling frequency 20" is no prewarping frequency). A quantity of the same
 // symbol is the input's own.
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input) {
+  if (named_by_another_symbol(b, start, input)) return true;
   // "damped natural frequency: 4" and "damped natural frequency=4" name the number as the words
   // right before it do.
   const bool marked = start > 0 && (b.tokens[start - 1].text == ":" || b.tokens[start - 1].text == "=");

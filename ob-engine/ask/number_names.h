@@ -63,7 +63,8 @@ bool ends_a_result_name(const Binding& b, std::size_t first, const core::InputSp
 // "percent", "percentage" or "%": the unit a percentage is written in.
 bool names_percentage(std::string_view word);
 
-// The words written right before the number name another quantity of the model, not the input.
+// The words written right before the number name another quantity of the model, not the input
+// ("sampling rate 10" of a period, "a wd of 2 rad/s" of a natural frequency).
 bool named_as_another_quantity(const Binding& b, std::size_t start, const core::InputSpec& input);
 
 }  // namespace ob::ask

@@ -222,40 +222,41 @@ NounPhrase read_phrase(std::span<const Token> tokens, std::size_t start, std::si
   return phrase;
 }
 
-// One past a percentage at the question's start ("2%", "10-90%", the "%" of "%OS"), else 0.
-std::size_t after_leading_percentage(std::span<const Token> tokens) {
+// One past a percentage at the sentence's start `from` ("2%", "10-90%", the "%" of "%OS"), else
+// `from`.
+std::size_t after_leading_percentage(std::span<const Token> tokens, std::size_t from) {
   // "%OS": the sign alone against the word it qualifies.
-  if (tokens.size() > 1 && tokens[0].text == "%" && !tokens[1].space_before) return 1;
-  std::size_t i = 0;
+  if (tokens.size() > from + 1 && tokens[from].text == "%" && !tokens[from + 1].space_before) return from + 1;
+  std::size_t i = from;
   while (i < tokens.size() && tokens[i].kind == TokenKind::Number) {
     ++i;
     if (i < tokens.size() && tokens[i].text == "%") return i + 1;
-    if (i >= tokens.size() || tokens[i].text != "-") return 0;
+    if (i >= tokens.size() || tokens[i].text != "-") return from;
     ++i;
   }
-  return 0;
+  return from;
 }
 
-// Where the asked phrase starts, or nothing when the question asks for no phrase. A percentage
-// before the first word qualifies the quantity asked for ("2% settling time: ...").
-// One past the values and their names written before the question's words ("wn=10, zeta=0.5
-// peak time"), with the commas and "and" between them; 0 when it opens with none (a function's
-// name "y[k]" is no value).
-std::size_t after_leading_values(std::span<const Token> tokens, const TakenTokens& taken) {
-  std::size_t i = 0;
+// One past the values and their names written before the sentence's words from `from` ("wn=10,
+// zeta=0.5 peak time"), with the commas and "and" between them; `from` when it opens with none (a
+// function's name "y[k]" is no value).
+std::size_t after_leading_values(std::span<const Token> tokens, std::size_t from, const TakenTokens& taken) {
+  std::size_t i = from;
   const auto joins = [&](std::size_t k) { return tokens[k].text == "," || tokens[k].lower == "and"; };
   bool value = false;
-  for (; i < tokens.size() && i < taken.size() && (taken[i] || (i > 0 && taken[i - 1] && joins(i))); ++i)
+  for (; i < tokens.size() && i < taken.size() && (taken[i] || (i > from && taken[i - 1] && joins(i))); ++i)
     value = value || tokens[i].kind == TokenKind::Number || tokens[i].text == "=";
-  return value ? i : 0;
+  return value ? i : from;
 }
 
+// Where the asked phrase of the span from `start` starts, or nothing when it asks for no phrase. A
+// percentage before the first word qualifies the quantity asked for ("2% settling time: ...").
 std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start,
                                        const TakenTokens& taken) {
   if (tokens.empty()) return std::nullopt;
   if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
-  const std::size_t values = after_leading_values(tokens, taken);
-  const std::size_t first = values != 0 ? values : after_leading_percentage(tokens);
+  const std::size_t values = after_leading_values(tokens, start, taken);
+  const std::size_t first = values != start ? values : after_leading_percentage(tokens, start);
   if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
       !in_table(kOpenerWords, tokens[first].lower))
     return first;
@@ -359,6 +360,59 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
   return true;
 }
 
+namespace {
+
+// The first sentence end after `from` that no label takes, or the question's end.
+std::size_t sentence_end(std::span<const Token> tokens, std::size_t from, const TakenTokens& taken) {
+  for (std::size_t i = from; i < tokens.size(); ++i)
+    if (is_sentence_end(tokens[i]) && !is_taken(taken, i)) return i;
+  return tokens.size();
+}
+
+// The first full stop, "!" or "?" after `from` that no label takes, or the question's end: a ";"
+// joins the clauses of one sentence ("for wn: 3 rad/s; damping ratio is 0.2?").
+std::size_t full_sentence_end(std::span<const Token> tokens, std::size_t from, const TakenTokens& taken) {
+  for (std::size_t i = from; i < tokens.size(); ++i)
+    if (is_sentence_end(tokens[i]) && tokens[i].text != ";" && !is_taken(taken, i)) return i;
+  return tokens.size();
+}
+
+bool is_question_mark(std::span<const Token> tokens, std::size_t i) {
+  return i < tokens.size() && tokens[i].text == "?";
+}
+
+// When the question's first full sentence does not end with "?", the first later one that does,
+// as a span; nothing otherwise.
+std::optional<std::pair<std::size_t, std::size_t>> later_marked_question(std::span<const Token> tokens,
+                                                                         const TakenTokens& taken) {
+  std::size_t end = full_sentence_end(tokens, 1, taken);
+  if (is_question_mark(tokens, end)) return std::nullopt;
+  while (end + 1 < tokens.size()) {
+    const std::size_t start = end + 1;
+    end = full_sentence_end(tokens, start + 1, taken);
+    if (is_question_mark(tokens, end)) return std::pair{start, sentence_end(tokens, start + 1, taken)};
+  }
+  return std::nullopt;
+}
+
+// After "given" and the values it opens with, the clause after the last comma that writes no
+// number is the one that asks ("Given Ki = 0.5 and Kp: 2, Ti and Td of the PID."); `start` when
+// the sentence does not open with "given" or ends with a value.
+std::size_t after_given_values(std::span<const Token> tokens, std::size_t start, std::size_t end,
+                               const TakenTokens& taken) {
+  std::size_t first = start;
+  while (first < end && is_taken(taken, first)) ++first;
+  if (first >= end || tokens[first].lower != "given") return start;
+  std::size_t asked = start;
+  for (std::size_t i = first + 1; i < end; ++i) {
+    if (tokens[i].kind == TokenKind::Number) asked = start;
+    if (tokens[i].text == "," && asked == start) asked = i + 1;
+  }
+  return asked;
+}
+
+}  // namespace
+
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> tokens,
                                                      const TakenTokens& taken) {
   if (tokens.empty()) return {0, 0};
@@ -369,13 +423,12 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
       start = i;
       intent = true;
     }
-  std::size_t end = tokens.size();
-  for (std::size_t i = intent ? start + 1 : 1; i < tokens.size(); ++i)
-    if (is_sentence_end(tokens[i]) && !is_taken(taken, i)) {
-      end = i;
-      break;
-    }
-  return {start, end};
+  std::size_t end = sentence_end(tokens, intent ? start + 1 : 1, taken);
+  if (intent) return {start, end};
+  // Without an intent word, the sentence with the question mark asks ("integral time = 4 s, Kp =
+  // 2. Ki and Kd of the PID?"); the others give values.
+  if (const auto marked = later_marked_question(tokens, taken)) return *marked;
+  return {after_given_values(tokens, start, end, taken), end};
 }
 
 NounPhrase asked_noun_phrase(std::span<const Token> tokens, const TakenTokens& taken) {

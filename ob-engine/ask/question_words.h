@@ -30,7 +30,9 @@ std::vector<std::string> text_word_pieces(std::string_view text);
 
 NounPhrase read_noun_phrase(std::span<const words::Token> tokens, std::size_t start, std::size_t end);
 // From the last intent word ("what", "find", ...) to the first sentence end after it; a mark
-// `taken` holds (the "." of a label "Q2.") ends no sentence.
+// `taken` holds (the "." of a label "Q2.") ends no sentence. Without an intent word, the first
+// sentence, or the first that ends with "?" when the first does not, or the clause after the
+// values "given" opens it with.
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const words::Token> tokens,
                                                      const TakenTokens& taken = {});
 // The head words of the phrase the question asks for; empty when it asks for none. A word that

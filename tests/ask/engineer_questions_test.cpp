@@ -535,6 +535,15 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
       "damping ratio=0.5. Peak time?",
       "damping ratio is 0.6. Peak time",
       "damping ratio=0.5. Settling time?",
+      // "Percent" says how the overshoot is written, not another quantity.
+      "Percent overshoot: overshoot 0.6.",
+      "Compute the percent overshoot with overshoot is 0.8",
+      "Problem 4.2: overshoot=0.1. Compute the percent overshoot?",
+      // The asked phrase after a sentence, or a clause, of values alone.
+      "derivative gain: 1; Kp=2; integral gain is 0.5. Ki and Kd of the PID?",
+      "Problem 4.2: integral gain = 0.5; derivative gain 1; a Kp of 2. Ki and Kd of the PID?",
+      "integral time=4 seconds and derivative time: 1 s and Kp = 2. Ti and Td of the PID?",
+      "Q3. Given integral gain 0.5 and derivative gain = 1 and Kp: 2, ki and Kd of the PID.",
   };
   for (const char* question : doubted) {
     const json::Value result = ask(question);
@@ -548,6 +557,11 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
       {"Damping ratio from overshoot: overshoot = 20%", "\"ctrl_damping_from_overshoot\""},
       {"percent overshoot for damping ratio 0.6", "\"ctrl_percent_overshoot\""},
       {"Ki and Kd of the PID: Kp = 2, Ti = 4 s, Td = 1 s", "\"ctrl_pid_standard_to_parallel\""},
+      {"integral time=4 s and derivative time: 1 s and Kp = 2. Ki and Kd of the PID?",
+       "\"ctrl_pid_standard_to_parallel\""},
+      {"Q3. Given integral gain 0.5 and derivative gain = 1 and Kp: 2, Ti and Td of the PID.",
+       "\"ctrl_pid_parallel_to_standard\""},
+      {"Percent overshoot: zeta = 0.6.", "\"ctrl_percent_overshoot\""},
   };
   for (const auto& c : read) {
     const json::Value result = ask(c.question);
@@ -846,6 +860,36 @@ TEST(EngineerQuestions, CloseCompleteReadingsAreAChoiceAndKeywordsReachTheirCapa
       {"Discretize num = [1], den = [1, 2] with a first-order hold at T = 0.1.", "SOLVED", "ctrl_c2d_foh",
        R"({"num":[1],"den":[1,2],"T":0.1})"},
   });
+}
+
+// A value named by another quantity's symbol is no value of an input of another symbol (the
+// damped frequency is no natural frequency), and a page the question names after its values asks
+// there for what it lacks: no neighbour that takes the values answers.
+TEST(EngineerQuestions, AValueOrPageNamedAsAnotherIsNotAnswered) {
+  const struct {
+    const char* question;
+    const char* capability;    // null where no page places every value
+    const char* never_opened;  // the input the value must not be read as
+  } cases[] = {
+      {"TIC-101: Find Kp and Ki to place poles for \u03C4 is 2 sec; damping ratio = 0.7; plant gain = 1; a "
+       "\u03C9d of 4 rad/s?",
+       "ctrl_pi_pole_placement", "wn"},
+      {"TIC-101: \u03C4 is 1 s, K=5, zeta is 1 and a wd of 2 rad/s. Find Kp and Ki to place poles?",
+       "ctrl_pi_pole_placement", "wn"},
+      {"plant gain=10 and time constant is 2 s. Proportional control of the first-order plant?",
+       "ctrl_closed_loop_first_order_p", "Kp"},
+      // "gain" is the plant's and the controller's: no page places it whole, none answers.
+      {"gain=10 and time constant is 2 s. Proportional control of the first-order plant?", nullptr, "Kp"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), "NEEDS_INPUT");
+    if (c.capability != nullptr) {
+      EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+    }
+    EXPECT_EQ(result.find("inputs")->find(c.never_opened), nullptr);
+  }
 }
 
 // A question whose words name a capability and whose values are its inputs asks for what it
