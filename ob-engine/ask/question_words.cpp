@@ -53,21 +53,24 @@ constexpr std::array<std::string_view, 57> kOpenerWords = {
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
     "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
-// Words that ask ("how much", "how many", "how long"), quantify ("every", "both") or carry the
-// sentence's predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a
-// word of the asked phrase.
-constexpr std::array<std::string_view, 49> kPredicateWords = {
-    "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
-    "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
-    "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
-    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
-    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every",
-    "apply",  "applies", "applied", "both"};
+// Words that ask ("how much", "how many", "how long"), quantify ("every", "both"), add to what
+// else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
+// "come back", "placed", "via") rather than name a topic: none is a word of the asked phrase.
+constexpr std::array<std::string_view, 54> kPredicateWords = {
+    "much",    "many",     "long",   "lie",       "lies",       "become",  "becomes",  "end",    "ends",
+    "make",    "makes",    "drive",  "drives",    "drove",      "converge", "converges", "reach", "reaches",
+    "result",  "results",  "provide", "provides", "providing",  "giving",  "build",    "identify", "tell",
+    "count",   "take",     "takes",  "get",       "gets",       "put",     "go",       "goes",   "via",
+    "leave",   "leaves",   "arrive", "arrives",   "satisfy",    "satisfies", "satisfying", "solving", "every",
+    "apply",   "applies",  "applied", "both",     "too",        "also",    "come",     "comes",  "placed"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
-constexpr std::array<std::string_view, 7> kDescribingWords = {
-    "classic", "overall", "symmetric", "equivalent", "prototype", "asymptotically", "infinite-horizon"};
+// "Sudden" says how a step comes and "underdamped" what the system is, as every step and every
+// second-order specification here is.
+constexpr std::array<std::string_view, 9> kDescribingWords = {
+    "classic",   "overall",        "symmetric",        "equivalent", "prototype",
+    "asymptotically", "infinite-horizon", "sudden", "underdamped"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",

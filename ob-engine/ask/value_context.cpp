@@ -63,12 +63,27 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
   return largest;
 }
 
+// A short verb doubles its last consonant before "ing" or "ed": "map" and "mapping", "plot" and
+// "plotted".
+bool doubles_its_consonant(std::string_view verb, std::string_view form) {
+  constexpr std::string_view kVowels = "aeiou";
+  if (verb.size() < 3 || kVowels.find(verb.back()) != std::string_view::npos ||
+      kVowels.find(verb[verb.size() - 2]) == std::string_view::npos)
+    return false;
+  for (const std::string_view ending : {std::string_view("ing"), std::string_view("ed")})
+    if (form.size() == verb.size() + 1 + ending.size() && form.starts_with(verb) &&
+        form[verb.size()] == verb.back() && form.ends_with(ending))
+      return true;
+  return false;
+}
+
 // The longer word is the shorter one, or the shorter without its final "e", with a verb's or a
 // noun's ending: "tune" and "tuning", "discretize" and "discretization", "close" and "closed",
-// "settle" and "settling", "place" and "placement", "depart" and "departure".
+// "settle" and "settling", "place" and "placement", "depart" and "departure", "map" and "mapping".
 bool same_stem(std::string_view a, std::string_view b) {
   static constexpr std::array<std::string_view, 6> kEndings = {"ing", "ed", "ion", "ation", "ment", "ure"};
   if (a.size() > b.size()) std::swap(a, b);
+  if (doubles_its_consonant(a, b)) return true;
   if (a.size() < 4) return false;
   for (const std::string_view stem : {a, a.ends_with('e') ? a.substr(0, a.size() - 1) : a})
     for (const std::string_view ending : kEndings)
@@ -218,7 +233,7 @@ bool writes_a_choice(const core::ProcedureSpec& procedure, const std::string& wo
 }
 
 bool names_a_pid_kind(const core::ProcedureSpec& procedure, const std::string& word) {
-  if (word != "pi" && word != "pd") return false;
+  if (word != "pi" && word != "pd" && word != "p-only") return false;
   const SharedWords name = text_content_words(procedure.name);
   return std::find(name->begin(), name->end(), "pid") != name->end();
 }
