@@ -46,13 +46,15 @@ constexpr std::array<std::string_view, 24> kIntentWords = {
     "solve",  "ask",       "compute", "express", "predict", "estimate", "evaluate", "calculate",
     "select", "determine", "get",     "asks",    "derive",  "simulate", "what's",   "whats"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
-constexpr std::array<std::string_view, 57> kOpenerWords = {
+// Words that open a question before what it asks: asking verbs, pronouns, conditions, and a
+// greeting ("hey all, need K for ...").
+constexpr std::array<std::string_view, 60> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
     "do",       "can",    "will",  "would", "should", "could",   "if",      "given", "suppose", "assume",
     "consider", "let",    "use",   "using", "with",   "for",     "in",      "a",     "an",      "there",
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
-    "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
+    "apply",    "run",    "write", "put",   "add",    "connect", "combine", "hey",   "hi",      "hello"};
 // Words that ask ("how much", "how many", "how long"), quantify ("every", "both"), add to what
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
 // "come back", "placed", "via") rather than name a topic: none is a word of the asked phrase.
@@ -106,14 +108,42 @@ bool names_an_integrator_chain(std::span<const Token> tokens, std::size_t i) {
   return word == "integrator" && i > 0 && counts(tokens[i - 1].lower);
 }
 
+// A bracket that opens an expression in s or z or one led by a number ("(s^2 + 25)/...",
+// "(10s + 1)"), not words in brackets ("(steady state)").
+bool opens_an_expression(std::span<const Token> tokens, std::size_t i) {
+  if (i + 1 >= tokens.size() || tokens[i].text != "(") return false;
+  const Token& first = tokens[i + 1];
+  return first.kind == TokenKind::Number || first.lower == "s" || first.lower == "z";
+}
+
 // The part of a loop or the model whose value is written right after it ("the controller C(s) =
-// ...", "the discrete model A = ..."): what the value is, not what is asked.
+// ...", "the discrete model A = ...", "the filter (s^2 + 25)/(s^2 + s + 25)", "lead network
+// (s+2)/(s+20)"): what the value is, not what is asked. A network written without its value ("a
+// lead network with 40 degrees") is the design's word.
 bool names_a_written_part(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 3> kParts = {"controller", "compensator", "model"};
-  if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word)
-    return false;
+  static constexpr std::array<std::string_view, 5> kParts = {"controller", "compensator", "model", "filter",
+                                                             "network"};
+  if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size()) return false;
+  if (opens_an_expression(tokens, i + 1)) return true;
+  if (tokens[i + 1].kind != TokenKind::Word) return false;
   const std::size_t name_end = std::max(function_notation_end(tokens, i + 1), i + 2);
   return name_end < tokens.size() && tokens[name_end].text == "=";
+}
+
+// The quantity a step changes, written before it ("a sudden temperature step"): what is stepped,
+// no result asked for.
+bool names_what_is_stepped(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 6> kQuantities = {"temperature", "pressure", "flow",
+                                                                  "level",       "voltage",  "speed"};
+  return in_table(kQuantities, tokens[i].lower) && i + 1 < tokens.size() && tokens[i + 1].lower == "step";
+}
+
+// The kind of filter written before a filter whose value follows ("the notch filter (s^2 + 25)/...").
+bool names_a_written_filter_kind(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 5> kKinds = {"notch", "low-pass", "high-pass", "band-pass",
+                                                             "band-stop"};
+  return in_table(kKinds, tokens[i].lower) && i + 1 < tokens.size() && tokens[i + 1].lower == "filter" &&
+         names_a_written_part(tokens, i + 1);
 }
 
 // "PI", "PD" or "PID" written before the controller or loop it makes ("a PD loop", "the PI
@@ -307,6 +337,7 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
   if (word == "unity" && (next == "feedback" || next == "fb")) return true;
   return names_an_integrator_chain(tokens, i) || names_a_written_part(tokens, i) ||
+         names_a_written_filter_kind(tokens, i) || names_what_is_stepped(tokens, i) ||
          names_a_controller_kind(tokens, i);
 }
 bool is_label_word(std::string_view word) {
@@ -349,6 +380,10 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
     return k < tokens.size() ? std::string_view(tokens[k].lower) : "";
   };
   if (tokens[i + 1].kind == TokenKind::Word && (text_at(i + 2) == "=" || text_at(i + 2) == ":")) return false;
+  // "get" or "give" before a number says what the values are to achieve ("placed to get 10%
+  // overshoot"), no request.
+  if ((tokens[i].lower == "get" || tokens[i].lower == "give") && tokens[i + 1].kind == TokenKind::Number)
+    return false;
   if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
       (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))
     return false;
@@ -438,11 +473,25 @@ std::vector<std::string> symbol_piece_words(const std::string& symbol) {
   return words;
 }
 
+// "jω axis", "jw-axis", "j-omega axis": the imaginary axis, named by the j that marks it.
+bool names_the_imaginary_axis(const std::vector<std::string>& pieces, std::size_t i) {
+  const std::string& piece = pieces[i];
+  const bool j_omega = latin_spelling(piece) == "jw" || piece == "jomega" ||
+                       (piece == "j" && i + 1 < pieces.size() && pieces[i + 1] == "omega");
+  const std::size_t axis = piece == "j" ? i + 2 : i + 1;
+  return j_omega && axis < pieces.size() && pieces[axis] == "axis";
+}
+
 WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;
-  for (const std::string& piece : word_pieces(tokens)) {
+  const std::vector<std::string> pieces = word_pieces(tokens);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& piece = pieces[i];
     set.insert(words::normalise_word(piece));
+    // In the Latin letters the pages spell symbols with too ("τ" is tau).
+    set.insert(words::normalise_word(spelled_as_symbols_are(piece)));
     for (const std::string_view w : shortened_words(piece)) set.emplace(w);
+    if (names_the_imaginary_axis(pieces, i)) set.emplace("imaginary");
   }
   return set;
 }

@@ -63,18 +63,16 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
   return largest;
 }
 
-// A short verb doubles its last consonant before "ing" or "ed": "map" and "mapping", "plot" and
-// "plotted".
+// A short verb doubles its last consonant before "ing": "map" and "mapping". Its past ("stepped")
+// is no noun of a page and stays apart.
 bool doubles_its_consonant(std::string_view verb, std::string_view form) {
   constexpr std::string_view kVowels = "aeiou";
+  constexpr std::string_view kEnding = "ing";
   if (verb.size() < 3 || kVowels.find(verb.back()) != std::string_view::npos ||
       kVowels.find(verb[verb.size() - 2]) == std::string_view::npos)
     return false;
-  for (const std::string_view ending : {std::string_view("ing"), std::string_view("ed")})
-    if (form.size() == verb.size() + 1 + ending.size() && form.starts_with(verb) &&
-        form[verb.size()] == verb.back() && form.ends_with(ending))
-      return true;
-  return false;
+  return form.size() == verb.size() + 1 + kEnding.size() && form.starts_with(verb) &&
+         form[verb.size()] == verb.back() && form.ends_with(kEnding);
 }
 
 // The longer word is the shorter one, or the shorter without its final "e", with a verb's or a
