@@ -6,6 +6,7 @@
 
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
+#include "ask/polynomial_ratio.h"
 #include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "text/unicode_text.h"
@@ -26,13 +27,13 @@ bool in_table(const std::array<std::string_view, N>& table, std::string_view wor
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-constexpr std::array<std::string_view, 55> kBoundaryWords = {
-    "given",  "with",    "when",  "if",    "where",  "using", "that",   "which", "whose",  "assuming",
-    "for",    "from",    "of",    "in",    "at",     "to",    "by",     "on",    "after",  "before",
-    "under",  "between", "while", "as",    "than",   "and",   "or",     "is",    "are",    "was",
-    "were",   "be",      "will",  "does",  "do",     "would", "should", "can",   "could",  "must",
-    "has",    "have",    "had",   "about", "around", "over",  "across", "among", "within", "per",
-    "versus", "vs",      "into",  "onto",  "through"};
+constexpr std::array<std::string_view, 56> kBoundaryWords = {
+    "given",  "with",    "when",  "if",    "where",   "using",  "that",   "which", "whose",  "assuming",
+    "for",    "from",    "of",    "in",    "at",      "to",     "by",     "on",    "after",  "before",
+    "under",  "between", "while", "as",    "than",    "and",    "or",     "is",    "are",    "was",
+    "were",   "be",      "will",  "does",  "do",      "would",  "should", "can",   "could",  "must",
+    "has",    "have",    "had",   "about", "around",  "over",   "across", "among", "within", "per",
+    "versus", "vs",      "into",  "onto",  "through", "whether"};
 constexpr std::array<std::string_view, 29> kFillerWords = {
     "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
     "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
@@ -59,20 +60,20 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
 // "come back", "placed", "via") rather than name a topic: none is a word of the asked phrase.
 constexpr std::array<std::string_view, 54> kPredicateWords = {
-    "much",    "many",     "long",   "lie",       "lies",       "become",  "becomes",  "end",    "ends",
-    "make",    "makes",    "drive",  "drives",    "drove",      "converge", "converges", "reach", "reaches",
-    "result",  "results",  "provide", "provides", "providing",  "giving",  "build",    "identify", "tell",
-    "count",   "take",     "takes",  "get",       "gets",       "put",     "go",       "goes",   "via",
-    "leave",   "leaves",   "arrive", "arrives",   "satisfy",    "satisfies", "satisfying", "solving", "every",
-    "apply",   "applies",  "applied", "both",     "too",        "also",    "come",     "comes",  "placed"};
+    "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
+    "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
+    "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
+    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
+    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every",
+    "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",    "placed"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
 // "Sudden" says how a step comes and "underdamped" what the system is, as every step and every
 // second-order specification here is.
 constexpr std::array<std::string_view, 9> kDescribingWords = {
-    "classic",   "overall",        "symmetric",        "equivalent", "prototype",
-    "asymptotically", "infinite-horizon", "sudden", "underdamped"};
+    "classic",        "overall",          "symmetric", "equivalent", "prototype",
+    "asymptotically", "infinite-horizon", "sudden",    "underdamped"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",
@@ -108,12 +109,13 @@ bool names_an_integrator_chain(std::span<const Token> tokens, std::size_t i) {
   return word == "integrator" && i > 0 && counts(tokens[i - 1].lower);
 }
 
-// A bracket that opens an expression in s or z or one led by a number ("(s^2 + 25)/...",
-// "(10s + 1)"), not words in brackets ("(steady state)").
+// A transfer function or polynomial starts at `i` ("(s^2 + 25)/...", "(10s + 1)", "1/(s+1)^2"), not
+// words in brackets ("(steady state)").
 bool opens_an_expression(std::span<const Token> tokens, std::size_t i) {
+  if (i < tokens.size() && tokens[i].kind == TokenKind::Number) return starts_expression(tokens, i);
   if (i + 1 >= tokens.size() || tokens[i].text != "(") return false;
   const Token& first = tokens[i + 1];
-  return first.kind == TokenKind::Number || first.lower == "s" || first.lower == "z";
+  return first.kind == TokenKind::Number || is_polynomial_variable(first);
 }
 
 // The part of a loop or the model whose value is written right after it ("the controller C(s) =
@@ -121,8 +123,8 @@ bool opens_an_expression(std::span<const Token> tokens, std::size_t i) {
 // (s+2)/(s+20)"): what the value is, not what is asked. A network written without its value ("a
 // lead network with 40 degrees") is the design's word.
 bool names_a_written_part(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 5> kParts = {"controller", "compensator", "model", "filter",
-                                                             "network"};
+  static constexpr std::array<std::string_view, 6> kParts = {"controller", "compensator", "model",
+                                                             "filter",     "network",     "plant"};
   if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size()) return false;
   if (opens_an_expression(tokens, i + 1)) return true;
   if (tokens[i + 1].kind != TokenKind::Word) return false;
@@ -146,11 +148,13 @@ bool names_a_written_filter_kind(std::span<const Token> tokens, std::size_t i) {
          names_a_written_part(tokens, i + 1);
 }
 
-// "PI", "PD" or "PID" written before the controller or loop it makes ("a PD loop", "the PI
-// controller"): the kind of controller the question is about, neither the number pi nor a symbol.
+// "P", "PI", "PD" or "PID" written before the controller or loop it makes ("a PD loop", "the PI
+// controller", "P control"): the kind of controller the question is about, neither the number pi
+// nor a symbol; "control" after a kind is the controller it names ("with PI control").
 bool names_a_controller_kind(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 3> kKinds = {"PI", "PD", "PID"};
+  static constexpr std::array<std::string_view, 4> kKinds = {"P", "PI", "PD", "PID"};
   static constexpr std::array<std::string_view, 4> kMade = {"controller", "compensator", "loop", "control"};
+  if (tokens[i].lower == "control" && i > 0 && in_table(kKinds, tokens[i - 1].text)) return true;
   return in_table(kKinds, tokens[i].text) && i + 1 < tokens.size() && in_table(kMade, tokens[i + 1].lower);
 }
 
