@@ -123,8 +123,8 @@ bool opens_an_expression(std::span<const Token> tokens, std::size_t i) {
 // (s+2)/(s+20)"): what the value is, not what is asked. A network written without its value ("a
 // lead network with 40 degrees") is the design's word.
 bool names_a_written_part(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 6> kParts = {"controller", "compensator", "model",
-                                                             "filter",     "network",     "plant"};
+  static constexpr std::array<std::string_view, 5> kParts = {"controller", "compensator", "model", "filter",
+                                                             "network"};
   if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size()) return false;
   if (opens_an_expression(tokens, i + 1)) return true;
   if (tokens[i + 1].kind != TokenKind::Word) return false;
