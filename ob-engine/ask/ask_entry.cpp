@@ -184,16 +184,26 @@ std::vector<Reading> procedure_readings(const search::ReadingIndex& index, const
   return readings;
 }
 
+// "don't agree", "doesn't match": how the asker's own answer compares, no change to what is
+// asked.
+bool negates_an_agreement(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 4> kAgreeing = {"agree", "match", "agrees", "matches"};
+  return i + 1 < tokens.size() &&
+         std::find(kAgreeing.begin(), kAgreeing.end(), tokens[i + 1].lower) != kAgreeing.end();
+}
+
 void add_meaning_changing_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
-  for (const std::string& word : word_pieces(tokens)) {
-    if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
-        kMeaningChangingWords.end())
-      continue;
-    const std::string doubt =
-        "the word '" + word + "' changes the meaning in a way this reader does not read";
-    for (Reading& reading : readings) reading.doubts.push_back(doubt);
-    return;
-  }
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    for (const std::string& word : word_pieces(tokens.subspan(i, 1))) {
+      if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
+              kMeaningChangingWords.end() ||
+          negates_an_agreement(tokens, i))
+        continue;
+      const std::string doubt =
+          "the word '" + word + "' changes the meaning in a way this reader does not read";
+      for (Reading& reading : readings) reading.doubts.push_back(doubt);
+      return;
+    }
 }
 
 json::Value complete_reading_result(const core::Pack& pack, const std::vector<Reading>& ranked,

@@ -359,13 +359,19 @@ void read_target(Binding& b) {
   // overshoot written as a value of the page that takes it).
   const bool every_value = b.reading.needs.empty() && b.reading.unread == 0;
   const bool own_words = every_value && asks_in_its_own_words(b.pack, b.procedure, b.tokens, b.used);
+  // Without an asked phrase, a question that writes one of the names whole and every value asks
+  // for what the capability computes ("Use Cohen-Coon to tune a PI controller for ..."): its
+  // primary result needs no qualifier of the words.
+  const bool named_whole = every_value && asked_phrase_words(b.tokens, b.used).empty() && writes_a_name(b);
   if (!b.reading.target && (own_words || (b.reading.unread == 0 && writes_a_name(b))))
     b.reading.target = primary_result(b.procedure);
   if (!b.reading.target) {
     b.doubt("the question does not name a result this capability gives");
     return;
   }
-  if (const core::OutputSpec* output = target_output(b); output != nullptr && !by_name && !own_words)
+  const bool primary_named_whole = named_whole && b.reading.target == primary_result(b.procedure);
+  if (const core::OutputSpec* output = target_output(b);
+      output != nullptr && !by_name && !own_words && !primary_named_whole)
     check_unsaid_qualifier(b, *output);
 }
 

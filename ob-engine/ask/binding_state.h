@@ -162,6 +162,13 @@ void read_written_lists(Binding& b);
 void place_written_lists(Binding& b);
 // A transfer function's name: a capital letter, maybe numbered ("G", "H", "G1").
 bool is_function_name(const std::string& word);
+// The function's name written before the expression at `start` ("G(s) =", "G1 =", "L(s):", "C =")
+// and its first token; an empty name and `start` when none is written.
+struct WrittenName {
+  std::string name;
+  std::size_t start;
+};
+WrittenName written_name(std::span<const words::Token> tokens, std::size_t start);
 // Reads the polynomials written in s or z as the coefficients of the inputs they are written for,
 // taking those inputs out of `inputs`.
 void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs);

@@ -227,13 +227,39 @@ bool ends_a_phrase_named_whole(const Binding& b, std::size_t i) {
   return word == "path" && i > 0 && names_the_unity_loop(b, i - 1);
 }
 
+// "back" after a predicate word ("where does the locus come back in") is part of that predicate.
+bool ends_a_predicate(const Binding& b, std::size_t i) {
+  return b.tokens[i].lower == "back" && i > 0 && is_predicate_word(b.tokens[i - 1].lower);
+}
+
+// "add" right after its subject is what the thing asked about does ("what phase lag does it
+// add"), no sum asked for; "then add the peak time" stays an operation.
+bool says_what_its_subject_adds(const Binding& b, std::size_t i) {
+  static constexpr std::array<std::string_view, 5> kSubjects = {"it", "they", "we", "you", "i"};
+  const std::string& word = b.tokens[i].lower;
+  return (word == "add" || word == "adds") && i > 0 &&
+         std::find(kSubjects.begin(), kSubjects.end(), b.tokens[i - 1].lower) != kSubjects.end();
+}
+
 // The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts or
 // bounds a count, writes a value's notation, or describes the thing asked about ("overall",
 // "unity feedback", "upper complex pole").
 bool names_no_topic(const Binding& b, std::size_t i) {
-  return is_predicate_word(b.tokens[i].lower) || describes_what_is_asked(b.tokens, i) ||
+  return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
+         describes_what_is_asked(b.tokens, i) ||
          names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || counts_times(b, i) ||
          bounds_a_count(b, i) || writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
+}
+
+// "roots" on a capability that gives a characteristic polynomial and its poles are those poles
+// ("the closed-loop characteristic polynomial of A - BK and its roots"), no square root.
+bool names_the_poles_as_roots(const Binding& b, const std::string& w) {
+  const auto gives = [&](std::string_view meaning_word) {
+    return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), [&](const core::OutputSpec& o) {
+      return o.meaning.find(meaning_word) != std::string::npos;
+    });
+  };
+  return w == "root" && gives("characteristic polynomial") && gives("poles");
 }
 
 // A word written in capitals, an operation or a distinctive word that the capability does not
@@ -245,6 +271,7 @@ bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const 
   const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
                        !is_domain_word(w) && !is_manner_word(w);
   return matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) && !is_output_symbol(b, w) &&
+         !names_the_poles_as_roots(b, w) &&
          !names_an_input(b, w) && !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w);
 }
 

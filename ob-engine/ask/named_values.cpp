@@ -1051,6 +1051,9 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
       b.take(i, v + 1);
       return;
     }
+    // A word after the result's name and ":" starts the values the result is asked of ("CL poles:
+    // plant num [2], ..."), no value of the result.
+    if (marked && !equals && t[v].kind == TokenKind::Word) return;
     const std::size_t end = value_tokens_end(b, v);
     doubt_result(b, *result, written_text(t, v, end));
     leave_unread(b, i, end);

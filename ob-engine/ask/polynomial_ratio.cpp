@@ -229,6 +229,13 @@ bool is_polynomial_variable(const Token& token) {
          superscript_power(std::string_view(token.lower).substr(1)).has_value();
 }
 
+bool starts_expression(std::span<const Token> tokens, std::size_t i) {
+  if (i + 1 >= tokens.size()) return false;
+  const Token& next = tokens[i + 1];
+  return is_polynomial_variable(next) ||
+         (next.kind == TokenKind::Symbol && (next.text == "/" || next.text == "*" || next.text == "^"));
+}
+
 std::optional<PolynomialRatio> read_polynomial_ratio(std::span<const Token> tokens) {
   return Reader(tokens).read();
 }

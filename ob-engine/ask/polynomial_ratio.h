@@ -22,6 +22,9 @@ struct PolynomialRatio {
 // The variable s or z, alone or with its power in superscript digits ("s", "z", "s²").
 bool is_polynomial_variable(const words::Token& token);
 
+// The number at `i` starts a transfer function or polynomial ("plant 4/(s^2 + 2s + 4)", "plant 2s + 1").
+bool starts_expression(std::span<const words::Token> tokens, std::size_t i);
+
 // The tokens read whole as a polynomial or a ratio of two in one variable, with numbers as
 // coefficients; nothing for anything else: another letter ("K/(tau s + 1)"), both variables, a
 // power that is no small whole number ("z^-1"), a "/" inside a sum ("1 + 1/s"), a denominator

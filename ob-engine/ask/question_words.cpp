@@ -6,6 +6,7 @@
 
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
+#include "ask/polynomial_ratio.h"
 #include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "text/unicode_text.h"
@@ -26,13 +27,13 @@ bool in_table(const std::array<std::string_view, N>& table, std::string_view wor
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
-constexpr std::array<std::string_view, 55> kBoundaryWords = {
-    "given",  "with",    "when",  "if",    "where",  "using", "that",   "which", "whose",  "assuming",
-    "for",    "from",    "of",    "in",    "at",     "to",    "by",     "on",    "after",  "before",
-    "under",  "between", "while", "as",    "than",   "and",   "or",     "is",    "are",    "was",
-    "were",   "be",      "will",  "does",  "do",     "would", "should", "can",   "could",  "must",
-    "has",    "have",    "had",   "about", "around", "over",  "across", "among", "within", "per",
-    "versus", "vs",      "into",  "onto",  "through"};
+constexpr std::array<std::string_view, 56> kBoundaryWords = {
+    "given",  "with",    "when",  "if",    "where",   "using",  "that",   "which", "whose",  "assuming",
+    "for",    "from",    "of",    "in",    "at",      "to",     "by",     "on",    "after",  "before",
+    "under",  "between", "while", "as",    "than",    "and",    "or",     "is",    "are",    "was",
+    "were",   "be",      "will",  "does",  "do",      "would",  "should", "can",   "could",  "must",
+    "has",    "have",    "had",   "about", "around",  "over",   "across", "among", "within", "per",
+    "versus", "vs",      "into",  "onto",  "through", "whether"};
 constexpr std::array<std::string_view, 29> kFillerWords = {
     "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
     "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
@@ -46,28 +47,33 @@ constexpr std::array<std::string_view, 24> kIntentWords = {
     "solve",  "ask",       "compute", "express", "predict", "estimate", "evaluate", "calculate",
     "select", "determine", "get",     "asks",    "derive",  "simulate", "what's",   "whats"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
-constexpr std::array<std::string_view, 57> kOpenerWords = {
+// Words that open a question before what it asks: asking verbs, pronouns, conditions, and a
+// greeting ("hey all, need K for ...").
+constexpr std::array<std::string_view, 60> kOpenerWords = {
     "verify",   "check",  "show",  "prove", "decide", "test",    "confirm", "is",    "are",     "does",
     "do",       "can",    "will",  "would", "should", "could",   "if",      "given", "suppose", "assume",
     "consider", "let",    "use",   "using", "with",   "for",     "in",      "a",     "an",      "there",
     "we",       "i",      "you",   "they",  "it",     "here",    "this",    "that",  "these",   "those",
     "imagine",  "assess", "tell",  "say",   "on",     "at",      "after",   "when",  "two",     "three",
-    "apply",    "run",    "write", "put",   "add",    "connect", "combine"};
-// Words that ask ("how much", "how many", "how long"), quantify ("every", "both") or carry the
-// sentence's predicate ("lie", "becomes", "end up", "via") rather than name a topic: none is a
-// word of the asked phrase.
-constexpr std::array<std::string_view, 49> kPredicateWords = {
+    "apply",    "run",    "write", "put",   "add",    "connect", "combine", "hey",   "hi",      "hello"};
+// Words that ask ("how much", "how many", "how long"), quantify ("every", "both"), add to what
+// else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
+// "come back", "placed", "via") rather than name a topic: none is a word of the asked phrase.
+constexpr std::array<std::string_view, 54> kPredicateWords = {
     "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
     "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
     "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
     "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
     "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every",
-    "apply",  "applies", "applied", "both"};
+    "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",    "placed"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
-constexpr std::array<std::string_view, 7> kDescribingWords = {
-    "classic", "overall", "symmetric", "equivalent", "prototype", "asymptotically", "infinite-horizon"};
+// "Sudden" says how a step comes and "underdamped" what the system is, as every step and every
+// second-order specification here is.
+constexpr std::array<std::string_view, 9> kDescribingWords = {
+    "classic",        "overall",          "symmetric", "equivalent", "prototype",
+    "asymptotically", "infinite-horizon", "sudden",    "underdamped"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",
@@ -103,21 +109,52 @@ bool names_an_integrator_chain(std::span<const Token> tokens, std::size_t i) {
   return word == "integrator" && i > 0 && counts(tokens[i - 1].lower);
 }
 
+// A transfer function or polynomial starts at `i` ("(s^2 + 25)/...", "(10s + 1)", "1/(s+1)^2"), not
+// words in brackets ("(steady state)").
+bool opens_an_expression(std::span<const Token> tokens, std::size_t i) {
+  if (i < tokens.size() && tokens[i].kind == TokenKind::Number) return starts_expression(tokens, i);
+  if (i + 1 >= tokens.size() || tokens[i].text != "(") return false;
+  const Token& first = tokens[i + 1];
+  return first.kind == TokenKind::Number || is_polynomial_variable(first);
+}
+
 // The part of a loop or the model whose value is written right after it ("the controller C(s) =
-// ...", "the discrete model A = ..."): what the value is, not what is asked.
+// ...", "the discrete model A = ...", "the filter (s^2 + 25)/(s^2 + s + 25)", "lead network
+// (s+2)/(s+20)"): what the value is, not what is asked. A network written without its value ("a
+// lead network with 40 degrees") is the design's word.
 bool names_a_written_part(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 3> kParts = {"controller", "compensator", "model"};
-  if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word)
-    return false;
+  static constexpr std::array<std::string_view, 5> kParts = {"controller", "compensator", "model", "filter",
+                                                             "network"};
+  if (!in_table(kParts, tokens[i].lower) || i + 1 >= tokens.size()) return false;
+  if (opens_an_expression(tokens, i + 1)) return true;
+  if (tokens[i + 1].kind != TokenKind::Word) return false;
   const std::size_t name_end = std::max(function_notation_end(tokens, i + 1), i + 2);
   return name_end < tokens.size() && tokens[name_end].text == "=";
 }
 
-// "PI", "PD" or "PID" written before the controller or loop it makes ("a PD loop", "the PI
-// controller"): the kind of controller the question is about, neither the number pi nor a symbol.
+// The quantity a step changes, written before it ("a sudden temperature step"): what is stepped,
+// no result asked for.
+bool names_what_is_stepped(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 6> kQuantities = {"temperature", "pressure", "flow",
+                                                                  "level",       "voltage",  "speed"};
+  return in_table(kQuantities, tokens[i].lower) && i + 1 < tokens.size() && tokens[i + 1].lower == "step";
+}
+
+// The kind of filter written before a filter whose value follows ("the notch filter (s^2 + 25)/...").
+bool names_a_written_filter_kind(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 5> kKinds = {"notch", "low-pass", "high-pass", "band-pass",
+                                                             "band-stop"};
+  return in_table(kKinds, tokens[i].lower) && i + 1 < tokens.size() && tokens[i + 1].lower == "filter" &&
+         names_a_written_part(tokens, i + 1);
+}
+
+// "P", "PI", "PD" or "PID" written before the controller or loop it makes ("a PD loop", "the PI
+// controller", "P control"): the kind of controller the question is about, neither the number pi
+// nor a symbol; "control" after a kind is the controller it names ("with PI control").
 bool names_a_controller_kind(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 3> kKinds = {"PI", "PD", "PID"};
+  static constexpr std::array<std::string_view, 4> kKinds = {"P", "PI", "PD", "PID"};
   static constexpr std::array<std::string_view, 4> kMade = {"controller", "compensator", "loop", "control"};
+  if (tokens[i].lower == "control" && i > 0 && in_table(kKinds, tokens[i - 1].text)) return true;
   return in_table(kKinds, tokens[i].text) && i + 1 < tokens.size() && in_table(kMade, tokens[i + 1].lower);
 }
 
@@ -305,6 +342,7 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
   if (word == "unity" && (next == "feedback" || next == "fb")) return true;
   return names_an_integrator_chain(tokens, i) || names_a_written_part(tokens, i) ||
+         names_a_written_filter_kind(tokens, i) || names_what_is_stepped(tokens, i) ||
          names_a_controller_kind(tokens, i);
 }
 bool is_label_word(std::string_view word) {
@@ -347,6 +385,10 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
     return k < tokens.size() ? std::string_view(tokens[k].lower) : "";
   };
   if (tokens[i + 1].kind == TokenKind::Word && (text_at(i + 2) == "=" || text_at(i + 2) == ":")) return false;
+  // "get" or "give" before a number says what the values are to achieve ("placed to get 10%
+  // overshoot"), no request.
+  if ((tokens[i].lower == "get" || tokens[i].lower == "give") && tokens[i + 1].kind == TokenKind::Number)
+    return false;
   if (text_at(i + 1) == "at" && (text_at(i + 2) == "most" || text_at(i + 2) == "least") &&
       (i + 3 == tokens.size() || is_sentence_end(tokens[i + 3])))
     return false;
@@ -488,11 +530,25 @@ std::vector<std::string> symbol_piece_words(const std::string& symbol) {
   return words;
 }
 
+// "jω axis", "jw-axis", "j-omega axis": the imaginary axis, named by the j that marks it.
+bool names_the_imaginary_axis(const std::vector<std::string>& pieces, std::size_t i) {
+  const std::string& piece = pieces[i];
+  const bool j_omega = latin_spelling(piece) == "jw" || piece == "jomega" ||
+                       (piece == "j" && i + 1 < pieces.size() && pieces[i + 1] == "omega");
+  const std::size_t axis = piece == "j" ? i + 2 : i + 1;
+  return j_omega && axis < pieces.size() && pieces[axis] == "axis";
+}
+
 WordSet question_word_set(std::span<const Token> tokens) {
   WordSet set;
-  for (const std::string& piece : word_pieces(tokens)) {
+  const std::vector<std::string> pieces = word_pieces(tokens);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string& piece = pieces[i];
     set.insert(words::normalise_word(piece));
+    // In the Latin letters the pages spell symbols with too ("τ" is tau).
+    set.insert(words::normalise_word(spelled_as_symbols_are(piece)));
     for (const std::string_view w : shortened_words(piece)) set.emplace(w);
+    if (names_the_imaginary_axis(pieces, i)) set.emplace("imaginary");
   }
   return set;
 }

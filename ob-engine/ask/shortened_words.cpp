@@ -16,7 +16,7 @@ struct Shortened {
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
-constexpr std::array<Shortened, 35> kShortened = {{
+constexpr std::array<Shortened, 38> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -52,6 +52,9 @@ constexpr std::array<Shortened, 35> kShortened = {{
     {"eig", "eigenvalue"},
     {"max", "maximum"},
     {"const", "constant"},
+    {"ess", "steady state error"},
+    {"dkalman", "discrete kalman"},
+    {"std", "standard"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:

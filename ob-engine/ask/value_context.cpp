@@ -63,12 +63,25 @@ float largest_other(const ScoreMatrix& scores, std::size_t row, std::size_t colu
   return largest;
 }
 
+// A short verb doubles its last consonant before "ing": "map" and "mapping". Its past ("stepped")
+// is no noun of a page and stays apart.
+bool doubles_its_consonant(std::string_view verb, std::string_view form) {
+  constexpr std::string_view kVowels = "aeiou";
+  constexpr std::string_view kEnding = "ing";
+  if (verb.size() < 3 || kVowels.find(verb.back()) != std::string_view::npos ||
+      kVowels.find(verb[verb.size() - 2]) == std::string_view::npos)
+    return false;
+  return form.size() == verb.size() + 1 + kEnding.size() && form.starts_with(verb) &&
+         form[verb.size()] == verb.back() && form.ends_with(kEnding);
+}
+
 // The longer word is the shorter one, or the shorter without its final "e", with a verb's or a
 // noun's ending: "tune" and "tuning", "discretize" and "discretization", "close" and "closed",
-// "settle" and "settling", "place" and "placement", "depart" and "departure".
+// "settle" and "settling", "place" and "placement", "depart" and "departure", "map" and "mapping".
 bool same_stem(std::string_view a, std::string_view b) {
   static constexpr std::array<std::string_view, 6> kEndings = {"ing", "ed", "ion", "ation", "ment", "ure"};
   if (a.size() > b.size()) std::swap(a, b);
+  if (doubles_its_consonant(a, b)) return true;
   if (a.size() < 4) return false;
   for (const std::string_view stem : {a, a.ends_with('e') ? a.substr(0, a.size() - 1) : a})
     for (const std::string_view ending : kEndings)
@@ -79,15 +92,16 @@ bool same_stem(std::string_view a, std::string_view b) {
 }  // namespace
 
 // Words engineers write for a word of a meaning: a settling band is also its criterion, a step's
-// size its amplitude, its height, the step itself or, for a ramp, its slope; an increase its
+// size its amplitude, its magnitude, its height, the step itself or, for a ramp, its slope; an increase its
 // factor; a steady value the steady state's; a sampling period its sampling time or interval, or
 // "every" for how often it samples; a corner frequency a break or cutoff frequency; a dead time
 // a time delay; a final value the value a response settles at, and a peak the value it peaked at.
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"},  {"size", "amplitude"},  {"size", "slope"},    {"size", "step"},
-    {"size", "height"},     {"increase", "factor"}, {"steady", "state"},  {"period", "time"},
-    {"period", "interval"}, {"period", "every"},    {"corner", "break"},  {"corner", "cutoff"},
-    {"dead", "delay"},      {"final", "settle"},    {"final", "settled"}, {"peak", "peaked"}};
+    {"band", "criterion"}, {"size", "amplitude"},  {"size", "magnitude"},  {"size", "slope"},
+    {"size", "step"},      {"size", "height"},     {"increase", "factor"}, {"steady", "state"},
+    {"period", "time"},    {"period", "interval"}, {"period", "every"},    {"corner", "break"},
+    {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},    {"final", "settled"},
+    {"peak", "peaked"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),
@@ -218,7 +232,7 @@ bool writes_a_choice(const core::ProcedureSpec& procedure, const std::string& wo
 }
 
 bool names_a_pid_kind(const core::ProcedureSpec& procedure, const std::string& word) {
-  if (word != "pi" && word != "pd") return false;
+  if (word != "pi" && word != "pd" && word != "p-only") return false;
   const SharedWords name = text_content_words(procedure.name);
   return std::find(name->begin(), name->end(), "pid") != name->end();
 }

@@ -57,8 +57,8 @@ bool writes_choice(std::string_view word, std::string_view choice);
 bool is_choice_word(const core::InputSpec& input, const std::string& word);
 // The word (a normal form) writes a choice of one of the capability's inputs ("PI" of a controller).
 bool writes_a_choice(const core::ProcedureSpec& procedure, const std::string& word);
-// The word is "pi" or "pd", a kind of PID, and the capability's name is about a PID ("PI on
-// 1/(s+1)^2: Kp = 3, Ki = 2" asks for a PID loop's poles): the controller, not a symbol.
+// The word is "pi", "pd" or "p-only", a kind of PID, and the capability's name is about a PID ("PI
+// on 1/(s+1)^2: Kp = 3, Ki = 2" asks for a PID loop's poles): the controller, not a symbol.
 bool names_a_pid_kind(const core::ProcedureSpec& procedure, const std::string& word);
 // One of the capability's term groups holds the word or another form of it.
 bool capability_has_term(const search::CapabilityEntry& entry, const std::string& word);

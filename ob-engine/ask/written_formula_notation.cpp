@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ask/pack_text_words.h"
+#include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
@@ -81,6 +82,8 @@ bool split_names(const core::ProcedureSpec& procedure, std::string_view text, st
 std::vector<Name> names_written(const core::ProcedureSpec& procedure, const Token& token) {
   if (token.kind != TokenKind::Word) return {};
   if (const Name name = name_of(procedure, token.text, false); name != Name::None) return {name};
+  // An engineer's abbreviation is its words, no product of functions ("CL" is closed loop).
+  if (!shortened_words(token.lower).empty()) return {};
   std::vector<Name> names;
   if (token.text.size() > kMaxProductBytes || !split_names(procedure, token.text, names)) return {};
   return names;

@@ -87,14 +87,6 @@ bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, cons
 
 // A label word followed by its number opens a label, unless the word before it makes the two the
 // name of a quantity ("imaginary part 0" is a value; "closed loop 4", "tune loop 101" label).
-// The number at `i` starts a transfer function or polynomial ("plant 4/(s^2 + 2s + 4)", "plant 2s + 1").
-bool starts_expression(std::span<const Token> tokens, std::size_t i) {
-  if (i + 1 >= tokens.size()) return false;
-  const Token& next = tokens[i + 1];
-  return is_polynomial_variable(next) ||
-         (next.kind == TokenKind::Symbol && (next.text == "/" || next.text == "*" || next.text == "^"));
-}
-
 bool opens_label(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
   if (!in_table(kLabelWords, tokens[i].lower) || i + 1 >= tokens.size() || !is_label_number(tokens[i + 1]) ||
       starts_expression(tokens, i + 1))

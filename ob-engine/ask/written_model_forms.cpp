@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "ask/binding_state.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/symbol_spelling.h"
 #include "ask/written_number.h"
@@ -264,7 +265,8 @@ std::size_t take_form_at(Binding& b, const FormInputs& inputs, const InSymbols& 
     for (std::size_t r = 0; r < kPlaceholders.size(); ++r)
       bind_value(b, roles(inputs)[r],
                  std::array{form->gain, form->lag, form->delay, form->zero, form->pole}[r]);
-    b.take(t, form->end);
+    // The function's name written for it ("C = (s + 2)/(s + 8)") names the model, no symbol asked.
+    b.take(written_name(b.tokens, t).start, form->end);
     return form->end;
   }
   const std::optional<ReadForm> form = form_at(in_symbols.tokens, in_symbols.at[t]);

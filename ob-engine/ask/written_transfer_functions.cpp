@@ -78,24 +78,6 @@ const core::InputSpec* polynomial_input(const core::ProcedureSpec& procedure,
   return nullptr;
 }
 
-// The function's name written before the expression ("G(s) =", "G1 =", "L(s):", "H(z) =") and
-// its first token; an empty name when none is written.
-struct WrittenName {
-  std::string name;
-  std::size_t start;
-};
-
-WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
-  std::size_t p = start;
-  if (p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":")) --p;
-  if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) &&
-      tokens[p - 3].text == "(")
-    p -= 3;
-  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text))
-    return {{}, start};
-  return {tokens[p - 1].text, p - 1};
-}
-
 bool is_mark(const Token& token) {
   static constexpr std::array<std::string_view, 7> kMarks = {"+", "-", "*", "/", "^", "(", ")"};
   return token.kind == TokenKind::Symbol &&
@@ -333,6 +315,17 @@ void place_constant_functions(Binding& b, const std::vector<TransferFunctionInpu
 }
 
 }  // namespace
+
+WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
+  std::size_t p = start;
+  if (p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":")) --p;
+  if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) &&
+      tokens[p - 3].text == "(")
+    p -= 3;
+  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text))
+    return {{}, start};
+  return {tokens[p - 1].text, p - 1};
+}
 
 bool is_function_name(const std::string& word) {
   return !word.empty() && word.size() <= 3 && std::isupper(static_cast<unsigned char>(word.front())) &&

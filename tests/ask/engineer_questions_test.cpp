@@ -250,7 +250,7 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 59});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 65});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
@@ -509,6 +509,11 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // also reads.
       {"percent overshoot 0.2. Find zeta.", "may be 0.2 % or the fraction 0.2"},
       {"Q3. Find zeta for: a percent overshoot of 0.05.", "may be 0.05 % or the fraction 0.05"},
+      // "add" asked as an instruction is an operation, a negation of what to compute changes it,
+      // and a lag is no lead whatever it is a network of.
+      {"settling time for zeta = 0.5 and wn = 4, then add the peak time", "'add'"},
+      {"settling time for zeta = 0.5 and wn = 2, don't use the 2% band", "'dont'"},
+      {"max phase of lag network (s+1)/(s+10)?", "'lag'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);

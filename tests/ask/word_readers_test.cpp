@@ -93,12 +93,14 @@ std::string assignment(const ScoreMatrix& scores, float margin) {
 }
 
 // A verb and its noun are one word of a capability ("tune" of a tuning, "discretize" of a
-// discretization), while a word that merely starts like another is not ("pole" of "polynomial").
+// discretization, "map" of a mapping), while a word that merely starts like another is not ("pole"
+// of "polynomial").
 TEST(ValueContext, WordFormsOfOneStem) {
-  const WordSet words = {"tuning", "discretization", "closed", "settling", "placement", "polynomial", "step"};
-  for (const char* word : {"tuning", "tune", "discretize", "close", "settle", "place"})
+  const WordSet words = {"tuning", "discretization", "closed", "settling", "placement", "polynomial", "step",
+                         "mapping"};
+  for (const char* word : {"tuning", "tune", "discretize", "close", "settle", "place", "map"})
     EXPECT_TRUE(holds_word_form(words, word)) << word;
-  for (const char* word : {"pole", "tun", "stepped", "discrete", "settlement"})
+  for (const char* word : {"pole", "tun", "stepped", "discrete", "settlement", "mappings"})
     EXPECT_FALSE(holds_word_form(words, word)) << word;
 }
 
