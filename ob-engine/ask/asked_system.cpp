@@ -22,15 +22,17 @@ std::size_t past_closed_loop(std::span<const Token> tokens, std::size_t i) {
   if (tokens[i].lower == "closed-loop") return i + 1;
   if (tokens[i].lower != "closed") return i;
   if (token_written_as(tokens, i + 1, "loop")) return i + 2;
-  if (token_written_as(tokens, i + 1, "-") && i + 2 < tokens.size() && tokens[i + 2].lower == "loop") return i + 3;
+  if (token_written_as(tokens, i + 1, "-") && i + 2 < tokens.size() && tokens[i + 2].lower == "loop")
+    return i + 3;
   return i;
 }
 
 // A loop's letters, "G", "L", "GH", "KG", "GC": no variable of a ratio in s ("1/(1+s)") and no time
 // constant ("1/(1+Ts)").
 bool names_loop_letters(const Token& token) {
-  return token.kind == TokenKind::Word &&
-         std::all_of(token.text.begin(), token.text.end(), [](char c) { return std::string_view("GLHKCP").find(c) != std::string_view::npos; });
+  return token.kind == TokenKind::Word && std::all_of(token.text.begin(), token.text.end(), [](char c) {
+           return std::string_view("GLHKCP").find(c) != std::string_view::npos;
+         });
 }
 
 // A loop written in letters, "G/(1+G)", "1/(1+L)", "G/(1+GH)": the closed loop or sensitivity of a
@@ -48,7 +50,9 @@ bool writes_feedback_loop(std::span<const Token> tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::string& word = tokens[i].lower;
     if (word == "unity-feedback") return true;
-    if (word == "unity" && (token_written_as(tokens, i + 1, "feedback") || token_written_as(tokens, i + 1, "fb"))) return true;
+    if (word == "unity" &&
+        (token_written_as(tokens, i + 1, "feedback") || token_written_as(tokens, i + 1, "fb")))
+      return true;
     if (word == "feedback" && token_written_as(tokens, i + 1, "loop")) return true;
   }
   return false;
@@ -57,11 +61,13 @@ bool writes_feedback_loop(std::span<const Token> tokens) {
 // The written transfer function is named as an open loop: "L(s) =", "L =", "open-loop", "open loop".
 bool names_open_loop(std::span<const Token> tokens) {
   for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (tokens[i].lower == "open-loop" || (tokens[i].lower == "open" && token_written_as(tokens, i + 1, "loop")))
+    if (tokens[i].lower == "open-loop" ||
+        (tokens[i].lower == "open" && token_written_as(tokens, i + 1, "loop")))
       return true;
     if (tokens[i].text != "L") continue;
     if (token_written_as(tokens, i + 1, "=")) return true;
-    if (token_written_as(tokens, i + 1, "(") && token_written_as(tokens, i + 3, ")") && token_written_as(tokens, i + 4, "="))
+    if (token_written_as(tokens, i + 1, "(") && token_written_as(tokens, i + 3, ")") &&
+        token_written_as(tokens, i + 4, "="))
       return true;
   }
   return false;
@@ -91,7 +97,8 @@ struct ClosedLoopPhrase {
 // loop"), past the words that describe the loop; `start` when none is written.
 std::size_t noun_before_closed_loop(std::span<const Token> tokens, std::size_t start) {
   std::size_t j = start;
-  while (j > 0 && is_one_of(tokens[j - 1].lower, {"the", "a", "unity-feedback", "unity", "feedback", "fb", "negative"}))
+  while (j > 0 && is_one_of(tokens[j - 1].lower,
+                            {"the", "a", "unity-feedback", "unity", "feedback", "fb", "negative"}))
     --j;
   if (j >= 2 && tokens[j - 1].lower == "of" && tokens[j - 2].kind == TokenKind::Word) return j - 2;
   return start;
@@ -145,8 +152,9 @@ WordSet given_words(const core::ProcedureSpec& procedure) {
 bool gives_word(const WordSet& given, const std::string& w) {
   const std::vector<std::string_view> shortened = shortened_words(w);
   return given.contains(w) ||
-         (!shortened.empty() && std::all_of(shortened.begin(), shortened.end(),
-                                            [&](std::string_view s) { return given.contains(std::string(s)); }));
+         (!shortened.empty() && std::all_of(shortened.begin(), shortened.end(), [&](std::string_view s) {
+           return given.contains(std::string(s));
+         }));
 }
 
 // The closed-loop result asked for that the loop page does not give ("closed-loop poles" of a page
@@ -160,8 +168,9 @@ std::optional<std::string> closed_loop_result_not_given(std::span<const Token> t
     const std::string w = words::normalise_word(tokens[noun].lower);
     if (!words::is_stop_word(w) && !gives_word(given, w)) return tokens[noun].text;
   }
-  const bool writes_t = std::any_of(procedure.keywords.begin(), procedure.keywords.end(),
-                                    [](const std::string& keyword) { return keyword.find("T(") != std::string::npos; });
+  const bool writes_t =
+      std::any_of(procedure.keywords.begin(), procedure.keywords.end(),
+                  [](const std::string& keyword) { return keyword.find("T(") != std::string::npos; });
   if (writes_closed_loop_letter(tokens) && !writes_t) return std::string("T");
   return std::nullopt;
 }
@@ -175,11 +184,13 @@ bool takes_transfer_function(const core::ProcedureSpec& procedure) {
 
 // "step response of" a written ratio on a page whose inputs are the response's transform Y(s).
 bool asks_step_response_of_written_g(std::span<const Token> tokens, const core::ProcedureSpec& procedure) {
-  const bool takes_y = std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
-                                   [](const core::InputSpec& input) { return input.meaning.find("Y(s)") != std::string::npos; });
+  const bool takes_y = std::any_of(
+      procedure.inputs.begin(), procedure.inputs.end(),
+      [](const core::InputSpec& input) { return input.meaning.find("Y(s)") != std::string::npos; });
   if (!takes_y) return false;
   for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
-    if (tokens[i].lower == "step" && tokens[i + 1].lower == "response" && tokens[i + 2].lower == "of") return true;
+    if (tokens[i].lower == "step" && tokens[i + 1].lower == "response" && tokens[i + 2].lower == "of")
+      return true;
   return false;
 }
 
@@ -196,20 +207,23 @@ bool closes_the_loop(const core::ProcedureSpec& procedure) {
 
 void check_asked_system(Binding& b) {
   if (asks_step_response_of_written_g(b.tokens, b.procedure)) {
-    b.doubt("the question asks about the step response of the written transfer function; this capability "
-            "takes the response's own transform Y(s) (the step's 1/s included)");
+    b.doubt(
+        "the question asks about the step response of the written transfer function; this capability "
+        "takes the response's own transform Y(s) (the step's 1/s included)");
     return;
   }
   if (!takes_transfer_function(b.procedure)) return;
   const ClosedLoopPhrase phrase = read_closed_loop_phrases(b.tokens);
   if (!asks_closed_loop_of_written(b.tokens, phrase)) return;
   if (!closes_the_loop(b.procedure)) {
-    b.doubt("the question asks about the closed loop around the written transfer function; this "
-            "capability computes on the transfer function as written");
+    b.doubt(
+        "the question asks about the closed loop around the written transfer function; this "
+        "capability computes on the transfer function as written");
     return;
   }
   if (const std::optional<std::string> asked = closed_loop_result_not_given(b.tokens, b.procedure, phrase))
-    b.doubt(fill("the question asks for the closed loop's '{}', which this capability does not give", {*asked}));
+    b.doubt(
+        fill("the question asks for the closed loop's '{}', which this capability does not give", {*asked}));
 }
 
 }  // namespace ob::ask

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/asked_system.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
@@ -132,6 +133,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   read_target(b);
   check_capability_words(b);
   check_sibling_capabilities(b);
+  check_asked_system(b);
   read_asked_phrase(b);
   return std::move(b.reading);
 }

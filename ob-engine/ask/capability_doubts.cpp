@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ask/asked_result.h"
+#include "ask/asked_system.h"
 #include "ask/binding_state.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
@@ -178,13 +179,7 @@ bool names_the_unity_loop(const Binding& b, std::size_t i) {
   const std::string& word = b.tokens[i].lower;
   const bool after_unity = (word == "feedback" || word == "fb") && i > 0 && b.tokens[i - 1].lower == "unity";
   const bool forward_path = word == "forward" && i + 1 < b.tokens.size() && b.tokens[i + 1].lower == "path";
-  if (!after_unity && !forward_path && word != "unity-feedback") return false;
-  const auto of_a_loop = [](const WordSet& words) {
-    return words.contains("loop") || words.contains("feedback");
-  };
-  return of_a_loop(label_word_set(b.procedure.name)) ||
-         std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                     [&](const core::InputSpec& input) { return of_a_loop(input_words(input)); });
+  return (after_unity || forward_path || word == "unity-feedback") && closes_the_loop(b.procedure);
 }
 
 // "how many times" counts (encirclements, crossings): its "times" is no product asked for.
