@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ask/asked_system.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
