@@ -132,6 +132,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   read_target(b);
   check_capability_words(b);
   check_sibling_capabilities(b);
+  check_asked_system(b);
   read_asked_phrase(b);
   return std::move(b.reading);
 }

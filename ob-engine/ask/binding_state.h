@@ -184,6 +184,10 @@ void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);
 void read_target(Binding& b);
 void check_capability_words(Binding& b);
 void check_sibling_capabilities(Binding& b);
+// Doubts a reading whose page would compute on the written transfer function while the question
+// asks about another system (the closed loop around it, its step response), or whose loop page does
+// not give the closed-loop result asked for.
+void check_asked_system(Binding& b);
 void read_asked_phrase(Binding& b);
 
 }  // namespace ob::ask

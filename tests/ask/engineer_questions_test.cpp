@@ -273,6 +273,14 @@ TEST(EngineerQuestions, ValuesWrittenByWhatTheyAreArePlaced) {
   expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 19});
 }
 
+// A question about the closed loop around the transfer function it writes, or about the step
+// response of it asked of a theorem that takes the response's transform, is never answered on the
+// written transfer function; the same transfer function asked about as written stays answered. Of
+// its two sentences one is doubted for a word the DC gain does not know ("open loop").
+TEST(EngineerQuestions, AnotherSystemThanTheWrittenOneIsNotAnsweredOnIt) {
+  expect_table_read_as_decided("closed_loop_questions.tsv", {0.1, 0.6, 0.1, true, 10});
+}
+
 // An expression that is not clear is never answered: symbols for coefficients, the other variable,
 // more coefficients than the input takes (named, never cut short), a ratio where a polynomial is
 // taken, a ratio on a loop of two transfer functions without the name that says which.
