@@ -34,7 +34,8 @@ TEST(BelowNormalResults, AreRefusedWhereTheirTwinsShowTheirDigits) {
     const Value values = values_of(answer);
     const Value* got = values.find(f[3]);
     ASSERT_NE(got, nullptr) << f[0] << " " << f[3];
-    EXPECT_EQ(numbers_of(*got), numbers_of(parse(f[4]))) << f[0] << " " << f[3] << ": " << ob::json::write(*got);
+    EXPECT_EQ(numbers_of(*got), numbers_of(parse(f[4])))
+        << f[0] << " " << f[3] << ": " << ob::json::write(*got);
   }
   EXPECT_GE(refused, 8);
 }
