@@ -18,20 +18,13 @@ inline constexpr std::string_view kOutOfRangeMessage =
 bool holds_non_finite(const rt::PyValue& value);
 bool holds_below_normal(const rt::PyValue& value);
 
-// x, or 0.0 where x is below the normal doubles and negligible beside `largest` (at most 1e-11 of
-// its magnitude, the tolerance at which negligible entries are cleaned).
-double negligible_made_zero(double x, double largest);
+// Whether none of the numbers shown together is nonzero and below the normal doubles: a value
+// too small to hold the digits it is shown with is refused, never shown as 0.0, which only a
+// proven zero is.
+bool none_below_normal(std::span<const double> numbers);
 
-// The one rule for numbers below the normal doubles, on the numbers shown together as one output
-// (a vector or matrix's entries and their complex parts): each is negligible_made_zero beside the
-// largest finite magnitude among them. False, the answer to be refused, where a nonzero one below
-// the normal doubles remains.
-bool made_normal(std::span<double> numbers);
-
-// A dict of outputs as it is shown: the numbers of an output that is a vector or matrix (a list or
-// tuple, nested or not) under made_normal (a complex entry left with a zero imaginary part becomes
-// a float, as tidy_result makes it); any other number below the normal doubles, or one made_normal
-// leaves, makes the Value error kOutOfRangeMessage.
+// The outputs as they are shown, or the Value error kOutOfRangeMessage where a number or complex
+// part of them, at any depth, is nonzero and below the normal doubles.
 rt::PyResult shown_in_normal_range(const rt::PyValue& outputs);
 
 }  // namespace ob::control

@@ -8,9 +8,8 @@ namespace ob::control {
 
 // The 12 digits of an exact number, and of every entry of a vector or of a list of rows, decided
 // on its exact value (numerics/shown_rationals' shown_entries: never on its nearest double, which
-// can lie across a 12-digit tie). A nonzero entry below the normal doubles is shown as 0.0 only
-// where it is negligible beside the largest entry; otherwise, for a nonzero number alone and for
-// an entry beyond the doubles, the result is the out-of-range refusal.
+// can lie across a 12-digit tie). A nonzero entry below the normal doubles, and one beyond them,
+// makes the result the out-of-range refusal: only an exact zero is shown 0.0.
 rt::PyResult rounded_entries(const rt::PyValue& x);
 
 }  // namespace ob::control

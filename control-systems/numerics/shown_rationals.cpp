@@ -77,7 +77,7 @@ rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>&
 rt::Result<std::vector<double>> shown_entries(const std::vector<rt::Rational>& entries) {
   OB_TRY(std::vector<double> shown, shown_rationals(entries));
   const bool finite = std::ranges::all_of(shown, [](double v) { return std::isfinite(v); });
-  if (!finite || !made_normal(shown)) return rt::PyError::value(std::string(kOutOfRangeMessage));
+  if (!finite || !none_below_normal(shown)) return rt::PyError::value(std::string(kOutOfRangeMessage));
   return shown;
 }
 

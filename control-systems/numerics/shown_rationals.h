@@ -22,9 +22,8 @@ struct RationalGroup {
 rt::Result<std::vector<std::vector<double>>> shown_rationals(const std::vector<RationalGroup>& groups);
 // The same for values each shown on its own, under no zero rule but the doubles' own.
 rt::Result<std::vector<double>> shown_rationals(const std::vector<rt::Rational>& values);
-// The entries of one vector or matrix, each shown on its own, under the one rule for numbers below
-// the normal doubles (framework/finite_values' made_normal); an entry that rule leaves below them,
-// or one beyond the doubles, makes the Value error kOutOfRangeMessage.
+// The entries of one vector or matrix, each shown on its own; a nonzero entry below the normal
+// doubles, or one beyond them, makes the Value error kOutOfRangeMessage.
 rt::Result<std::vector<double>> shown_entries(const std::vector<rt::Rational>& entries);
 
 }  // namespace ob::control

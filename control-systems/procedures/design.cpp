@@ -32,6 +32,7 @@ PyResult specs_to_poles(const PyValue& OS_in, const PyValue& Ts_in) {
   OB_TRY(PyValue exact_s_coefficient, eval(8 / fraction(Ts)));
   OB_TRY(PyValue s_coefficient, shown_once(exact_s_coefficient));
   OB_TRY(PyValue constant, eval(wn * wn));
+  OB_CHECK(require_normal(constant.as_float()));  // wn is positive: its square is no zero
   const PyValue char_poly = rt::make_list({float_value(1.0), s_coefficient, constant});
   return tidy_result(output_dict(
       {{"zeta", zeta}, {"wn", wn}, {"sigma", shown_sigma}, {"wd", wd}, {"char_poly", char_poly}}));

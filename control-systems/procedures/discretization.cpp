@@ -48,10 +48,8 @@ PyResult proc_zoh_first_order(const PyValue& K_in, const PyValue& tau_in, const 
   OB_TRY(PyValue K, check_finite(K_in, "K"));
   OB_TRY(PyValue tau, check_positive(tau_in, "tau"));
   OB_TRY(PyValue T, check_positive(T_in, "T"));
-  OB_TRY(PyValue e, eval(exp(-T / tau)));
-  // The pole a = e^(-T/tau) is never 0, yet below the normal doubles it is negligible beside the 1
-  // of z - a and of b = K (1 - a): a slow sampling of a fast plant is G(z) = K/z.
-  const PyValue a = float_value(negligible_made_zero(e.as_float(), 1.0));
+  OB_TRY(PyValue a, eval(exp(-T / tau)));
+  OB_CHECK(require_normal(a.as_float()));  // the pole e^(-T/tau) is never 0
   OB_TRY(PyValue b, zoh_numerator(K, tau, T));
   if (!is_zero(K)) OB_CHECK(require_normal(b.as_float()));
   return tidy_result(output_dict({{"b", b}, {"a", a}}));
@@ -110,9 +108,11 @@ PyResult s_to_z_pole(const PyValue& s_re_in, const PyValue& s_im_in, const PyVal
   OB_TRY(const PoleExponential z, pole_exponential(s_re.as_float(), s_im.as_float(), T.as_float()));
   OB_CHECK(require_normal(z.z_mag));
   if (!is_zero(s_im)) OB_CHECK(require_normal(z.z_angle));
-  // The parts of z are negligible beside its modulus where they fall below the normal doubles.
-  return output_dict({{"z_re", float_value(negligible_made_zero(z.z_re, z.z_mag))},
-                      {"z_im", float_value(negligible_made_zero(z.z_im, z.z_mag))},
+  // Neither part is 0 but where s_im is (cos s_im T is never 0 at a rational s_im T).
+  OB_CHECK(require_normal(z.z_re));
+  if (!is_zero(s_im)) OB_CHECK(require_normal(z.z_im));
+  return output_dict({{"z_re", float_value(z.z_re)},
+                      {"z_im", float_value(z.z_im)},
                       {"z_mag", float_value(z.z_mag)},
                       {"z_angle", float_value(z.z_angle)}});
 }

@@ -22,7 +22,8 @@ using namespace formula;
 // ---- Pade approximation of a time delay.
 
 // The float's n-th power leaves the float range for a long delay of high order; the
-// coefficients c_k / (c_n theta^(n-k)) do so for a very short one.
+// coefficients c_k / (c_n theta^(n-k)) do so for a very short one (and fall below it, out of
+// range, for a very long one).
 constexpr std::string_view kDelayTooLong =
     "theta is too large for this order (theta^n is beyond the floating-point range)";
 constexpr std::string_view kDelayTooShort =
@@ -48,7 +49,8 @@ rt::Result<std::vector<double>> normalised_coefficients(const std::vector<rt::Ra
     power *= theta;
   }
   rt::Result<std::vector<double>> shown = shown_entries(exact);
-  if (!shown.ok() && shown.error().kind == rt::ErrorKind::Value)
+  // A short delay's coefficients grow past the doubles; a long one's fall below them.
+  if (!shown.ok() && shown.error().kind == rt::ErrorKind::Value && theta < 1)
     return rt::PyError::value(std::string(kDelayTooShort));
   return shown;
 }

@@ -385,11 +385,10 @@ PyResult second_order_step(const PyValue& zeta_in, const PyValue& wn_in, const P
   // is K times the distance from the final value, not K - y.
   OB_TRY(SecondOrderStep step,
          second_order_step_balls(zeta.as_float(), wn.as_float(), t.as_float(), K.as_float()));
-  // A response long settled is as close to K as the doubles tell: a distance below them that is
-  // negligible beside K is 0.0, as a negligible entry beside its vector's largest is.
-  const double error = negligible_made_zero(step.remaining, K.as_float());
+  // A distance from K below the normal doubles is refused by the range rule, as the finisher
+  // shows it: 0.0 would say the response had reached K.
   if (!is_zero(t)) OB_CHECK(require_normal(step.value));  // the response leaves 0 at once
-  return tidy_result(output_dict({{"y", float_value(step.value)}, {"error", float_value(error)}}));
+  return tidy_result(output_dict({{"y", float_value(step.value)}, {"error", float_value(step.remaining)}}));
 }
 
 PyResult proc_second_order_step(const PyValue& zeta, const PyValue& wn, const PyValue& t, const PyValue& K) {
@@ -404,8 +403,7 @@ PyResult percent_overshoot(const PyValue& zeta_in) {
   const PyValue pi = const_pi();
   OB_TRY(PyValue fraction_damped, damped_fraction(zeta));
   OB_TRY(PyValue Mp, eval(exp(-zeta * pi / fraction_damped)));
-  // An overshoot below the doubles is negligible beside the step it is a fraction of.
-  Mp = float_value(negligible_made_zero(Mp.as_float(), 1.0));
+  OB_CHECK(require_normal(Mp.as_float()));  // an exponential is never 0
   OB_TRY(PyValue PO, eval(100 * Mp));
   OB_TRY(PyValue pole_angle_deg, eval(degrees(acos(zeta))));
   return tidy_result(output_dict({{"PO", PO}, {"Mp", Mp}, {"pole_angle_deg", pole_angle_deg}}));
@@ -447,7 +445,7 @@ PyResult second_order_from_poles(const PyValue& sigma_in, const PyValue& wd_in) 
   OB_TRY(PyValue Tp, eval(pi / wd));
   OB_TRY(PyValue Ts, eval(4.0 / sigma));
   OB_TRY(PyValue PO, eval(100 * exp(-sigma * pi / wd)));
-  PO = float_value(negligible_made_zero(PO.as_float(), 100.0));  // beside the step's 100 %
+  OB_CHECK(require_normal(PO.as_float()));  // an exponential is never 0
   return tidy_result(output_dict({{"wn", wn}, {"zeta", zeta}, {"Tp", Tp}, {"Ts", Ts}, {"PO", PO}}));
 }
 

@@ -91,10 +91,11 @@ PyResult tf_evaluate(const PyValue& num, const PyValue& den, const PyValue& s_re
                                                       {{QuotientOutput::Im}},
                                                       {{QuotientOutput::Modulus}},
                                                       {{QuotientOutput::AngleDeg}}}));
-  // A nonzero G is shown within the normal doubles; a part below them is negligible beside |G|.
+  // A nonzero G is shown within the normal doubles; a nonzero part below them is refused by the
+  // range rule, as the finisher shows it.
   if (!N.is_zero()) OB_CHECK(require_normal(G[2]));
-  return tidy_result(output_dict({{"G_re", float_value(negligible_made_zero(G[0], G[2]))},
-                                  {"G_im", float_value(negligible_made_zero(G[1], G[2]))},
+  return tidy_result(output_dict({{"G_re", float_value(G[0])},
+                                  {"G_im", float_value(G[1])},
                                   {"magnitude", float_value(G[2])},
                                   {"angle_deg", float_value(G[3])}}));
 }

@@ -338,8 +338,8 @@ const Refused kRefused[] = {
     {"ctrl_backward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_parallel_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1],"den2":[1e200,1]})", kOutOfRange},
     {"ctrl_feedback_connection", R"({"num_g":[1e200],"den_g":[1,1],"num_h":[1e200]})", kOutOfRange},
-    // A highest coefficient below the normal doubles sets the degree: negligible beside the others
-    // it would show 0.0 and be trimmed, the closed loop 10/(2 s + 10) in place of a second order.
+    // A highest coefficient below the normal doubles sets the degree: shown 0.0 it would be
+    // trimmed, the closed loop 10/(2 s + 10) in place of a second order.
     {"ctrl_feedback_connection", R"({"num_g":[10],"den_g":[1e-310,2,0]})", kOutOfRange},
     {"ctrl_series_connection", R"({"num1":[1],"den1":[1e-310,2,0],"num2":[2],"den2":[1,3]})", kOutOfRange},
     {"ctrl_parallel_connection", R"({"num1":[1e-310,1],"den1":[1,1],"num2":[1],"den2":[1,3]})", kOutOfRange},

@@ -52,8 +52,8 @@ void expect_verdict(const std::vector<std::string>& f) {
       << f[0] << " " << f[2];
 }
 
-// Each row of a golden file answered as it shows (a solution below the normal doubles, not
-// negligible beside its largest entry, is out of range: the row holds the refusal's text), each
+// Each row of a golden file answered as it shows (a solution with a nonzero entry below the normal
+// doubles is out of range: the row holds the refusal's text), each
 // within a second of processor time; the rows per capability.
 std::map<std::string, int> expect_rows_answered_quickly(const char* file) {
   std::map<std::string, int> per_key;

@@ -189,6 +189,10 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[4e-320,0]})", kOutOfRange},
       {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[0,4e-320]})", kOutOfRange},
       {"ctrl_ss_eigenvalues", R"({"A":[[0,2.3e-308],[-2.3e-308,-1]]})", kOutOfRange},
+      // A response long settled is no closer to K than e^(-1.7e308): its error is no zero. The
+      // real part 1e-600 of 1/(s + 1) at 1e300 j is none either.
+      {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1.7e308})", kOutOfRange},
+      {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":0,"s_im":1e300})", kOutOfRange},
       // A product of two nonzero blocks of 1e-600 is no zero numerator.
       {"ctrl_series_connection",
        R"({"num1":[1e-300],"den1":[1e-300,1e-300],"num2":[2e-300],"den2":[1e-300,3e-300]})", kOutOfRange},
@@ -204,14 +208,13 @@ TEST(RangeEnds, WellPosedRequestsAreAnswered) {
        R"({"pole":{"re":-1.0,"im":2.0},"departure_deg":153.434948823})"},
       {"ctrl_arrival_angle", R"({"num":[1e-180,2e-180,5e-180],"den":[1e-180,2e-180]})",
        R"({"zero":{"re":-1.0,"im":2.0},"arrival_deg":153.434948823})"},
-      // The phase wd t is beyond the double range, the response long settled (as at t = 1e308).
-      {"ctrl_second_order_step", R"({"zeta":0.5,"wn":2,"t":1.7e308})", R"({"y":1.0,"error":0.0})"},
       // An undamped response keeps its cosine there: 1 - cos(1.7e308) by mpmath at 900 digits.
       {"ctrl_second_order_step", R"({"zeta":0,"wn":1,"t":1.7e308})",
        R"({"y":0.196463943912,"error":0.803536056088})"},
-      // D(jw) and the terms of its Horner sum are beyond the doubles, their quotient is not.
-      {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":0,"s_im":1e300})",
-       R"({"G_re":0.0,"G_im":-1e-300,"magnitude":1e-300,"angle_deg":-90.0})"},
+      // D(s) and the terms of its Horner sum are beyond the doubles, their quotient is not:
+      // 1/(s + 1) at s = x + x j, x the double 1e300, by mpmath at 60 digits.
+      {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":1e300,"s_im":1e300})",
+       R"({"G_re":5e-301,"G_im":-5e-301,"magnitude":7.07106781187e-301,"angle_deg":-45.0})"},
       // 1/(s + 1) with subnormal coefficients: the Horner terms lie below the normal doubles,
       // where the pole test's floor called every point a pole.
       {"ctrl_tf_evaluate", R"({"num":[1e-320],"den":[1e-320,1e-320],"s_re":1e-320,"s_im":0})",

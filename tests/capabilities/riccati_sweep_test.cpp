@@ -176,6 +176,11 @@ TEST(RiccatiConditioning, SlowModesAndNearlyUncontrollablePairsAnswerTheirOwnDig
   const std::vector<SweepCase> cases = read_sweep("control_riccati_conditioning.txt");
   ASSERT_EQ(cases.size(), 156u);
   for (const SweepCase& c : cases) {
+    // Its P12, -1.57e-600 at 700 digits (the oracle's nearest double -0.0), is no zero: out of range.
+    if (c.name == "range_end_huge_output") {
+      expect_refused(Refused{c.key.c_str(), inputs_of(c).c_str(), kOutOfRange});
+      continue;
+    }
     const Outcome o = outcome_of(c);
     EXPECT_TRUE(o.answered) << c.name;
     if (!o.wrong.empty()) ADD_FAILURE() << o.wrong;

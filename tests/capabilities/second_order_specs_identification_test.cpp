@@ -22,11 +22,6 @@ const Solved kSolved[] = {
     {"ctrl_percent_overshoot", R"({"zeta":0.7})",
      R"({"PO":4.59879102603,"Mp":0.0459879102603,"pole_angle_deg":45.5729959992})"},
     {"ctrl_percent_overshoot", R"({"zeta":0})", R"({"PO":100.0,"Mp":1.0,"pole_angle_deg":90.0})"},
-    // An overshoot of about 1e-965 % is negligible beside the step: 0.0, as the exponential reads.
-    {"ctrl_percent_overshoot", R"({"zeta":0.999999})",
-     R"({"PO":0.0,"Mp":0.0,"pole_angle_deg":0.0810284752077})"},
-    {"ctrl_second_order_from_poles", R"({"sigma":1000,"wd":1})",
-     R"({"wn":1000.0005,"zeta":0.9999995,"Tp":3.14159265359,"Ts":0.004,"PO":0.0})"},
     {"ctrl_peak_time", R"({"zeta":0.6,"wn":5})", R"({"Tp":0.785398163397,"wd":4.0})"},
     {"ctrl_peak_time", R"({"zeta":0,"wn":2})", R"({"Tp":1.57079632679,"wd":2.0})"},
     {"ctrl_peak_time", R"({"zeta":0,"wn":3})", R"({"Tp":1.0471975512,"wd":3.0})"},
@@ -167,6 +162,9 @@ const Refused kRefused[] = {
     {"ctrl_peak_time", R"({"zeta":0.9999999999,"wn":2.3e-308})", kOutOfRange},
     {"ctrl_specs_to_poles", R"({"OS":0.1,"Ts":2.3e-308})", kOutOfRange},
     {"ctrl_identify_second_order", R"({"y_peak":1.001,"y_final":1,"t_peak":2.3e-308})", kOutOfRange},
+    // An overshoot of about 1e-965 % (and e^(-1000 pi) %) is no zero, only below the doubles.
+    {"ctrl_percent_overshoot", R"({"zeta":0.999999})", kOutOfRange},
+    {"ctrl_second_order_from_poles", R"({"sigma":1000,"wd":1})", kOutOfRange},
 };
 
 TEST(SecondOrderSpecsAndIdentification, RefusalsCarryTheirMessages) {

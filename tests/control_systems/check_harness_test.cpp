@@ -110,11 +110,13 @@ rt::PyResult huge_fraction_body(const rt::ValueList&) {
   mpz_ui_pow_ui(huge.get_mpz_t(), 10, 400);
   return dict({{"ratio", PyValue::from_rational(rt::Rational(huge, 3))}});
 }
-// A gain vector with an entry negligible beside its largest (1e-320 beside 1e-300), a complex
-// part below the normal doubles in a list beside 2.0, and a lone scalar below them.
-rt::PyResult negligible_entries_body(const rt::ValueList&) {
-  return dict(
-      {{"K", L({f(1e-300), f(-1e-320)})}, {"poles", L({f(2.0), PyValue::from_complex(-1.0, 3e-320)})}});
+// A gain vector with an entry far below its largest (1e-320 beside 1e-300), a complex part below
+// the normal doubles in a list beside 2.0, and a lone scalar below them: none of them is zero.
+rt::PyResult tiny_beside_large_body(const rt::ValueList&) {
+  return dict({{"K", L({f(1e-300), f(-1e-320)})}});
+}
+rt::PyResult tiny_complex_part_body(const rt::ValueList&) {
+  return dict({{"poles", L({f(2.0), PyValue::from_complex(-1.0, 3e-320)})}});
 }
 rt::PyResult subnormal_entry_body(const rt::ValueList&) {
   return dict({{"K", L({f(1e-300), f(1e-310)})}});
@@ -198,16 +200,11 @@ TEST_F(CheckHarness, NonFiniteOutputIsRefusedByName) {
             "the output ratio overflowed (it is not a finite number for these inputs)");
 }
 
-// No answer shows a number below the normal doubles: it is 0.0 where negligible in its vector or
-// matrix (at most 1e-11 of the largest magnitude there), and otherwise the answer is refused.
+// No answer shows a number below the normal doubles, nor 0.0 for one: whatever it stands beside,
+// a nonzero number too small to hold its digits makes the answer the range refusal.
 TEST_F(CheckHarness, NumbersBelowTheNormalDoublesFollowTheOneRangeRule) {
-  const core::ProcedureOutcome cleaned = check(negligible_entries_body);
-  ASSERT_TRUE(std::holds_alternative<core::ProcedureDone>(cleaned));
-  const auto& done = std::get<core::ProcedureDone>(cleaned);
-  EXPECT_EQ(json::write(done.items[0].second), "[1e-300,0.0]");
-  EXPECT_EQ(json::write(done.items[1].second), R"([2.0,-1.0])");
-  EXPECT_EQ(done.residual, 0.0);
-  for (ProcedureBody body : {subnormal_entry_body, subnormal_scalar_body}) {
+  for (ProcedureBody body :
+       {tiny_beside_large_body, tiny_complex_part_body, subnormal_entry_body, subnormal_scalar_body}) {
     const core::ProcedureOutcome refused = check(body);
     ASSERT_TRUE(std::holds_alternative<core::ProcedureRefused>(refused));
     EXPECT_EQ(std::get<core::ProcedureRefused>(refused).message, kOutOfRangeMessage);

@@ -51,9 +51,9 @@ TEST(ShownRationals, TiesToEvenZeroRuleAndRangeEnds) {
 }
 
 // The entries of an exact vector under the one range rule: an exact entry below half the least
-// subnormal, whose nearest double is 0.0, is 0.0 only beside an entry it is negligible against;
-// alone it is refused, as one beyond the doubles is.
-TEST(ShownRationals, EntriesBelowTheDoublesAreNegligibleOrRefused) {
+// subnormal, whose nearest double is 0.0, is no zero: beside 1 as alone it is refused, as one
+// beyond the doubles is; only an exact zero shows 0.0.
+TEST(ShownRationals, EntriesBelowTheDoublesAreRefused) {
   const rt::Rational tiny = rt::Rational(1) / rt::Rational(mpz_class(1) << 1100);
   const rt::Rational huge{mpz_class(1) << 1100};
   struct Case {
@@ -61,8 +61,9 @@ TEST(ShownRationals, EntriesBelowTheDoublesAreNegligibleOrRefused) {
     std::optional<std::vector<double>> shown;
   };
   const std::vector<Case> cases = {
-      {{q("1"), tiny}, std::vector<double>{1.0, 0.0}},
-      {{q("-3/2"), -tiny, q("0")}, std::vector<double>{-1.5, 0.0, 0.0}},
+      {{q("1"), tiny}, std::nullopt},
+      {{q("-3/2"), -tiny, q("0")}, std::nullopt},
+      {{q("-3/2"), q("0"), q("1/3")}, std::vector<double>{-1.5, 0.0, 0.333333333333}},
       {{tiny}, std::nullopt},
       {{-tiny, tiny * 2}, std::nullopt},
       {{rt::Rational(1) / rt::Rational(mpz_class(1) << 1060),

@@ -57,11 +57,11 @@ TEST(FiniteValues, ProcedureResultRefusedWhereverTheOverflowSits) {
   EXPECT_TRUE(refuse_out_of_range(outputs(T({f(1), frac(1, 3)}))).ok());
 }
 
-// The one rule for results below the normal doubles, on a dict of outputs: a number below them is
-// 0.0 where it is negligible beside the largest magnitude of its vector or matrix (at most 1e-11 of
-// it), and any other makes the answer the refusal. An exact result below half the least subnormal,
-// whose nearest double is 0.0, is no zero: it counts as that least subnormal.
-TEST(FiniteValues, NumbersBelowTheNormalDoublesAreNegligibleOrRefused) {
+// The one rule for results below the normal doubles, on a dict of outputs: a nonzero number below
+// them makes the answer the refusal, whatever it stands beside (only an exact zero is 0.0). An
+// exact result below half the least subnormal, whose nearest double is 0.0, is no zero: it counts
+// as that least subnormal.
+TEST(FiniteValues, NumbersBelowTheNormalDoublesAreRefused) {
   const double least = std::numeric_limits<double>::denorm_min();
   struct RangeCase {
     const char* what;
@@ -69,16 +69,19 @@ TEST(FiniteValues, NumbersBelowTheNormalDoublesAreNegligibleOrRefused) {
     const char* shown;  // the output as shown, or nothing for the refusal
   };
   const std::vector<RangeCase> cases = {
-      {"a subnormal beside 1", L({f(1), f(least)}), "[1.0, 0.0]"},
+      {"a subnormal beside 1", L({f(1), f(least)}), nullptr},
       {"a subnormal beside a normal within 1e11 of it", L({f(2e-300), f(1e-310)}), nullptr},
-      {"a subnormal 1e-11 of its largest", L({f(1e-300), f(1e-311)}), "[1e-300, 0.0]"},
+      {"a subnormal 1e-11 of its largest", L({f(1e-300), f(1e-311)}), nullptr},
       {"the largest entry itself subnormal", L({f(1e-310), f(1e-320)}), nullptr},
-      {"a complex entry's negligible part", L({c(1, 1e-320)}), "[1.0]"},
-      {"in a matrix, beside its largest row", L({L({f(0), f(least)}), L({f(7), f(0)})}),
-       "[[0.0, 0.0], [7.0, 0.0]]"},
+      {"a complex entry's part beside a real part of 1", L({c(1, 1e-320)}), nullptr},
+      {"in a matrix, beside its largest row", L({L({f(0), f(least)}), L({f(7), f(0)})}), nullptr},
       {"a subnormal on its own", f(1e-310), nullptr},
       {"a fraction below half the least subnormal", frac(1, pow2(1100)), nullptr},
       {"a negative one, in a tuple beside 1", T({f(1), frac(-1, pow2(1100))}), nullptr},
+      {"exact zeros beside normal numbers", L({L({f(0), f(-0.0)}), L({f(7), f(0)})}),
+       "[[0.0, -0.0], [7.0, 0.0]]"},
+      {"the least normal double", L({f(1), f(std::numeric_limits<double>::min())}),
+       "[1.0, 2.2250738585072014e-308]"},
       {"a fraction at the smallest normal double", frac(1, pow2(1022)), "Fraction(1, "},
   };
   for (const RangeCase& each : cases) {

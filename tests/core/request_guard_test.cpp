@@ -102,7 +102,10 @@ TEST(RequestGuard, WhatStaysWithinTheLimitsGoesOn) {
       {pade_request("0e-400"), "INVALID_INPUT",  // zero as written, with any exponent
        "Pade approximation of a time delay: theta must be positive."},
       {pade_request("2.2250738585072014e-308"), "SOLVED", ""},  // the least normal double
-      {pade_request("1.7976931348623157e308"), "SOLVED", ""},
+      // The largest double passes the gate; the body refuses its coefficient 2 / theta, below
+      // the normal doubles.
+      {pade_request("1.7976931348623157e308"), "INVALID_INPUT",
+       "Pade approximation of a time delay: the result is out of the floating-point range for these inputs."},
       {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":1}, "note":")" + std::string(65000, 'x') + "\"}",
        "SOLVED", ""},
   };

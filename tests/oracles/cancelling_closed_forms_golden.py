@@ -19,8 +19,10 @@ floats are. Seed 61879, used by no other golden.
 
 Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
+    <key>  <inputs as JSON>  refused <the refusal's text>
 """
 
+import json
 import math
 import random
 
@@ -28,6 +30,8 @@ import mpmath
 from mpmath import mp, mpf
 
 from fixed_digits import ok_line, print_header
+
+OUT_OF_RANGE = "the result is out of the floating-point range for these inputs"
 
 mp.dps = 60
 SEED = 61879
@@ -52,10 +56,10 @@ def peak_time(zeta, wn):
 
 
 def percent_overshoot(zeta):
-    """An overshoot below the normal doubles is shown 0.0, negligible beside the step."""
+    """None, the range refusal, where the overshoot is below the normal doubles: it is no zero."""
     Mp = mpmath.exp(-mpf(zeta) * mp.pi / damped(zeta))
     if Mp < mpf(2) ** -1022:
-        return {"PO": 0 if 100 * Mp < mpf(2) ** -1022 else 100 * Mp, "Mp": mpf(0)}
+        return None
     return {"PO": 100 * Mp, "Mp": Mp}
 
 
@@ -91,6 +95,10 @@ def log_decrement(x1, xn, n):
 def z_to_s_pole(z_re, z_im, T):
     s = mpmath.log(mpmath.mpc(z_re, z_im)) / mpf(T)
     return {"s_re": s.real, "s_im": s.imag, "wn": abs(s), "zeta": -s.real / abs(s)}
+
+
+def refused_line(key, inputs):
+    return f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\trefused {OUT_OF_RANGE}"
 
 
 def critical_in_floats(b1, b0):
@@ -137,7 +145,7 @@ def main():
     rng = random.Random(SEED)
     print_header("cancelling_closed_forms_golden.py")
     for key, inputs, outputs in rows(rng):
-        print(ok_line(key, inputs, outputs))
+        print(ok_line(key, inputs, outputs) if outputs is not None else refused_line(key, inputs))
 
 
 if __name__ == "__main__":

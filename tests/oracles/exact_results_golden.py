@@ -14,7 +14,7 @@
   limit at infinity lies within a double's rounding of it, though above the peak's 12 digits by
   more than 1e-12 of them.
 - The zero-order hold of K/(tau s + 1) with T/tau beyond about 708, where e^(-T/tau) is below the
-  normal doubles and negligible beside the 1 of z - a: a 0.0, b K's digits.
+  normal doubles: refused as out of range, never a 0.0 pole.
 - DC gains whose exact value is nonzero below the normal doubles: refused as out of range.
 - The double integrator's LQR and Kalman-Bucy filter with Q = 10^e I or R = 10^e, e from -100 to
   100: closed loops whose poles lie up to 1e50 apart, and solutions whose entries span 1e50.
@@ -320,14 +320,14 @@ def constant_gain(rng):
 
 
 def slow_sampling(rng):
-    """T / tau from 700 to 1e6: a below the normal doubles past about 708 shows 0.0."""
+    """T / tau from 700 to 1e6: a below the normal doubles past about 708 is out of range."""
     K = rng.choice([1, -1]) * rng.uniform(0.1, 10) * 10.0 ** rng.randint(-3, 3)
     tau = 10.0 ** rng.uniform(-4, 2)
     T = tau * rng.choice([rng.uniform(700, 708), rng.uniform(709, 745), rng.uniform(746, 1e6)])
     x = mpf(T) / mpf(tau)
     a = mpmath.exp(-x)
-    return "ctrl_zoh_first_order", {"K": K, "tau": tau, "T": T}, {
-        "b": shown(mpf(K) * -mpmath.expm1(-x)), "a": shown(a) if a >= mpf(2) ** -1022 else 0.0}
+    outputs = {"b": shown(mpf(K) * -mpmath.expm1(-x)), "a": shown(a)} if a >= mpf(2) ** -1022 else None
+    return "ctrl_zoh_first_order", {"K": K, "tau": tau, "T": T}, outputs
 
 
 def below_the_doubles(rng):
@@ -546,7 +546,7 @@ def main():
              "# key<TAB>inputs<TAB>ok outputs | out"]
     for kind in KINDS:
         lines += [row(*kind(rng)) for _ in range(PER_KIND)]
-    while len([line for line in lines if line.endswith("\tout")]) < PER_KIND:
+    while len([line for line in lines if line.endswith("\tout") and "dc_gain" in line]) < PER_KIND:
         key, inputs, _ = below_the_doubles(rng)
         u = inputs.get("num", inputs.get("B"))[0]
         v = inputs["den"][1] if "den" in inputs else -inputs["A"][0][0]

@@ -119,17 +119,11 @@ OUT_OF_RANGE = "the result is out of the floating-point range for these inputs"
 
 
 def shown_matrix(P):
-    """The entries as an answer shows them: 12 digits each, and an entry below the normal doubles
-    0.0 where it is at most 1e-11 of the largest magnitude; None where another entry lies below
-    them, which makes the answer out of range."""
-    largest = max(abs(x) for row in P for x in row)
-    shown_rows = []
-    for row in P:
-        for x in row:
-            if x != 0 and abs(x) < SMALLEST_NORMAL and abs(x) > Fraction(1e-11) * largest:
-                return None
-        shown_rows.append([0.0 if abs(x) < SMALLEST_NORMAL else shown(x) for x in row])
-    return shown_rows
+    """The entries as an answer shows them, 12 digits each; None where a nonzero entry lies below
+    the normal doubles, which makes the answer out of range (only an exact zero is 0.0)."""
+    if any(x != 0 and abs(x) < SMALLEST_NORMAL for row in P for x in row):
+        return None
+    return [[shown(x) for x in row] for row in P]
 
 
 def outputs_or_refusal(outputs):

@@ -15,11 +15,9 @@ transfer function given by num and den alone is also scaled whole by 2^-1000, 2^
 2^1000: exactly, so G, and every output taken from G, is the worked example's.
 
 Where the capability has a closed form below, the row holds what the one range rule makes of
-the exact values: "ok" with the outputs when every number is a normal double or exactly zero
-(a part or entry below the normal doubles counts as zero where it is at most 1e-11 of the
-largest magnitude of its vector, matrix or complex value, the step's error beside K), "out"
-when a nonzero value lies below the normal doubles with nothing it is negligible beside, or
-beyond the largest double. An "ok" row is written only when a relative move of 1e-15 in any one
+the exact values: "ok" with the outputs when every number is a normal double or exactly zero,
+"out" when a nonzero value lies below the normal doubles (whatever it stands beside: only an
+exact zero is shown 0.0), or beyond the largest double. An "ok" row is written only when a relative move of 1e-15 in any one
 input moves no output by more than 1e-12 of itself and no output lies within 1e-4 of its
 twelfth digit's rounding tie: its twelve digits are then fixed by the inputs. Every other row is
 "any": the test then checks only what every answer must be (numbers within the normal doubles,
@@ -65,7 +63,6 @@ TRANSFER_FUNCTION = {"num", "den"}
 
 NORMAL = mpf(2) ** -1022
 LARGEST = (2 - mpf(2) ** -52) * mpf(2) ** 1023
-NEGLIGIBLE = mpf("1e-11")
 SHAKE = mpf(10) ** -15
 STEADY = mpf(10) ** -12
 
@@ -74,19 +71,16 @@ class OutOfRange(Exception):
     """A nonzero value with no normal double of its own."""
 
 
-def shown(value, largest=None):
-    """The value as the range rule shows it: itself, 0 where negligible beside `largest`."""
+def shown(value):
+    """The value as the range rule shows it: itself, if it is zero or a normal double."""
     size = abs(value)
     if size == 0 or NORMAL <= size <= LARGEST:
         return value
-    if size < NORMAL and largest is not None and size <= NEGLIGIBLE * abs(largest):
-        return mpf(0)
     raise OutOfRange()
 
 
 def shown_list(values):
-    largest = max(abs(v) for v in values)
-    return [shown(v, largest) for v in values]
+    return [shown(v) for v in values]
 
 
 def degrees(x):
@@ -162,7 +156,7 @@ def s_to_z_pole(s_re, s_im, T):
         return None
     m = mpmath.exp(s_re * T)
     theta = s_im * T
-    return {"z_re": shown(m * mpmath.cos(theta), m), "z_im": shown(m * mpmath.sin(theta), m), "z_mag": m,
+    return {"z_re": shown(m * mpmath.cos(theta)), "z_im": shown(m * mpmath.sin(theta)), "z_mag": m,
             "z_angle": theta}
 
 
@@ -267,7 +261,7 @@ def second_order_step(zeta, wn, t, K=1):
     # far below 1, where 1 - remaining cancels about twice its decimal exponent.
     with mp.extradps(2 * int(abs(mpmath.log10(wn * t))) if t > 0 else 0):
         remaining = step_remaining(zeta, wn, t) if t > 0 else mpf(1)
-        return {"y": K * (1 - remaining), "error": shown(K * remaining, K)}
+        return {"y": K * (1 - remaining), "error": shown(K * remaining)}
 
 
 def closed_loop_first_order_p(K, tau, Kp):
@@ -411,7 +405,7 @@ def tf_evaluate(num, den, s_re, s_im):
         return None
     g = n / d
     size = abs(g)
-    return {"G_re": shown(g.real, size), "G_im": shown(g.imag, size), "magnitude": size,
+    return {"G_re": shown(g.real), "G_im": shown(g.imag), "magnitude": size,
             "angle_deg": degrees(mpmath.arg(g)) if g != 0 else mpf(0)}
 
 

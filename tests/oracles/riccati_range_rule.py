@@ -2,8 +2,8 @@
 one range rule: the stabilising solution by riccati_oracle.py's subspace (or, for a singular
 discrete A, the doubling) and Kleinman (Hewer) steps at 60 digits plus twice the inputs' decimal
 span, checked again at 40 digits more; each entry of P, the gain and the closed-loop poles shown
-as its 12 digits, "out" where one lies beyond the doubles or below the normal doubles and not
-negligible (at most 1e-11 of its group's largest), None where the two precisions disagree or it
+as its 12 digits, "out" where one lies beyond the doubles or, nonzero, below the normal
+doubles (a pole's part as the root lists tidy it), None where the two precisions disagree or it
 lies within reach of a rounding tie, "zero?" where it is 0 as far as the precision tells.
 bench/riccati-textbook-survey reads it for its families at the ends of the range.
 """
@@ -135,10 +135,7 @@ def expected_group(values, values2, dps):
             out.append(None)
             continue
         if abs(v2) < NORMAL:
-            if abs(v2) <= mpf("1e-11") * largest:
-                out.append(0.0)
-                continue
-            raise Out()
+            raise Out()  # no zero, too small to show
         if tie_distance(v2) < mpf(10) ** (-(dps // 4)):
             out.append(None)
             continue

@@ -32,7 +32,8 @@ File format: tab-separated fields, lists as [a, b]:
 kind is "poly" (input: the coefficients, highest power first, as decimal integer strings) or
 "matrix" (input: the request's JSON object for ctrl_ss_eigenvalues); roots is the list of the
 shown [re, im] pairs in the engine's order, or "refused" where the characteristic polynomial,
-which ctrl_ss_eigenvalues shows too, leaves the floats' range.
+which ctrl_ss_eigenvalues shows too, leaves the floats' range (a coefficient beyond the largest
+double, or nonzero below the normal doubles: no zero, so never shown 0.0).
 """
 
 import json
@@ -52,6 +53,7 @@ SEED = 551207
 HERE = Path(__file__).resolve().parent.parent
 GOLDEN = HERE / "golden" / "control_shown_roots.txt"
 CASE_SECONDS = 60
+SMALLEST_NORMAL = sympy.Rational(1, 2 ** 1022)
 s = sympy.symbols("s")
 
 
@@ -192,7 +194,8 @@ def answer(case):
         else:
             poly = char_poly(data)
             text = json.dumps({"A": data})
-            if any(abs(c) > sys.float_info.max for c in sympy.Poly(poly, s).all_coeffs()):
+            if any(abs(c) > sys.float_info.max or 0 < abs(c) < SMALLEST_NORMAL
+                   for c in sympy.Poly(poly, s).all_coeffs()):
                 return "\t".join([name, kind, text, json.dumps("refused")])
             roots = shown_roots(poly)
     except (Undecided, NoConvergence):

@@ -99,12 +99,11 @@ bool beyond_doubles(const ArbMatrix& M) {
   return false;
 }
 
-// Whether entries shown together pass the range rule: none infinite, none below the normal doubles
-// that is not negligible beside the largest.
+// Whether entries shown together pass the range rule: none infinite, none below the normal doubles.
 bool shown_in_range(const Matrix& rows) {
   std::vector<double> entries;
   for (const Vector& row : rows) entries.insert(entries.end(), row.begin(), row.end());
-  return finite(entries) && made_normal(entries);
+  return finite(entries) && none_below_normal(entries);
 }
 
 rt::PyError not_proven() {
