@@ -58,14 +58,16 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
     "apply",    "run",    "write", "put",   "add",    "connect", "combine", "hey",   "hi",      "hello"};
 // Words that ask ("how much", "how many", "how long"), quantify ("every", "both"), add to what
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
-// "come back", "placed", "via") rather than name a topic: none is a word of the asked phrase.
-constexpr std::array<std::string_view, 54> kPredicateWords = {
-    "much",   "many",    "long",    "lie",      "lies",      "become",    "becomes",    "end",      "ends",
-    "make",   "makes",   "drive",   "drives",   "drove",     "converge",  "converges",  "reach",    "reaches",
-    "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify", "tell",
-    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",     "via",
-    "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",  "every",
-    "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",    "placed"};
+// "come back", "placed", "via", "walk me through") rather than name a topic: none is a word of the
+// asked phrase.
+constexpr std::array<std::string_view, 55> kPredicateWords = {
+    "much",    "many",      "long",       "lie",     "lies",    "become",   "becomes",   "end",
+    "ends",    "make",      "makes",      "drive",   "drives",  "drove",    "converge",  "converges",
+    "reach",   "reaches",   "result",     "results", "provide", "provides", "providing", "giving",
+    "build",   "identify",  "tell",       "count",   "take",    "takes",    "get",       "gets",
+    "put",     "go",        "goes",       "via",     "leave",   "leaves",   "arrive",    "arrives",
+    "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies",   "applied",
+    "both",    "too",       "also",       "come",    "comes",   "placed",   "walk"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
