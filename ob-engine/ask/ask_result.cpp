@@ -64,7 +64,8 @@ std::optional<std::string> range_refusal_in(const std::string& symbol, const jso
     return std::nullopt;
   }
   if (!value.is_number() && !value.is_string()) return std::nullopt;
-  const core::InputValue written = core::InputValue::text(value.is_number() ? value.number_text() : value.as_string());
+  const core::InputValue written =
+      core::InputValue::text(value.is_number() ? value.number_text() : value.as_string());
   const std::optional<double> read = core::read_plain_number(written);
   return read ? core::range_refusal(symbol, written, *read) : std::nullopt;
 }
@@ -121,7 +122,8 @@ json::Value answer_record(const core::Pack& pack, const Reading& reading, std::s
                                             {"request", request},
                                             {"reading", json::Value::string(std::string(reading_kind))}});
   if (!alternatives.empty()) record.set("alternatives", json::Value::array(std::move(alternatives)));
-  if (const std::optional<std::string> refusal = reading.complete() ? std::nullopt : written_range_refusal(reading)) {
+  if (const std::optional<std::string> refusal =
+          reading.complete() ? std::nullopt : written_range_refusal(reading)) {
     record.set("outcome", json::Value::string(std::string(core::kInvalidInput)));
     record.set("message", json::Value::string(*refusal));
     return record;

@@ -252,18 +252,18 @@ bool says_what_its_subject_adds(const Binding& b, std::size_t i) {
 // "unity feedback", "upper complex pole").
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
-         describes_what_is_asked(b.tokens, i) ||
-         names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || counts_times(b, i) ||
-         bounds_a_count(b, i) || writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
+         describes_what_is_asked(b.tokens, i) || names_the_upper_of_a_pair(b, i) ||
+         names_the_unity_loop(b, i) || counts_times(b, i) || bounds_a_count(b, i) ||
+         writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
 }
 
 // "roots" on a capability that gives a characteristic polynomial and its poles are those poles
 // ("the closed-loop characteristic polynomial of A - BK and its roots"), no square root.
 bool names_the_poles_as_roots(const Binding& b, const std::string& w) {
   const auto gives = [&](std::string_view meaning_word) {
-    return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), [&](const core::OutputSpec& o) {
-      return o.meaning.find(meaning_word) != std::string::npos;
-    });
+    return std::any_of(
+        b.procedure.outputs.begin(), b.procedure.outputs.end(),
+        [&](const core::OutputSpec& o) { return o.meaning.find(meaning_word) != std::string::npos; });
   };
   return w == "root" && gives("characteristic polynomial") && gives("poles");
 }
@@ -277,8 +277,8 @@ bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const 
   const bool matters = (capitals || is_operation_word(w) || is_distinctive(b.index, w)) &&
                        !is_domain_word(w) && !is_manner_word(w);
   return matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) && !is_output_symbol(b, w) &&
-         !names_the_poles_as_roots(b, w) &&
-         !names_an_input(b, w) && !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w);
+         !names_the_poles_as_roots(b, w) && !names_an_input(b, w) && !writes_a_choice(b.procedure, w) &&
+         !names_a_pid_kind(b.procedure, w);
 }
 
 // An abbreviation is known when the capability knows it as written or every word it shortens

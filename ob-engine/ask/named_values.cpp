@@ -468,7 +468,8 @@ bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::
   if (n.start < 2 || t[n.start - 1].lower != "by" || !input_words(input).contains("step") ||
       meaning_head_word(input.meaning) != "size")
     return false;
-  for (std::size_t k = n.start - 1; k-- > 0 && n.start - 1 - k <= kObjectWords && t[k].kind == TokenKind::Word;)
+  for (std::size_t k = n.start - 1;
+       k-- > 0 && n.start - 1 - k <= kObjectWords && t[k].kind == TokenKind::Word;)
     if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped"})) return true;
   return false;
 }
@@ -558,9 +559,8 @@ float number_score(const Binding& b, const StatedNumber& n, std::span<const Cont
   const float score = word_overlap_score(context, input_words(input), b.index.word_weights);
   // An own name written right before the number tells its input from one whose meaning merely
   // shares the word ("a step of 2" is a step size, not a "time after the step").
-  const bool told = own_name_written_before(b, n.start, input) ||
-                    counts_what_is_written_after(b, n, input) || qualifies_the_result_before(b, n, input) ||
-                    written_as_stepped_by(b, n, input);
+  const bool told = own_name_written_before(b, n.start, input) || counts_what_is_written_after(b, n, input) ||
+                    qualifies_the_result_before(b, n, input) || written_as_stepped_by(b, n, input);
   return told ? score + 1.0F : score;
 }
 
@@ -991,9 +991,10 @@ bool step_time_written(Binding& b, const core::InputSpec* input, std::size_t i, 
 // The page's input whose lower-case symbol is `symbol` and whose type is `type`, or null.
 const core::InputSpec* input_of_symbol(const core::ProcedureSpec& procedure, const std::string& symbol,
                                        std::string_view type) {
-  const auto found = std::find_if(procedure.inputs.begin(), procedure.inputs.end(), [&](const core::InputSpec& input) {
-    return text::to_lower_full(input.symbol) == symbol && input.type == type;
-  });
+  const auto found =
+      std::find_if(procedure.inputs.begin(), procedure.inputs.end(), [&](const core::InputSpec& input) {
+        return text::to_lower_full(input.symbol) == symbol && input.type == type;
+      });
   return found != procedure.inputs.end() ? &*found : nullptr;
 }
 
@@ -1197,7 +1198,8 @@ bool bind_equal_names(Binding& b, std::size_t i) {
 bool bind_unit_gain(Binding& b, std::size_t i) {
   const std::span<const Token> t = b.tokens;
   if (!is_one_of(t[i].lower, {"unit", "unity"}) || !token_written_as(t, i + 1, "gain")) return false;
-  if (i + 2 < t.size() && t[i + 2].kind == TokenKind::Word && !is_one_of(t[i + 2].lower, {"and", "with", "or"}))
+  if (i + 2 < t.size() && t[i + 2].kind == TokenKind::Word &&
+      !is_one_of(t[i + 2].lower, {"and", "with", "or"}))
     return false;
   const core::InputSpec* gain = nullptr;
   for (const core::InputSpec& input : b.procedure.inputs) {

@@ -261,9 +261,11 @@ std::optional<UnitBefore> unit_written_before(const Binding& b, std::size_t star
 bool names_next_input(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   if (p + 1 >= t.size() || t[p].kind != TokenKind::Word) return false;
-  const bool names = std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
-    return names_symbol(input.symbol, t[p].lower) || spells_symbol_otherwise(input.symbol, input.meaning, t[p].lower);
-  });
+  const bool names =
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+        return names_symbol(input.symbol, t[p].lower) ||
+               spells_symbol_otherwise(input.symbol, input.meaning, t[p].lower);
+      });
   if (!names) return false;
   return t[p + 1].text == "=" || t[p + 1].text == ":" || t[p + 1].kind == TokenKind::Group ||
          starts_written_number(t, p + 1);

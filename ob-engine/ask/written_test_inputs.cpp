@@ -53,11 +53,12 @@ const core::InputSpec* input_where(const core::ProcedureSpec& procedure, auto fi
 // The question names the test input and none of the input's other choices ("parabolic" names the
 // parabola).
 bool names_only(const Binding& b, const core::InputSpec& choice, std::string_view name) {
-  return std::count(choice.choices.begin(), choice.choices.end(), name) == 1 && std::all_of(choice.choices.begin(), choice.choices.end(), [&](const std::string& c) {
-    const bool named = std::any_of(b.question_words.begin(), b.question_words.end(),
-                                   [&](const std::string& word) { return writes_choice(word, c); });
-    return named == (c == name);
-  });
+  return std::count(choice.choices.begin(), choice.choices.end(), name) == 1 &&
+         std::all_of(choice.choices.begin(), choice.choices.end(), [&](const std::string& c) {
+           const bool named = std::any_of(b.question_words.begin(), b.question_words.end(),
+                                          [&](const std::string& word) { return writes_choice(word, c); });
+           return named == (c == name);
+         });
 }
 
 }  // namespace

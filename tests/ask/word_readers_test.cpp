@@ -96,8 +96,8 @@ std::string assignment(const ScoreMatrix& scores, float margin) {
 // discretization, "map" of a mapping), while a word that merely starts like another is not ("pole"
 // of "polynomial").
 TEST(ValueContext, WordFormsOfOneStem) {
-  const WordSet words = {"tuning", "discretization", "closed", "settling", "placement", "polynomial", "step",
-                         "mapping"};
+  const WordSet words = {"tuning",    "discretization", "closed", "settling",
+                         "placement", "polynomial",     "step",   "mapping"};
   for (const char* word : {"tuning", "tune", "discretize", "close", "settle", "place", "map"})
     EXPECT_TRUE(holds_word_form(words, word)) << word;
   for (const char* word : {"pole", "tun", "stepped", "discrete", "settlement", "mappings"})
