@@ -24,7 +24,7 @@ using words::TokenKind;
 
 // The nouns of a kind whose members engineers tell apart by a name written before the noun.
 bool is_kind_noun(std::string_view word) {
-  constexpr std::array<std::string_view, 7> kKinds = {"norm",   "norms",  "margin", "rule",
+  constexpr std::array<std::string_view, 7> kKinds = {"norm",   "norms",  "margin",  "rule",
                                                       "method", "tuning", "settings"};
   return std::find(kKinds.begin(), kKinds.end(), word) != kKinds.end();
 }
