@@ -385,7 +385,10 @@ void read_asked_phrase(Binding& b) {
   for (const std::string& word : phrase.head) add_label_word(asked, word);
   for (const std::string& word : phrase.complement) add_label_word(asked, word);
   if (b.reading.target) b.reading.fit = fit_and_input_doubt(b, asked);
-  if (!asks_by_its_name(b.pack, b.procedure, b.tokens, b.used)) check_head_words(b, phrase.head);
+  // A keyword written with marks ("||G||∞") names the capability as its name does.
+  if (!asks_by_its_name(b.pack, b.procedure, b.tokens, b.used) &&
+      written_symbol_keywords(b.procedure, b.tokens).empty())
+    check_head_words(b, phrase.head);
   check_given_input_asked(b, phrase);
   check_complement(b, phrase.complement);
 }

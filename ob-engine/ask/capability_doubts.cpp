@@ -8,6 +8,7 @@
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
+#include "ask/named_kinds.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
@@ -726,6 +727,7 @@ void check_capability_words(Binding& b) {
   if (entry == nullptr) return;
   const bool acronym = acronym_doubt(b, *entry);
   asked_span_doubt(b, *entry, acronym);
+  check_named_kind(b, *entry);
 }
 
 void check_sibling_capabilities(Binding& b) {

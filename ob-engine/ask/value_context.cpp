@@ -83,6 +83,10 @@ bool same_stem(std::string_view a, std::string_view b) {
   if (a.size() > b.size()) std::swap(a, b);
   if (doubles_its_consonant(a, b)) return true;
   if (a.size() < 4) return false;
+  // An adjective in "-ant" or "-ent" and its noun in "-ance" or "-ence" ("resonant", "resonance").
+  if ((a.ends_with("ant") || a.ends_with("ent")) && b.size() == a.size() + 1 && b.ends_with("ce") &&
+      b.starts_with(a.substr(0, a.size() - 1)))
+    return true;
   for (const std::string_view stem : {a, a.ends_with('e') ? a.substr(0, a.size() - 1) : a})
     for (const std::string_view ending : kEndings)
       if (b.size() == stem.size() + ending.size() && b.starts_with(stem) && b.ends_with(ending)) return true;

@@ -584,6 +584,53 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
   }
 }
 
+// A norm, margin, tuning rule or discretization method named by a word no page knows ("Hankel
+// norm", "disk margin", "Pessen rule", "matched pole-zero method") is no page's result: answering
+// the H2 norm, the margins or the Ziegler-Nichols settings answers something not asked. A result
+// written in symbols or in words engineers use ("||G||∞", "||G||2", "where do the branches
+// leave the real axis") opens the page that gives it, and that page's own names still answer.
+TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
+  const char* doubted[] = {
+      "G(s) = 10/((s+1)(s+3)). Hankel norm?",
+      "G(s) = (1)/(s^2 + 5s + 6). L1 norm?",
+      "TIC-101: G(s) = 1/((s+2)(s+5)). H1 norm?",
+      "Part (b) G(s) = (1)/(s^2 + 7s + 10). L-infinity norm of the impulse response?",
+      "Discretize 1/((s+1)(s+3)) by the matched pole-zero method, T = 0.5 s",
+      "Loop FIC-205, Disk margin of L(s) = 10/((s+1)(s+2)(s+3))",
+      "Ultimate gain 10, ultimate period 2 s: Pessen integral rule PI settings?",
+      "Loop FIC-205, Astrom-Hagglund PI tuning for process gain 0.5, time constant 10 s, dead time 2 s",
+  };
+  for (const char* question : doubted) {
+    const json::Value result = ask(question);
+    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
+    EXPECT_NE(outcome(result), "SOLVED");
+  }
+  const struct {
+    const char* question;
+    const char* capability;
+  } read[] = {
+      {"G(s) = (1)/(s^2 + 5s + 6). H2 norm?", "\"ctrl_h2_norm\""},
+      {"Discretize 1/((s+1)(s+3)) by the zero-order hold method, T = 0.5 s", "\"ctrl_c2d_zoh\""},
+      {"Gain and phase margins of L(s) = 10/((s+1)(s+2)(s+3))", "\"ctrl_stability_margins\""},
+      {"Ziegler-Nichols PI tuning from Ku = 4 and Pu = 1 s", "\"ctrl_zn_ultimate\""},
+      {"SIMC PI tuning: K = 2, tau = 10, theta = 1", "\"ctrl_simc_pi\""},
+      {"What is ||G||∞ for the plant 10/(s^2 + 2s + 10)?", "\"ctrl_hinf_norm\""},
+      {"What is ||G||2 for the plant 10/(s^2 + 2s + 10)?", "\"ctrl_h2_norm\""},
+      {"Maximum of |G(jω)| over ω for G(s) = 4/((s+1)(s^2+s+9))", "\"ctrl_hinf_norm\""},
+      {"Where do the branches leave the real axis for G(s) = 10/(s(s+1)(s+3))", "\"ctrl_breakaway_points\""},
+      {"For L(s) = 3/((0.5s+1)(0.2s+1)), where do the branches leave the real axis?",
+       "\"ctrl_breakaway_points\""},
+      {"Step 2) zeta = 0.2; wn = 2. Resonance peak in dB?", "\"ctrl_resonant_peak\""},
+      {"root locus asymptotes of G(s) = 10/(s(s+1)(s+3))", "\"ctrl_locus_asymptotes\""},
+  };
+  for (const auto& c : read) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), "SOLVED");
+    EXPECT_EQ(member_text(result, "capability"), c.capability);
+  }
+}
+
 // The result a question asks for is the one its words name, in dB or not, and a response's own
 // symbol names its output.
 TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
