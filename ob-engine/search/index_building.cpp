@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "search/direction.h"
-#include "search/time_domain.h"
+#include "search/typed_values.h"
 #include "search/word_stem.h"
 #include "search/word_units.h"
 #include "text/unicode_text.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "search/time_domain.h"
+#include "text/unicode_text.h"
 
 namespace ob::search {
 namespace {
@@ -57,6 +57,19 @@ const std::regex kDiscreteNotation(
 // system in continuous time.
 const std::regex kContinuousNotation(R"(xdot|x_dot|dx/dt|x'=|ẋ)", kSyntax);
 
+bool is_letter(char c) {
+  return c >= 'a' && c <= 'z';
+}
+
+bool names_word(const std::string& lower, std::string_view word) {
+  for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !is_letter(lower[at - 1])) && (end == lower.size() || !is_letter(lower[end])))
+      return true;
+  }
+  return false;
+}
+
 bool is_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -89,6 +102,22 @@ std::vector<std::string> typed_value_words(std::string_view query) {
       if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
   }
   return words;
+}
+
+Domain named_domain(std::string_view text) {
+  const std::string lower = text::to_lower_full(text);
+  constexpr std::string_view kDiscrete[] = {"discrete", "digital", "sampled"};
+  const bool discrete = std::any_of(std::begin(kDiscrete), std::end(kDiscrete),
+                                    [&](std::string_view word) { return names_word(lower, word); });
+  const bool continuous = names_word(lower, "continuous");
+  if (discrete == continuous) return Domain::Unsaid;
+  return discrete ? Domain::Discrete : Domain::Continuous;
+}
+
+Domain joined_domain(Domain a, Domain b) {
+  if (a == Domain::Unsaid) return b;
+  if (b == Domain::Unsaid || a == b) return a;
+  return Domain::Unsaid;
 }
 
 Domain written_domain(std::string_view query) {
