@@ -1,12 +1,14 @@
 #include "search/index_building.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
 #include <unordered_set>
 
 #include "search/direction.h"
+#include "search/typed_values.h"
 #include "search/word_stem.h"
 #include "search/word_units.h"
 #include "text/unicode_text.h"
@@ -157,6 +159,20 @@ std::vector<std::string> quantity_name_words(std::string_view meaning, const Wor
   return words;
 }
 
+// The domain the name says; a page that its name leaves unsaid has the one its keywords say, unless
+// it converts between the domains ("Tustin (bilinear) discretization" writes "digital filter").
+Domain own_domain(const core::ProcedureSpec& procedure) {
+  const Domain named = named_domain(procedure.name);
+  if (named != Domain::Unsaid || procedure.topic.starts_with("discretization")) return named;
+  std::string keywords;
+  for (const std::string& keyword : procedure.keywords) keywords += keyword + "\n";
+  return named_domain(keywords);
+}
+
+void add_letter(const std::string& symbol, std::string& letters) {
+  if (symbol.size() == 1 && std::isalpha(static_cast<unsigned char>(symbol.front())) != 0) letters += symbol;
+}
+
 CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
   Texts meanings;
   for (const core::InputSpec& input : procedure.inputs) meanings.push_back(input.meaning);
@@ -178,8 +194,15 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                                  {0.7F, method}},
                                       .sentences = joined({&phrasings, &method})});
   entry.other_names = typed_whole_texts(procedure.keywords);
-  for (const core::InputSpec& input : procedure.inputs) add_symbol_words(input.symbol, entry.takes);
-  for (const core::OutputSpec& output : procedure.outputs) add_symbol_words(output.symbol, entry.gives);
+  entry.domain = own_domain(procedure);
+  for (const core::InputSpec& input : procedure.inputs) {
+    add_symbol_words(input.symbol, entry.takes);
+    add_letter(input.symbol, entry.letters);
+  }
+  for (const core::OutputSpec& output : procedure.outputs) {
+    add_symbol_words(output.symbol, entry.gives);
+    add_letter(output.symbol, entry.letters);
+  }
   WordSet own_symbols = entry.takes;
   own_symbols.insert(entry.gives.begin(), entry.gives.end());
   for (const core::InputSpec& input : procedure.inputs)

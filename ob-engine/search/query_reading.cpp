@@ -159,6 +159,20 @@ bool transform_variable(const std::vector<words::Token>& tokens, std::size_t i, 
          (written_against_number(tokens, i) || in_formula(tokens, i));
 }
 
+// The k or n of a sequence written at a sample ("x(k)", "u(k-1)", "x(n+1)") is its index, no word:
+// read as one, it would be the gain K of every page that gives one.
+bool sample_index(const std::vector<words::Token>& tokens, std::size_t i) {
+  const auto is = [&](std::size_t at, std::string_view text) {
+    return at < tokens.size() && tokens[at].text == text;
+  };
+  if ((tokens[i].text != "k" && tokens[i].text != "n") || i < 2 || !is(i - 1, "(") ||
+      tokens[i - 2].kind != words::TokenKind::Word || tokens[i - 2].text.size() != 1 ||
+      tokens[i - 1].space_before)
+    return false;
+  return is(i + 1, ")") || ((is(i + 1, "+") || is(i + 1, "-")) && i + 2 < tokens.size() &&
+                            tokens[i + 2].kind == words::TokenKind::Number && is(i + 3, ")"));
+}
+
 std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std::string_view q) {
   const std::vector<std::string> typed = typed_value_words(q);
   const bool typed_function = std::find(typed.begin(), typed.end(), "function") != typed.end() ||
@@ -166,14 +180,15 @@ std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std:
   std::vector<QueryWord> words;
   for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
     if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i) ||
-        transform_variable(tokens, i, typed_function))
+        transform_variable(tokens, i, typed_function) || sample_index(tokens, i))
       continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');
     words.push_back(
         QueryWord{std::move(word), false, in_formula(tokens, i), i, written_with_value(tokens, i)});
   }
-  if (!words.empty() && !ends_in_white_space(q)) words.back().typing = true;
+  // A symbol of a formula ("Ax + Bu") is written whole, not the start of a longer word.
+  if (!words.empty() && !ends_in_white_space(q) && !words.back().in_formula) words.back().typing = true;
   return words;
 }
 
@@ -378,6 +393,26 @@ void add_typed_value_words(const ReadingIndex& index, std::string_view q, const 
   }
 }
 
+bool is_ascii_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// A letter alone written in a formula or with its value ("A x[k]", "a=1"), or a capital written
+// against the state or the input ("Ax", "Bu").
+std::string written_letters(const std::vector<words::Token>& tokens) {
+  std::string letters;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const std::string& text = tokens[i].text;
+    if (tokens[i].kind != words::TokenKind::Word || !is_ascii_letter(text.front())) continue;
+    if (text.size() == 1 && (in_formula(tokens, i) || written_with_value(tokens, i)))
+      letters += text;
+    else if (text.size() == 2 && text[0] >= 'A' && text[0] <= 'Z' && (text[1] == 'x' || text[1] == 'u') &&
+             in_formula(tokens, i))
+      letters += text[0];
+  }
+  return letters;
+}
+
 }  // namespace
 
 QueryReading read_query(const ReadingIndex& index, std::string_view q) {
@@ -400,6 +435,8 @@ QueryReading read_query(const ReadingIndex& index, std::string_view q) {
     reading.last_typed = units.typed;
   }
   reading.formula_text = formula_text(tokens, words);
+  reading.domain = written_domain(q);
+  reading.letters = written_letters(tokens);
   return reading;
 }
 

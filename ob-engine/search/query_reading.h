@@ -31,6 +31,11 @@ struct QueryReading {
   // each once: by them a capability that reads the query the other way round is told from one
   // that reads it forwards.
   std::vector<std::pair<std::string, Side>> written;
+  // The time domain that the query's notation and words say (`written_domain`).
+  Domain domain = Domain::Unsaid;
+  // The symbols of one letter that the query writes in a formula or with a value, as written: "A"
+  // of "A x[k]" and of "Ax + Bu" is a matrix, "a" of "a=1" a scalar.
+  std::string letters;
 };
 
 // `q` is the query already cut to its first 200 characters.

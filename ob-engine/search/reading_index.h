@@ -23,6 +23,9 @@ using WordSet = std::unordered_set<std::string>;
 // Ti and Td and asks for Ki and Kd (search/direction.h).
 enum class Side : unsigned char { Unsaid, Asked, Given };
 
+// The time domain a text says a system is in; Unsaid for neither or both.
+enum class Domain : unsigned char { Unsaid, Discrete, Continuous };
+
 // A text as its units (`word_units`), each with the side of the direction it stands on.
 struct DirectedUnits {
   std::vector<std::string> units;
@@ -60,6 +63,12 @@ struct CapabilityEntry {
   // ("damping ratio", "integral time"): what it takes and gives, named in words.
   WordSet takes_named{};
   WordSet gives_named{};
+  // The time domain that the name says, or, outside the conversions between the domains (topic
+  // "discretization"), that the keywords say: the discrete and continuous twins of a page.
+  Domain domain = Domain::Unsaid;
+  // The symbols of one letter that it takes and gives, as written ("A", "a"): a matrix and a
+  // scalar of the same letter are told apart by case.
+  std::string letters{};
   // The content words of each sentence, made once so that a search finds its snippet cheaply.
   std::vector<std::vector<std::string>> sentence_words{};
 };

@@ -242,6 +242,38 @@ void weigh_by_written_sides(const ReadingIndex& index, const QueryReading& readi
   }
 }
 
+// A capability of the other time domain than the query's notation says ("lyapunov x[k+1] = A x[k]"
+// of the continuous Lyapunov equation), or that has the letters the query writes only in the other
+// case ("LQR for x[k+1] = A x[k] + B u[k]" of the scalar LQR's a and b), is its twin's less likely.
+constexpr float kOtherNotation = 0.5F;
+
+bool of_other_domain(const CapabilityEntry& entry, Domain domain) {
+  return domain != Domain::Unsaid && entry.domain != Domain::Unsaid && entry.domain != domain;
+}
+
+bool of_other_case(const CapabilityEntry& entry, const std::string& letters) {
+  int same = 0;
+  int other = 0;
+  for (const char letter : letters) {
+    const char flipped =
+        letter >= 'a' ? static_cast<char>(letter - 'a' + 'A') : static_cast<char>(letter - 'A' + 'a');
+    if (entry.letters.find(letter) != std::string::npos)
+      ++same;
+    else if (entry.letters.find(flipped) != std::string::npos)
+      ++other;
+  }
+  return other > same;
+}
+
+void weigh_by_notation(const ReadingIndex& index, const QueryReading& reading,
+                       std::vector<Candidate>& candidates) {
+  for (Candidate& candidate : candidates) {
+    const CapabilityEntry& entry = index.entries[candidate.entry];
+    if (of_other_domain(entry, reading.domain)) candidate.score *= kOtherNotation;
+    if (of_other_case(entry, reading.letters)) candidate.score *= kOtherNotation;
+  }
+}
+
 json::Value score_number(float score) {
   const double rounded = std::round(static_cast<double>(score) * 1000.0) / 1000.0;
   if (!std::isfinite(rounded)) return json::Value();
@@ -285,6 +317,7 @@ std::string search_capabilities(const core::Pack& pack, std::string_view query, 
   const BestWeights matched = best_match_weights(reading.words);
   add_bonuses(*index, q, reading, matched, candidates);
   weigh_by_written_sides(*index, reading, candidates);
+  weigh_by_notation(*index, reading, candidates);
   sort_candidates(*index, candidates);
   if (candidates.size() > limit) candidates.resize(limit);
   json::Value results = json::Value::array();

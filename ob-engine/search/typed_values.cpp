@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "text/unicode_text.h"
+
 namespace ob::search {
 namespace {
 
@@ -45,6 +47,29 @@ const TypedKind* const kKinds[] = {&kAtPoint,
                                    &kMatrixStateEquation,
                                    &kScalarStateEquation};
 
+// A sequence written at its samples ("x[k+1]", "y[k]", "u(k)", "x_{k+1}", "x_k", "x(t+1)") or a function of
+// z ("H(z)", "z^-1", "0.2/(z-0.8)", "gain at z = 1"): a system in discrete time.
+const std::regex kDiscreteNotation(
+    R"([A-Za-z](\[[kn]([-+][0-9]+)?\]|\([kn]([-+][0-9]+)?\)|\(t\+1\)|_(\{?[kn][-+]1|k([^A-Za-z0-9]|$)))|)"
+    R"((^|[^A-Za-z])z(\^|[-+)]|=[-+0-9.])|[A-Z]\(z\)|[0-9(]z([^A-Za-z]|$))",
+    kSyntax);
+// A derivative of the state ("xdot = ...", "dx/dt", "x' = ..."; a transpose "x'Qx" is none): a
+// system in continuous time.
+const std::regex kContinuousNotation(R"(xdot|x_dot|dx/dt|x'=|ẋ)", kSyntax);
+
+bool is_letter(char c) {
+  return c >= 'a' && c <= 'z';
+}
+
+bool names_word(const std::string& lower, std::string_view word) {
+  for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if ((at == 0 || !is_letter(lower[at - 1])) && (end == lower.size() || !is_letter(lower[end])))
+      return true;
+  }
+  return false;
+}
+
 bool is_alphanumeric(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -77,6 +102,32 @@ std::vector<std::string> typed_value_words(std::string_view query) {
       if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
   }
   return words;
+}
+
+Domain named_domain(std::string_view text) {
+  const std::string lower = text::to_lower_full(text);
+  constexpr std::string_view kDiscrete[] = {"discrete", "digital", "sampled"};
+  const bool discrete = std::any_of(std::begin(kDiscrete), std::end(kDiscrete),
+                                    [&](std::string_view word) { return names_word(lower, word); });
+  const bool continuous = names_word(lower, "continuous");
+  if (discrete == continuous) return Domain::Unsaid;
+  return discrete ? Domain::Discrete : Domain::Continuous;
+}
+
+Domain joined_domain(Domain a, Domain b) {
+  if (a == Domain::Unsaid) return b;
+  if (b == Domain::Unsaid || a == b) return a;
+  return Domain::Unsaid;
+}
+
+Domain written_domain(std::string_view query) {
+  const std::string text = value_text(query);
+  const bool discrete = std::regex_search(text, kDiscreteNotation);
+  const bool continuous = std::regex_search(text, kContinuousNotation);
+  const Domain notation = discrete == continuous ? Domain::Unsaid
+                          : discrete             ? Domain::Discrete
+                                                 : Domain::Continuous;
+  return joined_domain(notation, named_domain(query));
 }
 
 }  // namespace ob::search

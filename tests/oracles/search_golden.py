@@ -238,6 +238,23 @@ def weigh(entries, field):
     return {w: f32(math.log(f32(f32(n / d) + 1.0))) for w, d in df.items()}, df
 
 
+def said_domain(text):
+    """"discrete", "digital" or "sampled" say discrete time, "continuous" continuous time; both or
+    neither say nothing."""
+    found = set(re.findall(r"[a-z]+", text.lower()))
+    discrete, continuous = bool(found & {"discrete", "digital", "sampled"}), "continuous" in found
+    return None if discrete == continuous else ("discrete" if discrete else "continuous")
+
+
+def page_domain(p):
+    """The domain the name says, else (outside the discretizations, which go between the two) the
+    keywords'."""
+    said = said_domain(p["name"])
+    if said or p["topic"].startswith("discretization"):
+        return said
+    return said_domain("\n".join(p["keywords"]))
+
+
 def build(pack):
     entries = []
     sp = lambda t: t.replace("_", " ")
@@ -257,7 +274,10 @@ def build(pack):
                                       if not written_in_words(k)],
                             groups=[(w, {x for t in texts for x in content(t)}) for w, texts in sources],
                             phrases=[(w, {x for t in texts for x in phrases_of(units_of(t))}) for w, texts in sources],
-                            named=[p["name"]] + p["keywords"]))
+                            named=[p["name"]] + p["keywords"],
+                            domain=page_domain(p),
+                            letters={x["symbol"] for x in p["inputs"] + p["outputs"]
+                                     if len(x["symbol"]) == 1 and x["symbol"].isalpha()}))
     model_symbols = set().union(*[e["takes"] | e["gives"] for e in entries])
     for e in entries:  # names read once the symbols, by which "to" writes a direction, are known
         key = directed_units(model_symbols, e["abbreviation"], True)
@@ -460,10 +480,15 @@ def query_words(q):
         if (typed_function and w == "s" and not equals(i + 1) and not equals(i - 1)
                 and (after_number or operator(i - 1) or operator(i + 1))):  # the variable of a typed formula
             continue
+        if (text in ("k", "n") and i > 1 and toks[i - 1][1] == "(" and not toks[i - 1][2]
+                and toks[i - 2][0] == "word" and len(toks[i - 2][1]) == 1
+                and (tok_is(toks, i + 1, "symbol", ")") or (i + 3 < len(toks) and toks[i + 1][1] in ("+", "-")
+                                                            and toks[i + 2][0] == "number" and toks[i + 3][1] == ")"))):
+            continue  # the index of a sequence at a sample: "x(k+1)"
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
         out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i, with_value(toks, i)])
-    if out and not (q and q[-1].isspace()):
+    if out and not (q and q[-1].isspace()) and not out[-1][2]:  # a symbol of a formula is whole
         out[-1][1] = True
     return out
 
@@ -554,6 +579,39 @@ def typed_words(q):
         if re.search(pattern, text):
             words += [w for w in said if w not in words]
     return words
+
+
+# Samples ("x[k+1]", "y[k]", "u(k)", "x_k", "x(t+1)") or the variable z ("H(z)", "z^-1", "/(z-0.8)",
+# "z=1"); a derivative of the state ("xdot", "dx/dt", "x' ="), not a transpose ("x'Qx").
+DISCRETE_NOTATION = (r"[A-Za-z](\[[kn]([-+]\d+)?\]|\([kn]([-+]\d+)?\)|\(t\+1\)|_(\{?[kn][-+]1|k([^A-Za-z0-9]|$)))"
+                     r"|(^|[^A-Za-z])z(\^|[-+)]|=[-+0-9.])|[A-Z]\(z\)|[0-9(]z([^A-Za-z]|$)")
+CONTINUOUS_NOTATION = r"xdot|x_dot|dx/dt|x'="
+
+
+def query_domain(q):
+    """The domain the notation and the words say together: one that only one of them says, or
+    that both say alike."""
+    text = re.sub(r"\s+(?![A-Za-z0-9])|(?<![A-Za-z0-9])\s+", "", q.strip())
+    discrete, continuous = bool(re.search(DISCRETE_NOTATION, text)), bool(re.search(CONTINUOUS_NOTATION, text))
+    notation = None if discrete == continuous else ("discrete" if discrete else "continuous")
+    words = said_domain(q)
+    if notation and words and notation != words:
+        return None
+    return notation or words
+
+
+def query_letters(q):
+    """Letters alone in a formula or with a value, and capitals against x or u ("Ax", "Bu")."""
+    toks = tokens_of(q)
+    operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
+    out = []
+    for i, (kind, text, _) in enumerate(toks):
+        formula = operator(i - 1) or operator(i + 1)
+        if kind == "word" and re.fullmatch("[A-Za-z]", text) and (formula or with_value(toks, i)):
+            out.append(text)
+        elif kind == "word" and re.fullmatch("[A-Z][xu]", text) and formula:
+            out.append(text[0])
+    return out
 
 
 def read_query(ix, q):
@@ -754,6 +812,14 @@ def search(ix, query, limit=60):
                         break
                 agree[0 if a > 0 else 1] += a != 0
             c[1] = f32(c[1] * f32(math.sqrt(f32(f32(1 + agree[0]) / f32(1 + agree[1])))))
+    domain, letters = query_domain(q), query_letters(q)
+    for c in cands:  # the twin of the other domain, or with the letters in the other case only
+        e = c[0]
+        if domain and e["domain"] and e["domain"] != domain:
+            c[1] = f32(c[1] * 0.5)
+        same = sum(1 for x in letters if x in e["letters"])
+        if sum(1 for x in letters if x not in e["letters"] and x.swapcase() in e["letters"]) > same:
+            c[1] = f32(c[1] * 0.5)
     cands.sort(key=lambda c: (-c[1], c[0]["key"].encode()))
     return [(c[0]["key"], round_half_away(c[1])) for c in cands[:limit]]
 

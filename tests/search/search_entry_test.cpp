@@ -77,7 +77,7 @@ TEST(SearchEntry, RanksTheFixturePack) {
       {"ctrl_lqr",
        "ctrl_lqr 20.059 ctrl_scalar_lqr 7.465 ctrl_dlqr 7.221 ctrl_routh_hurwitz 1.005 "
        "ctrl_stable_gain_range 1.005"},
-      {"discrete lqr", "ctrl_dlqr 13.199 ctrl_lqr 6.973 ctrl_scalar_lqr 2.170"},
+      {"discrete lqr", "ctrl_dlqr 13.199 ctrl_lqr 3.487 ctrl_scalar_lqr 2.170"},
       {"gain stability",
        "ctrl_stable_gain_range 9.361 ctrl_lqr 4.916 ctrl_routh_hurwitz 4.091 ctrl_dlqr 1.846 ctrl_scalar_lqr "
        "0.478"},
@@ -379,17 +379,37 @@ TEST(SearchEntry, ReadsWhatAQueryGivesAndAsks) {
 
 // A state equation typed in samples ("x[n+1] = A x[n]", "x(t+1) = A x(t)") says the query is about a
 // discrete-time system: the discrete Lyapunov page ranks above its continuous twin. The table was
-// decided before the search read the notation; five rows still rank a continuous or scalar page
-// first (the scalar LQR's keyword "LQR for xdot = a x + b u" matches "LQR for x[k+1] = A x[k] + B
-// u[k]" letter for letter, and "stable?" beside the notation finds the continuous Lyapunov page):
-// no row may fall further.
+// decided before the search read the notation; two rows still miss (the continuous Kalman-Bucy
+// keyword "xdot = Ax + w" shares the words "Ax" and "w" of "x[k+1]=Ax[k]+w[k]", and "x_{k+1} = A x_k
+// stability" finds the Jury test first): no row may fall further.
 TEST(SearchEntry, ReadsAStateEquationInSamplesAsDiscreteTime) {
   const std::string misses =
       ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/discrete_notation_queries.tsv");
-  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 5) << misses;
+  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 2) << misses;
   for (const char* query :
        {"x(k+1) = A x(k) lyapunov", "x[n+1] = A x[n] lyapunov equation", "x(t+1) = A x(t) lyapunov"})
     EXPECT_EQ(leading_keys(query, 1), std::vector<std::string>{"ctrl_discrete_lyapunov"}) << query;
+}
+
+// A query whose notation or words say the time domain ("x[k+1] = A x[k]", "H(z)", "sampled"; "xdot",
+// "dx/dt", "continuous") or the shape of its symbols ("a=1" a scalar, "A x[k]" and "Ax + Bu"
+// matrices) finds the twin of that domain and shape first among the three and above the other twin.
+// The table was decided before the search read the notation; two of its rows still miss ("dc gain
+// of y[k] = ...", whose difference equation no page's words write, and a discrete cost written
+// "sum x'Qx + u'Ru", which the continuous LQR's keyword holds): no row may fall further.
+TEST(SearchEntry, RanksTheTwinOfTheWrittenDomainAndShapeFirst) {
+  std::string misses;
+  for (const std::vector<std::string>& row :
+       ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/twin_domain_queries.tsv")) {
+    ASSERT_EQ(row.size(), 3U) << row.front();
+    const std::vector<std::string> keys = leading_keys(row[0], 60);
+    const auto rank = [&](const std::string& key) {
+      return std::find(keys.begin(), keys.end(), key) - keys.begin();
+    };
+    if (rank(row[1]) >= 3 || rank(row[1]) > rank(row[2]))
+      misses += "\n  \"" + row[0] + "\" wants " + row[1] + " above " + row[2];
+  }
+  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 2) << misses;
 }
 
 // The s of a transfer function or polynomial typed beside the words that ask is its variable, no
@@ -522,12 +542,12 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.98, 0.995},      {"fresh_queries.tsv", 0.97, 0.995},
-      {"inflected_queries.tsv", 0.98, 0.995},     {"blind_queries.tsv", 0.965, 0.995},
-      {"worded_queries.tsv", 0.97, 0.99},         {"unseen_queries.tsv", 0.965, 0.99},
-      {"dev_blind_queries.tsv", 0.925, 0.985},    {"holdout_queries.tsv", 0.94, 0.995},
-      {"second_holdout_queries.tsv", 0.93, 0.99}, {"third_holdout_queries.tsv", 0.89, 0.97},
-      {"fourth_holdout_queries.tsv", 0.90, 0.97}, {"fifth_holdout_queries.tsv", 0.90, 0.97},
+      {"engineer_queries.tsv", 0.98, 0.995},       {"fresh_queries.tsv", 0.97, 0.995},
+      {"inflected_queries.tsv", 0.98, 0.995},      {"blind_queries.tsv", 0.97, 0.995},
+      {"worded_queries.tsv", 0.97, 0.99},          {"unseen_queries.tsv", 0.965, 0.99},
+      {"dev_blind_queries.tsv", 0.925, 0.985},     {"holdout_queries.tsv", 0.945, 0.995},
+      {"second_holdout_queries.tsv", 0.935, 0.99}, {"third_holdout_queries.tsv", 0.895, 0.97},
+      {"fourth_holdout_queries.tsv", 0.915, 0.98}, {"fifth_holdout_queries.tsv", 0.91, 0.975},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
