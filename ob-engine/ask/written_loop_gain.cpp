@@ -16,6 +16,13 @@ bool writes_gain_symbol(const std::string& text) {
   return std::any_of(tokens->begin(), tokens->end(), [](const Token& token) { return token.text == "K"; });
 }
 
+// A root-locus page draws the roots of 1 + K G(s) = 0 for every K, whether or not its texts write K.
+bool draws_a_locus(const std::string& keyword) {
+  const SharedTokens tokens = text_tokens(keyword);
+  return std::any_of(tokens->begin(), tokens->end(),
+                     [](const Token& token) { return token.lower == "locus"; });
+}
+
 bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
   const auto takes = [&](std::string_view symbol) {
     return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
@@ -24,6 +31,7 @@ bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
   if (takes("K") || !takes("num") || !takes("den")) return false;
   return writes_gain_symbol(procedure.method) ||
          std::any_of(procedure.keywords.begin(), procedure.keywords.end(), writes_gain_symbol) ||
+         std::any_of(procedure.keywords.begin(), procedure.keywords.end(), draws_a_locus) ||
          std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
                      [](const core::OutputSpec& output) { return writes_gain_symbol(output.meaning); });
 }
