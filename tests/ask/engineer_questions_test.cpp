@@ -439,6 +439,8 @@ TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
   expect_blind_table_never_answered_wrongly("blind_third_questions.tsv", 0.06);
   expect_blind_table_never_answered_wrongly("blind_fourth_questions.tsv", 0.17);
   expect_blind_table_never_answered_wrongly("blind_fifth_questions.tsv", 0.17);
+  expect_blind_table_never_answered_wrongly("blind_sixth_questions.tsv", 0.12);
+  expect_blind_table_never_answered_wrongly("blind_seventh_questions.tsv", 0.15);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between

@@ -548,6 +548,7 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"dev_blind_queries.tsv", 0.925, 0.985},     {"holdout_queries.tsv", 0.945, 0.995},
       {"second_holdout_queries.tsv", 0.935, 0.99}, {"third_holdout_queries.tsv", 0.895, 0.97},
       {"fourth_holdout_queries.tsv", 0.915, 0.98}, {"fifth_holdout_queries.tsv", 0.91, 0.975},
+      {"sixth_holdout_queries.tsv", 0.91, 0.97},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
