@@ -1394,6 +1394,19 @@ void bind_numbers(Binding& b) {
       doubt_unplaced(b, numbers[row], columns);
 }
 
+// A lone letter among other lone letters ("P, I and D gains", "N, P and Z") is one of a list of
+// letters, no choice of the one it spells.
+bool in_a_list_of_letters(const std::vector<std::string>& words, std::size_t at) {
+  const auto letter = [&](std::size_t i) { return i < words.size() && words[i].size() == 1; };
+  const auto letter_beside = [&](std::size_t i, int step) {
+    const std::size_t next = i + static_cast<std::size_t>(step);
+    if (next >= words.size()) return false;
+    return letter(next) || (words[next] == "and" && next + static_cast<std::size_t>(step) < words.size() &&
+                            letter(next + static_cast<std::size_t>(step)));
+  };
+  return letter(at) && (letter_beside(at, 1) || (at > 0 && letter_beside(at, -1)));
+}
+
 void bind_choices(Binding& b) {
   const std::vector<std::string> words = word_pieces(b.tokens);
   for (const core::InputSpec& input : b.procedure.inputs) {
@@ -1406,7 +1419,8 @@ void bind_choices(Binding& b) {
         if (std::equal(pieces.begin(), pieces.end(), words.begin() + static_cast<std::ptrdiff_t>(start),
                        [](const std::string& piece, const std::string& word) {
                          return writes_choice(word, piece);
-                       })) {
+                       }) &&
+            !(pieces.size() == 1 && in_a_list_of_letters(words, start))) {
           matches.push_back(&choice);
           break;
         }

@@ -601,6 +601,9 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       "Loop FIC-205, Disk margin of L(s) = 10/((s+1)(s+2)(s+3))",
       "Ultimate gain 10, ultimate period 2 s: Pessen integral rule PI settings?",
       "Loop FIC-205, Astrom-Hagglund PI tuning for process gain 0.5, time constant 10 s, dead time 2 s",
+      // A letter of a list of letters is no controller choice.
+      "G(s) = 1/((s+1)^3): P, I and D gains by Ziegler-Nichols?",
+      "transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?",
   };
   for (const char* question : doubted) {
     const json::Value result = ask(question);
@@ -615,6 +618,7 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       {"Discretize 1/((s+1)(s+3)) by the zero-order hold method, T = 0.5 s", "\"ctrl_c2d_zoh\""},
       {"Gain and phase margins of L(s) = 10/((s+1)(s+2)(s+3))", "\"ctrl_stability_margins\""},
       {"Ziegler-Nichols PI tuning from Ku = 4 and Pu = 1 s", "\"ctrl_zn_ultimate\""},
+      {"Ziegler-Nichols P controller from Ku = 4 and Pu = 1 s", "\"ctrl_zn_ultimate\""},
       {"SIMC PI tuning: K = 2, tau = 10, theta = 1", "\"ctrl_simc_pi\""},
       {"What is ||G||∞ for the plant 10/(s^2 + 2s + 10)?", "\"ctrl_hinf_norm\""},
       {"What is ||G||2 for the plant 10/(s^2 + 2s + 10)?", "\"ctrl_h2_norm\""},
