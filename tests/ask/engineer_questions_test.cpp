@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -535,6 +536,30 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
             "\"ctrl_settling_time\"");
 }
 
+// Questions that no page may answer: each is doubted or refused, never SOLVED.
+void expect_not_solved(std::span<const char* const> questions) {
+  for (const char* question : questions) {
+    const json::Value result = ask(question);
+    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
+    EXPECT_NE(outcome(result), "SOLVED");
+  }
+}
+
+// A question answered on the capability named (its key in quotes, as the answer writes it).
+struct SolvedOn {
+  const char* question;
+  const char* capability;
+};
+
+void expect_solved_on(std::span<const SolvedOn> cases) {
+  for (const SolvedOn& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(outcome(result), "SOLVED");
+    EXPECT_EQ(member_text(result, "capability"), c.capability);
+  }
+}
+
 // A question that asks for a quantity it also gives a value to, or for a result the capability
 // its values fit does not give, is doubted: answering the other page's result answers something
 // not asked. Written as an input's name in the complement, the given quantity is still read.
@@ -560,15 +585,8 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
       "integral time=4 seconds and derivative time: 1 s and Kp = 2. Ti and Td of the PID?",
       "Q3. Given integral gain 0.5 and derivative gain = 1 and Kp: 2, ki and Kd of the PID.",
   };
-  for (const char* question : doubted) {
-    const json::Value result = ask(question);
-    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
-    EXPECT_NE(outcome(result), "SOLVED");
-  }
-  const struct {
-    const char* question;
-    const char* capability;
-  } read[] = {
+  expect_not_solved(doubted);
+  const SolvedOn read[] = {
       {"Damping ratio from overshoot: overshoot = 20%", "\"ctrl_damping_from_overshoot\""},
       {"percent overshoot for damping ratio 0.6", "\"ctrl_percent_overshoot\""},
       {"Ki and Kd of the PID: Kp = 2, Ti = 4 s, Td = 1 s", "\"ctrl_pid_standard_to_parallel\""},
@@ -578,12 +596,7 @@ TEST(EngineerQuestions, AQuantityGivenOrNotGivenIsNotAnsweredWithAnotherResult) 
        "\"ctrl_pid_parallel_to_standard\""},
       {"Percent overshoot: zeta = 0.6.", "\"ctrl_percent_overshoot\""},
   };
-  for (const auto& c : read) {
-    const json::Value result = ask(c.question);
-    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
-    EXPECT_EQ(outcome(result), "SOLVED");
-    EXPECT_EQ(member_text(result, "capability"), c.capability);
-  }
+  expect_solved_on(read);
 }
 
 // A norm, margin, tuning rule or discretization method named by a word no page knows ("Hankel
@@ -605,15 +618,8 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       "G(s) = 1/((s+1)^3): P, I and D gains by Ziegler-Nichols?",
       "transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?",
   };
-  for (const char* question : doubted) {
-    const json::Value result = ask(question);
-    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
-    EXPECT_NE(outcome(result), "SOLVED");
-  }
-  const struct {
-    const char* question;
-    const char* capability;
-  } read[] = {
+  expect_not_solved(doubted);
+  const SolvedOn read[] = {
       {"G(s) = (1)/(s^2 + 5s + 6). H2 norm?", "\"ctrl_h2_norm\""},
       {"Discretize 1/((s+1)(s+3)) by the zero-order hold method, T = 0.5 s", "\"ctrl_c2d_zoh\""},
       {"Gain and phase margins of L(s) = 10/((s+1)(s+2)(s+3))", "\"ctrl_stability_margins\""},
@@ -629,12 +635,7 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       {"Step 2) zeta = 0.2; wn = 2. Resonance peak in dB?", "\"ctrl_resonant_peak\""},
       {"root locus asymptotes of G(s) = 10/(s(s+1)(s+3))", "\"ctrl_locus_asymptotes\""},
   };
-  for (const auto& c : read) {
-    const json::Value result = ask(c.question);
-    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
-    EXPECT_EQ(outcome(result), "SOLVED");
-    EXPECT_EQ(member_text(result, "capability"), c.capability);
-  }
+  expect_solved_on(read);
 }
 
 // The result a question asks for is the one its words name, in dB or not, and a response's own
