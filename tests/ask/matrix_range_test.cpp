@@ -1,6 +1,6 @@
-// A matrix entry that no double holds (below the least subnormal, or beyond the largest double)
-// is refused by name on every way a question writes a matrix, as a number or a list is: never
-// solved with the entry read as 0 or as an infinity.
+// A matrix entry that no normal double holds (below the least normal double, or beyond the
+// largest) is refused by name on every way a question writes a matrix, as a number or a list is:
+// never solved with the entry read as 0, as an infinity or as a subnormal of fewer digits.
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ TEST(MatrixRange, EveryDocumentedFormRefusesAnEntryNoDoubleHolds) {
       for (const std::string& question : procedure.templates) {
         const auto entry = first_entry(question, input.symbol);
         if (!entry) continue;
-        for (const auto& [number, range] : {std::pair{"1e-400", "below"}, std::pair{"-1e400", "beyond"}}) {
+        for (const auto& [number, range] :
+             {std::pair{"1e-400", "below"}, std::pair{"2e-320", "below"}, std::pair{"-1e400", "beyond"}}) {
           std::string text = question;
           text.replace(entry->first, entry->second - entry->first, number);
           expect_refused(text, procedure.key, range_message(input.symbol, number, range));
@@ -74,7 +75,7 @@ TEST(MatrixRange, EveryDocumentedFormRefusesAnEntryNoDoubleHolds) {
         }
       }
     }
-  EXPECT_GE(changed, 60U);
+  EXPECT_GE(changed, 90U);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 // time; where mpmath has the closed form, an answer shows the exact values to their twelfth digit
 // and a result beyond the normal doubles is refused as out of range; a transfer function scaled
 // whole by a power of two answers as the worked example does, or is out of range. An input that
-// is itself below the normal doubles (5e-324, a list scaled by 1e-320) is a subnormal double: it
-// is read as itself, never refused at the gate, and its answer is held to the same rule.
+// is itself below the normal doubles (5e-324, a list scaled by 1e-320) is refused by name, as
+// written; its twin at the least normal double is answered by the same rule as any other.
 
 #include <gtest/gtest.h>
 
@@ -47,11 +47,6 @@ std::vector<double> numbers_of(const Value& value) {
 
 bool is_zero_or_normal(double x) {
   return x == 0.0 || std::isnormal(x);
-}
-
-bool holds_a_subnormal(const Value& inputs) {
-  const std::vector<double> numbers = numbers_of(inputs);
-  return std::any_of(numbers.begin(), numbers.end(), [](double x) { return !is_zero_or_normal(x); });
 }
 
 // x to 12 significant digits, as every result is shown.
@@ -97,7 +92,7 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
   int exact_rows = 0;
   int out_rows = 0;
   int like_rows = 0;
-  int subnormal_rows = 0;
+  int below_rows = 0;
   for (const auto& row : golden_rows("control_range_ends.txt", 3)) {
     const std::string& key = row[0];
     const std::string context = key + " " + row[1];
@@ -108,8 +103,13 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
     const bool solved = text_of(answer, "outcome") == "SOLVED";
     const std::string message = solved ? "" : text_of(answer, "message");
     EXPECT_FALSE(message.ends_with(bare_domain_error)) << context;
+    if (row[2].starts_with("below ")) {
+      ++below_rows;
+      const std::string refusal = row[2].substr(6) + " is below the floating-point range";
+      EXPECT_TRUE(message == refusal || message == refusal + ".") << context << ": " << message;
+      continue;
+    }
     EXPECT_EQ(message.find("is below the floating-point range"), std::string::npos) << context;
-    if (holds_a_subnormal(parse(row[1]))) ++subnormal_rows;
     if (solved) {
       const Value shown = values_of(answer);
       for (const auto& [name, value] : shown.members())
@@ -133,7 +133,7 @@ TEST(RangeEnds, EveryCapabilityFollowsTheOneRangeRule) {
     }
   }
   EXPECT_EQ(keys.size(), 97u);
-  EXPECT_GT(subnormal_rows, 600);
+  EXPECT_GT(below_rows, 600);
   EXPECT_GT(exact_rows, 700);
   EXPECT_GT(out_rows, 200);
   EXPECT_GE(like_rows, 80);
@@ -186,8 +186,12 @@ TEST(RangeEnds, ResultsBeyondTheNormalDoublesAreRefusedInWords) {
       {"ctrl_c2d_zoh", R"({"num":[0.5],"den":[1,1],"T":2.3e-308})", kOutOfRange},
       // Eigenvalues below every double showed 0.0, taken for roots at the origin: the pair
       // +-2e-480j of s^2 + 4e-960 as one pole 0.0, and -5.29e-616 beside -1 as "not stable".
-      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[4e-320,0]})", kOutOfRange},
-      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[0,4e-320]})", kOutOfRange},
+      {"ctrl_state_feedback_poles",
+       R"({"A":[[0,2.2250738585072014e-308],[0,0]],"B":[0,2.2250738585072014e-308],"K":[8.9e-308,0]})",
+       kOutOfRange},
+      {"ctrl_state_feedback_poles",
+       R"({"A":[[0,2.2250738585072014e-308],[0,0]],"B":[0,2.2250738585072014e-308],"K":[0,8.9e-308]})",
+       kOutOfRange},
       {"ctrl_ss_eigenvalues", R"({"A":[[0,2.3e-308],[-2.3e-308,-1]]})", kOutOfRange},
       // A response long settled is no closer to K than e^(-1.7e308): its error is no zero. The
       // real part 1e-600 of 1/(s + 1) at 1e300 j is none either.
@@ -215,12 +219,37 @@ TEST(RangeEnds, WellPosedRequestsAreAnswered) {
       // 1/(s + 1) at s = x + x j, x the double 1e300, by mpmath at 60 digits.
       {"ctrl_tf_evaluate", R"({"num":[1e300],"den":[1e300,1e300],"s_re":1e300,"s_im":1e300})",
        R"({"G_re":5e-301,"G_im":-5e-301,"magnitude":7.07106781187e-301,"angle_deg":-45.0})"},
-      // 1/(s + 1) with subnormal coefficients: the Horner terms lie below the normal doubles,
-      // where the pole test's floor called every point a pole.
-      {"ctrl_tf_evaluate", R"({"num":[1e-320],"den":[1e-320,1e-320],"s_re":1e-320,"s_im":0})",
+      // 1/(s + 1) with coefficients at the least normal double: the Horner terms lie below the
+      // normal doubles, where the pole test's floor called every point a pole.
+      {"ctrl_tf_evaluate",
+       R"({"num":[2.2250738585072014e-308],"den":[2.2250738585072014e-308,2.2250738585072014e-308],"s_re":2.2250738585072014e-308,"s_im":0})",
        R"({"G_re":1.0,"G_im":0.0,"magnitude":1.0,"angle_deg":0.0})"},
   };
   for (const Solved& c : cases) expect_solved(c);
+}
+
+// The same requests with their entries at 1e-320: a subnormal input keeps too few significant
+// bits for the twelve digits an answer shows, so the first one is refused by name, as written.
+TEST(RangeEnds, SubnormalInputsAreRefusedByName) {
+  const struct {
+    const char* key;
+    const char* inputs;
+    const char* message;
+  } cases[] = {
+      {"ctrl_state_feedback_poles", R"({"A":[[0,1e-320],[0,0]],"B":[0,1e-320],"K":[4e-320,0]})",
+       "A: 1e-320 is below the floating-point range."},
+      {"ctrl_state_feedback_poles", R"({"A":[[0,1],[0,0]],"B":[0,1],"K":[0,4e-320]})",
+       "K: 4e-320 is below the floating-point range."},
+      {"ctrl_tf_evaluate", R"({"num":[1e-320],"den":[1e-320,1e-320],"s_re":1e-320,"s_im":0})",
+       "num: 1e-320 is below the floating-point range."},
+      {"ctrl_tf_evaluate", R"({"num":[1],"den":[1,1],"s_re":-1e-320,"s_im":0})",
+       "s_re: -1e-320 is below the floating-point range"},
+  };
+  for (const auto& c : cases) {
+    const Value answer = solve(c.key, c.inputs);
+    EXPECT_EQ(text_of(answer, "outcome"), "INVALID_INPUT") << c.key << " " << c.inputs;
+    EXPECT_EQ(text_of(answer, "message"), c.message) << c.key << " " << c.inputs;
+  }
 }
 
 }  // namespace range_ends_test

@@ -224,16 +224,32 @@ TEST(CoerceInput, NumbersNoDoubleHoldsAreNamed) {
   }
 }
 
-TEST(CoerceInput, SubnormalsAreReadAsThemselves) {
-  const InputSpec vector = spec_of("vector");
-  EXPECT_EQ(as<rt::Vector>(typed(vector, InputValue::text("1 4.9e-324"))), (rt::Vector{1.0, 5e-324}));
-  EXPECT_EQ(as<rt::Vector>(typed(vector, raw(R"(["1", "-2.5e-320"])"))), (rt::Vector{1.0, -2.5e-320}));
-  EXPECT_EQ(as<rt::Vector>(typed(vector, raw("[1e-310, 3e-324]"))), (rt::Vector{1e-310, 5e-324}));
-  EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), InputValue::text("[0 1; -1e-310 0]"))),
-            (rt::Matrix{{0.0, 1.0}, {-1e-310, 0.0}}));
-  // A subnormal is no whole number written exactly.
-  EXPECT_EQ(refusal(spec_of("integer"), InputValue::text("1e-320")),
-            "x: expected a whole number written exactly, got '1e-320'");
+// A subnormal keeps too few significant bits for the digits an answer shows: a nonzero number
+// read as one is refused by name, as written, on every typed kind that reads decimals; the least
+// normal double is read.
+TEST(CoerceInput, SubnormalsAreRefusedByName) {
+  const struct {
+    const char* type;
+    InputValue value;
+    const char* message;
+  } cases[] = {
+      {"vector", InputValue::text("1 4.9e-324"), "x: 4.9e-324 is below the floating-point range"},
+      {"vector", raw(R"(["1", "-2.5e-320"])"), "x: -2.5e-320 is below the floating-point range"},
+      {"vector", raw("[1e-310, 3e-324]"), "x: 1e-310 is below the floating-point range"},
+      {"vector", InputValue::text("[1, 2.225073858507201e-308]"),
+       "x: 2.225073858507201e-308 is below the floating-point range"},
+      {"matrix", InputValue::text("[0 1; -1e-310 0]"), "x: -1e-310 is below the floating-point range"},
+      {"matrix", raw("[[0, 1], [2e-320, 0]]"), "x: 2e-320 is below the floating-point range"},
+      {"edges", InputValue::text("A-B 1e-320"), "x: 1e-320 is below the floating-point range"},
+      {"integer", InputValue::text("1e-320"), "x: 1e-320 is below the floating-point range"},
+      {"vector", InputValue::array({json::Value::number("1"), json::Value::number("5e-324")}),
+       "x: 5e-324 is below the floating-point range"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal(spec_of(c.type), c.value), c.message) << input_plain_text(c.value);
+  EXPECT_EQ(as<rt::Vector>(typed(spec_of("vector"), InputValue::text("1 2.2250738585072014e-308"))),
+            (rt::Vector{1.0, 2.2250738585072014e-308}));
+  EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), raw("[[0, 1], [-2.2250738585072014e-308, 0]]"))),
+            (rt::Matrix{{0.0, 1.0}, {-2.2250738585072014e-308, 0.0}}));
 }
 
 TEST(CoerceInteger, ReadsWholeNumbers) {
@@ -276,6 +292,31 @@ TEST(CoerceInteger, Refusals) {
   spec.max = BoundValue{10.5, "10.5"};
   EXPECT_EQ(refusal(spec, InputValue::integer(0)), "x: must be at least 1, got 0");
   EXPECT_EQ(refusal(spec, InputValue::integer(1234567)), "x: must be at most 10.5, got 1.23457e+06");
+}
+
+// A whole number past the input's bounds is refused by them, though no 64-bit integer or double
+// holds it exactly: the bound is what the user has to meet. A fraction stays inexact.
+TEST(CoerceInteger, WholeNumbersPastTheBoundsSayTheBound) {
+  InputSpec spec = spec_of("integer");
+  spec.min = BoundValue{0.0, "0"};
+  spec.max = BoundValue{500.0, "500"};
+  const std::string nines(400, '9');
+  const struct {
+    InputValue value;
+    std::string message;
+  } cases[] = {
+      {InputValue::floating(1e20), "x: must be at most 500, got 1e+20"},
+      {raw("100000000000000000000"), "x: must be at most 500, got 1e+20"},
+      {InputValue::text("100000000000000000000"), "x: must be at most 500, got 1e+20"},
+      {InputValue::text("-100000000000000000000"), "x: must be at least 0, got -1e+20"},
+      {InputValue::floating(9007199254740994.0), "x: must be at most 500, got 9.0072e+15"},
+      {InputValue::text("2.5e20"), "x: must be at most 500, got 2.5e+20"},
+      {InputValue::text(nines), "x: must be at most 500, got " + std::string(60, '9') + "\u2026"},
+      {InputValue::text("-" + nines), "x: must be at least 0, got -" + std::string(59, '9') + "\u2026"},
+      {InputValue::text("2.5"), "x: expected a whole number written exactly, got '2.5'"},
+      {InputValue::text("1e400"), "x: 1e400 is beyond the floating-point range"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusal(spec, c.value), c.message) << input_plain_text(c.value);
 }
 
 TEST(CoerceBoolean, ReadsWordsAndDigits) {

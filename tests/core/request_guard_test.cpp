@@ -1,7 +1,8 @@
 // The gate of the engine's entries: request texts above the size limit, lists above the longest
 // list an input accepts, numbers beyond the double range and nonzero numbers below the least
 // subnormal are refused before anything is built, with a message that names the limit; messages
-// quote at most a short prefix of a value.
+// quote at most a short prefix of a value. A subnormal input is refused in the same words where it
+// is typed.
 
 #include "core/request_guard.h"
 
@@ -195,60 +196,109 @@ TEST(RequestGuard, NumbersNoDoubleHoldsAreNamedAlike) {
         << zero;
 }
 
-// A subnormal is a double: it passes the gate as written, in a JSON number or a text, alone or in a
-// list, and the capability answers it; a result below the normal doubles or beyond them is then
-// refused by the answers' range rule, and an ordinary one is shown.
-TEST(RequestGuard, SubnormalsAreReadAsTheDoublesTheyAre) {
-  const std::string out_of_range = ": the result is out of the floating-point range for these inputs.";
-  const std::string pade_too_small =
-      "Pade approximation of a time delay: theta is too small for this order (the coefficients are beyond "
-      "the floating-point range).";
+// A subnormal double keeps as few as 1 significant bit, fewer than the 12 digits an answer shows:
+// dc_gain of 1.48e-323 / (s + 1e-323) showed 1.5. A nonzero number read as one is refused by name
+// as written, in a JSON number or a text, alone, with its unit or in a list, on every input kind;
+// its twin at the least normal double is answered.
+TEST(RequestGuard, SubnormalsAreRefusedByName) {
   const struct {
     std::string request;
-    std::string outcome;
-    std::string message;
+    std::string message;  // INVALID_INPUT with this message
   } cases[] = {
-      {pade_request(R"("-2.5e-320")"), "INVALID_INPUT",
-       "Pade approximation of a time delay: theta must be positive."},
-      {pade_request("-4.9e-324"), "INVALID_INPUT",
-       "Pade approximation of a time delay: theta must be positive."},
-      {pade_request(R"(" 0.000001E-303 ")"), "INVALID_INPUT", pade_too_small},
-      {pade_request(R"("1/1e308")"), "INVALID_INPUT", pade_too_small},
-      // Mr = 1 / (2 zeta sqrt(1 - zeta^2)) is beyond the doubles, the time constant below them.
-      {R"({"key":"ctrl_resonant_peak","inputs":{"zeta":5e-324,"wn":1}})", "INVALID_INPUT",
-       "Resonant peak and resonant frequency" + out_of_range},
-      {R"({"key":"ctrl_first_order_specs","inputs":{"K":1,"tau":"5e-324"}})", "INVALID_INPUT",
-       "Time and frequency specifications of a first-order system" + out_of_range},
-      // A damping of 2.5e-321 is no zero and no normal double: never "undamped".
-      {R"({"key":"ctrl_mass_spring_damper","inputs":{"m":"1","c":"1e-320","k":"4"}})", "INVALID_INPUT",
-       "Mass-spring-damper natural frequency and damping ratio" + out_of_range},
-      // Ordinary results of subnormal inputs: the roots of 1e-308 s^2 + s + 1 are -1 and about
-      // -1e308; a subnormal entry of A moves the LQR solution far below its twelfth digit.
-      {R"({"key":"ctrl_pole_stability","inputs":{"den":"1e-308, 1, 1"}})", "SOLVED", ""},
-      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})", "SOLVED",
-       ""},
+      {pade_request(R"("-2.5e-320")"), "theta: -2.5e-320 is below the floating-point range"},
+      {pade_request("-4.9e-324"), "theta: -4.9e-324 is below the floating-point range"},
+      {pade_request(R"(" 0.000001E-303 ")"), "theta: 0.000001E-303 is below the floating-point range"},
+      {pade_request(R"("1/1e308")"), "theta: 1/1e308 is below the floating-point range"},
+      {pade_request(R"("2.225073858507201e-308")"),
+       "theta: 2.225073858507201e-308 is below the floating-point range"},
+      {R"({"key":"ctrl_pade","inputs":[["theta",1e-310],["n",1]]})",
+       "theta: 1e-310 is below the floating-point range"},
+      {R"({"key":"ctrl_pade","inputs":{"theta":"2e-320 s","n":1}})",
+       "theta: 2e-320 s is below the floating-point range"},
+      {R"({"key":"ctrl_resonant_peak","inputs":{"zeta":5e-324,"wn":1}})",
+       "zeta: 5e-324 is below the floating-point range"},
+      {R"({"key":"ctrl_first_order_specs","inputs":{"K":1,"tau":"5e-324"}})",
+       "tau: 5e-324 is below the floating-point range"},
+      {R"({"key":"ctrl_mass_spring_damper","inputs":{"m":"1","c":"1e-320","k":"4"}})",
+       "c: 1e-320 is below the floating-point range"},
+      {R"({"key":"ctrl_mass_spring_damper","inputs":{"m":2e-320,"c":2,"k":4}})",
+       "m: 2e-320 is below the floating-point range"},
+      {R"({"key":"ctrl_dc_gain","inputs":{"num":["1.48e-323"],"den":[1,"1e-323"]}})",
+       "num: 1.48e-323 is below the floating-point range."},
+      {R"({"key":"ctrl_dc_gain","inputs":{"num":[1.48e-323],"den":[1,1e-323]}})",
+       "num: 1.48e-323 is below the floating-point range."},
+      {R"({"key":"ctrl_pole_stability","inputs":{"den":"1e-308, 1, 1"}})",
+       "den: 1e-308 is below the floating-point range."},
+      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})",
+       "A: 1e-320 is below the floating-point range."},
+      {R"({"key":"ctrl_lqr","inputs":{"A":"[0 1; 0 -1e-310]","B":"[0,1]","Q":"[[1,0],[0,1]]","R":"1"}})",
+       "A: -1e-310 is below the floating-point range."},
+      {R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,0]],"B":[0,1],"Q":[[1,0],[0,1]],"R":"2e-320"}})",
+       "R: 2e-320 is below the floating-point range"},
+      {R"({"key":"ctrl_log_decrement","inputs":{"x1":1,"xn":"2e-320","n":1}})",
+       "xn: 2e-320 is below the floating-point range"},
+      {R"({"key":"ctrl_log_decrement","inputs":{"x1":1,"xn":0.5,"n":"1e-320"}})",
+       "n: 1e-320 is below the floating-point range."},
   };
   for (const auto& c : cases) {
     const json::Value answer = answer_of(c.request);
-    EXPECT_EQ(answer.find("outcome")->as_string(), c.outcome) << c.request;
+    EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.request;
     EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request;
   }
-  const json::Value poles = answer_of(R"({"key":"ctrl_pole_stability","inputs":{"den":"1e-308, 1, 1"}})");
+  // Twins at the least normal double are answered: the roots of 2^-1022 s^2 + s + 1 are -1 and
+  // about -2^1022 (-1/a + 1 + a + ...), and such an entry of A leaves K = [1, sqrt 3].
+  const json::Value poles =
+      answer_of(R"({"key":"ctrl_pole_stability","inputs":{"den":"2.2250738585072014e-308, 1, 1"}})");
   EXPECT_EQ(
       json::write(*poles.find("values")),
-      R"([["poles",[-1e+308,-1.0],""],["max_real_part",-1.0,""],["stability","asymptotically stable",""]])");
-  const json::Value lqr =
-      answer_of(R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,1e-320]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})");
-  EXPECT_EQ(json::write(lqr.find("values")->items()[0].items()[1]),
-            "[1.0,1.73205080757]");  // K = [1, sqrt 3]
-  // The question reader reads it as the same double, in a documented form and in words.
+      R"([["poles",[-4.49423283716e+307,-1.0],""],["max_real_part",-1.0,""],["stability","asymptotically stable",""]])");
+  const json::Value lqr = answer_of(
+      R"({"key":"ctrl_lqr","inputs":{"A":[[0,1],[0,2.2250738585072014e-308]],"B":[0,1],"Q":[[1,0],[0,1]],"R":1}})");
+  EXPECT_EQ(json::write(lqr.find("values")->items()[0].items()[1]), "[1.0,1.73205080757]");
+  EXPECT_EQ(answer_of(pade_request("2.2250738585072014e-308")).find("outcome")->as_string(), "SOLVED");
+  // The question reader passes the number on as written, in a documented form and in words.
   for (const char* question :
        {"mass-spring-damper: m = 1, c = 1e-320, k = 4", "mass-spring-damper m = 1, c = 1e-320, k = 4"}) {
     const json::Value asked = ask::ask_question(built_in_pack(), question);
-    EXPECT_EQ(asked.find("message")->as_string(),
-              "Mass-spring-damper natural frequency and damping ratio" + out_of_range)
-        << question;
+    EXPECT_EQ(asked.find("message")->as_string(), "c: 1e-320 is below the floating-point range") << question;
   }
+}
+
+// A whole-number input written past its own limit is refused by that limit, however many digits it
+// has: the limit is what to change, not how the number is written.
+TEST(RequestGuard, WholeNumbersPastAnInputsLimitNameTheLimit) {
+  const std::string nines(400, '9');
+  const std::string shown_nines = std::string(60, '9') + "\u2026";
+  const struct {
+    std::string request;
+    std::string message;
+  } cases[] = {
+      {R"({"key":"ctrl_discrete_step","inputs":{"numz":[0.5],"denz":[1,-0.5],"k":100000000000000000000}})",
+       "k: must be at most 500, got 1e+20."},
+      {R"({"key":"ctrl_discrete_step","inputs":{"numz":[0.5],"denz":[1,-0.5],"k":")" + nines + R"("}})",
+       "k: must be at most 500, got " + shown_nines + "."},
+      {R"({"key":"ctrl_log_decrement","inputs":{"x1":1,"xn":0.5,"n":")" + nines + R"("}})",
+       "n: must be at most 1000, got " + shown_nines + "."},
+      {R"({"key":"ctrl_pade","inputs":{"theta":2,"n":"-)" + nines + R"("}})",
+       "n: must be at least 1, got -" + std::string(59, '9') + "\u2026."},
+  };
+  for (const auto& c : cases) {
+    const json::Value answer = answer_of(c.request);
+    EXPECT_EQ(answer.find("outcome")->as_string(), "INVALID_INPUT") << c.request.substr(0, 80);
+    EXPECT_EQ(answer.find("message")->as_string(), c.message) << c.request.substr(0, 80);
+  }
+  const struct {
+    std::string question;
+    std::string message;
+  } asked[] = {
+      {"discrete step response: numz = [0.5], denz = [1, -0.5], k = " + nines,
+       "k: must be at most 500, got " + shown_nines + "."},
+      {"logarithmic decrement: x1 = 1, xn = 0.5, n = " + nines, "n: must be at most 1000, got " + shown_nines + "."},
+      {"pade approximation theta = 2, n = " + nines, "n: must be at most 6, got " + shown_nines + "."},
+  };
+  for (const auto& c : asked)
+    EXPECT_EQ(ask::ask_question(built_in_pack(), c.question).find("message")->as_string(), c.message)
+        << c.question.substr(0, 60);
 }
 
 TEST(RequestGuard, PlainTextRequestsAreCheckedForTheirSizeOnly) {

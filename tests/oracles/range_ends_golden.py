@@ -7,9 +7,10 @@ Regenerate (mpmath needed; the file is committed and CI never runs Python):
     python3 tests/oracles/range_ends_golden.py > tests/golden/control_range_ends.txt
 
 Each capability's worked example (its structured example in data/capabilities) is taken to the
-ends of the range: every number input in turn set to 1e-300, 5e-324, 1e-320, 2.2e-308, 2.3e-308,
-1e-200, 1e-162, 3e-162, 1e300, 1.7e308, 1e200 and 1e154 (with the example's sign), every coefficient
-list and matrix in turn scaled by 1e-320 ... 1e307, all of them scaled together, and, from a
+ends of the range: every number input in turn set to 1e-300, 5e-324, 1e-320, 2.2e-308,
+2.2250738585072014e-308 (the least normal double), 2.3e-308, 1e-200, 1e-162, 3e-162, 1e300, 1.7e308,
+1e200 and 1e154 (with the example's sign), every coefficient list and matrix in turn scaled by
+1e-320, 1e-307 ... 1e307, all of them scaled together, and, from a
 fixed seed, every input scaled at once by its own random power of ten across the range. A
 transfer function given by num and den alone is also scaled whole by 2^-1000, 2^-600, 2^600 and
 2^1000: exactly, so G, and every output taken from G, is the worked example's.
@@ -24,16 +25,18 @@ twelfth digit's rounding tie: its twelve digits are then fixed by the inputs. Ev
 or a refusal that is not a bare "math domain error", within a second of processor time).
 
 An input that is itself nonzero and below the normal doubles (5e-324, 1e-320, 2.2e-308, a list
-scaled by 1e-320) is a subnormal double and is read as that double: its row is decided like any
-other, on its exact value. A transfer function scaled whole is the worked example's only where
-every scaled coefficient is exact (a subnormal one may have lost bits); otherwise its row is
-"any".
+scaled by 1e-320) is refused by name, whatever the capability: a subnormal double keeps fewer
+significant bits than an answer shows digits. Its row is "below" with the refusal of the first such
+number in the request's order, named by its input and written as the request writes it. Its twin
+at the least normal double (2.2250738585072014e-308, a list scaled by 1e-307) is decided like any
+other row.
 
 Line format, tab-separated:
     <key>  <inputs as JSON>  ok <outputs as JSON>      (the exact values, to 17 digits)
     <key>  <inputs as JSON>  out
     <key>  <inputs as JSON>  any
     <key>  <inputs as JSON>  like <the worked example's inputs as JSON>
+    <key>  <inputs as JSON>  below <input>: <number as written>
 """
 
 import glob
@@ -53,9 +56,9 @@ mp.dps = 700
 SEED = 6431
 RANDOM_ROWS = 8
 
-TINY = sorted([1e-300, 5e-324, 1e-320, 2.2e-308, 2.3e-308, 1e-200, 1e-162, 3e-162])
+TINY = sorted([1e-300, 5e-324, 1e-320, 2.2e-308, 2.2250738585072014e-308, 2.3e-308, 1e-200, 1e-162, 3e-162])
 HUGE = [1e300, 1.7e308, 1e200, 1e154]
-SCALES = [1e-300, 1e-180, 1e-160, 1e-320, 1e300, 1e180, 1e160, 1e307]
+SCALES = [1e-300, 1e-180, 1e-160, 1e-320, 1e-307, 1e300, 1e180, 1e160, 1e307]
 WHOLE_NUMBERS = ("n", "k")  # counts, never scaled
 
 WHOLE_SCALES = [2.0 ** -1000, 2.0 ** -600, 2.0 ** 600, 2.0 ** 1000]
@@ -551,7 +554,21 @@ def floats(value):
     return [floats(v) for v in value] if isinstance(value, list) else as_float(value)
 
 
+def below_normal(inputs):
+    """The refusal of the first nonzero input number below the normal doubles, if any."""
+    for name, value in inputs.items():
+        if isinstance(value, str):
+            continue
+        for x in numbers(value):
+            if x != 0 and abs(mpf(x)) < NORMAL:
+                return f"below {name}: {json.dumps(x)}"
+    return None
+
+
 def expectation(key, inputs):
+    refusal = below_normal(inputs)
+    if refusal:
+        return refusal
     oracle = ORACLES.get(key)
     if oracle is None:
         return "any"
@@ -603,7 +620,7 @@ def main():
             print(f"{key}\t{text}\t{expectation(key, inputs)}")
         example_text = json.dumps(example, separators=(",", ":"))
         for inputs, exactly in same_transfer_function(example):
-            like = f"like {example_text}" if exactly else "any"
+            like = below_normal(inputs) or (f"like {example_text}" if exactly else "any")
             print(f"{key}\t{json.dumps(inputs, separators=(',', ':'))}\t{like}")
 
 
