@@ -3,7 +3,8 @@
 result is a normal double, for the capabilities that form such a result beside ordinary ones (a
 Gramian's corner beside its 0.5, a pole e^(-T/tau) beside the 1 of z - a, an imaginary part
 beside a real part of 1). The twin must show the result's 12 digits; the row below the range
-must be refused as out of range, never show 0.0. Each value is computed on the exact inputs (the
+must be refused as out of range, never show 0.0. Every input is a normal double (a subnormal
+input is refused by name before any result is formed). Each value is computed on the exact inputs (the
 doubles they read as) in Fractions, or in mpmath at 600 digits where an exponential or the
 discrete Riccati equation forms it.
 
@@ -57,16 +58,16 @@ def backward_euler_denz(T):
     return [Fraction(1), -1 / (1 + exact(T))]
 
 
-def tf_evaluate_im(d):
-    # 1 / (d s + 1) at s = j: (1 - d j) / (1 + d^2).
-    d = exact(d)
-    return -d / (1 + d * d)
+def tf_evaluate_im(w):
+    # 1 / (d s + 1) at s = w j, d = 1e-300: (1 - d w j) / (1 + (d w)^2).
+    dw = exact(1e-300) * exact(w)
+    return -dw / (1 + dw * dw)
 
 
-def series_den(e):
-    # (s + e)(s + 3).
-    e = exact(e)
-    return [Fraction(1), 3 + e, 3 * e]
+def series_den(f):
+    # (s + e)(s + f), e = 1e-300.
+    e, f = exact(1e-300), exact(f)
+    return [Fraction(1), e + f, e * f]
 
 
 def dlqr_gain(e):
@@ -92,10 +93,10 @@ CASES = [
      ("-1e300", "-1.7976931348623157e308")),
     ("backward_euler", "ctrl_backward_euler", {"num": [1], "den": [1, 1], "T": "{}"}, "denz",
      backward_euler_denz, ("1e300", "1e308")),
-    ("tf_evaluate", "ctrl_tf_evaluate", {"num": [1], "den": ["{}", 1], "s_re": 0, "s_im": 1}, "G_im",
-     tf_evaluate_im, ("1e-300", "1e-308")),
-    ("series", "ctrl_series_connection", {"num1": [1], "den1": [1, "{}"], "num2": [2], "den2": [1, 3]},
-     "den", series_den, ("1e-300", "2e-320")),
+    ("tf_evaluate", "ctrl_tf_evaluate", {"num": [1], "den": [1e-300, 1], "s_re": 0, "s_im": "{}"}, "G_im",
+     tf_evaluate_im, ("1", "1e-10")),
+    ("series", "ctrl_series_connection", {"num1": [1], "den1": [1, 1e-300], "num2": [2], "den2": [1, "{}"]},
+     "den", series_den, ("3", "1e-10")),
     ("dlqr", "ctrl_dlqr", {"A": [["{}", 1], [0, 1]], "B": [0, 1], "Q": [[1, 0], [0, 1]], "R": 1}, "K",
      dlqr_gain, ("1e-150", "1e-200")),
     ("from_poles", "ctrl_second_order_from_poles", {"sigma": "{}", "wd": 4}, "PO",

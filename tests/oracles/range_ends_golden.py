@@ -16,9 +16,10 @@ transfer function given by num and den alone is also scaled whole by 2^-1000, 2^
 2^1000: exactly, so G, and every output taken from G, is the worked example's.
 
 Where the capability has a closed form below, the row holds what the one range rule makes of
-the exact values: "ok" with the outputs when every number is a normal double or exactly zero,
-"out" when a nonzero value lies below the normal doubles (whatever it stands beside: only an
-exact zero is shown 0.0), or beyond the largest double. An "ok" row is written only when a relative move of 1e-15 in any one
+the exact values: "ok" with the outputs when every number is exactly zero or its twelve shown
+digits are a normal double, "out" when a nonzero value lies below the normal doubles (whatever it
+stands beside: only an exact zero is shown 0.0), or beyond the largest double, by more than its
+twelfth digit. An "ok" row is written only when a relative move of 1e-15 in any one
 input moves no output by more than 1e-12 of itself and no output lies within 1e-4 of its
 twelfth digit's rounding tie: its twelve digits are then fixed by the inputs. Every other row is
 "any": the test then checks only what every answer must be (numbers within the normal doubles,
@@ -49,6 +50,7 @@ import mpmath
 from mpmath import mp, mpf
 
 import bode_point_golden
+import shown_twelve
 
 # Enough digits for the cancellations of the closed forms at the ends of the range (1 - s for
 # s = 1e-300, a + sqrt(a^2 + 1) for a = -1e616) without a form of its own for each.
@@ -75,9 +77,13 @@ class OutOfRange(Exception):
 
 
 def shown(value):
-    """The value as the range rule shows it: itself, if it is zero or a normal double."""
+    """The value as the range rule shows it: itself, if it is zero or its twelve digits, the number
+    an answer shows, are a normal double (a value a hair inside 2^-1022 or past the largest double,
+    as the least normal inputs give, shows its own twelve digits)."""
     size = abs(value)
-    if size == 0 or NORMAL <= size <= LARGEST:
+    if size == 0:
+        return value
+    if NORMAL / 2 <= size <= 2 * LARGEST and NORMAL <= abs(shown_twelve.shown(size)) <= LARGEST:
         return value
     raise OutOfRange()
 
@@ -547,7 +553,9 @@ def near_tie(x):
 
 
 def as_float(x):
-    return float(mpmath.nstr(x, 17, strip_zeros=False))
+    """x to 17 digits; its twelve shown digits where those 17 pass the largest double."""
+    near = float(mpmath.nstr(x, 17, strip_zeros=False))
+    return near if abs(near) != float("inf") else shown_twelve.shown(x)
 
 
 def floats(value):
