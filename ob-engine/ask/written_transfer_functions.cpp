@@ -13,6 +13,7 @@
 #include "ask/time_domains.h"
 #include "ask/value_words.h"
 #include "ask/written_loop_gain.h"
+#include "core/request_guard.h"
 #include "forms/input_json.h"
 #include "forms/question_values.h"
 #include "runtime/convert.h"
@@ -266,6 +267,38 @@ std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& 
   return fill("'{}' does not say which of {} it is", {written.text, names});
 }
 
+// The inputs the ratio written at `written` is for, by its name or as the forward path of a
+// unity feedback loop.
+const TransferFunctionInputs* ratio_inputs(const Binding& b, const WrittenPolynomial& written,
+                                           const std::vector<TransferFunctionInputs>& functions) {
+  const std::string name = written_name(b.tokens, written.start).name;
+  const TransferFunctionInputs* function = written_for(functions, name);
+  if (function == nullptr && name.empty()) function = unity_feedback_forward_path(b, functions);
+  return function;
+}
+
+// A coefficient no normal double holds ("1e-400/(s + 1)", "s^2 + 1e400 s + 2") leaves the
+// expression unread; it is bound as written to the input it is a coefficient of, so that the
+// question is refused by naming it, as the same number in a list is.
+void bind_unheld_coefficient(Binding& b, const WrittenPolynomial& written, std::span<const Token> tokens,
+                             const std::vector<TransferFunctionInputs>& functions) {
+  const auto unheld = std::find_if(tokens.begin(), tokens.end(), [](const Token& token) {
+    return token.kind == TokenKind::Number &&
+           core::range_refusal({}, core::InputValue::text(token.text), token.value).has_value();
+  });
+  if (unheld == tokens.end()) return;
+  const bool below_the_bar =
+      std::any_of(tokens.begin(), unheld, [](const Token& t) { return t.text == "/"; });
+  const bool ratio = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "/"; });
+  const TransferFunctionInputs* function = ratio ? ratio_inputs(b, written, functions) : nullptr;
+  const core::InputSpec* input = !ratio                ? polynomial_input(b.procedure, functions)
+                                 : function == nullptr ? nullptr
+                                 : below_the_bar       ? function->den
+                                                       : function->num;
+  if (input != nullptr && !b.bound.contains(input->symbol))
+    b.bind(input->symbol, core::InputValue::text(unheld->text));
+}
+
 void place_expression(Binding& b, const WrittenPolynomial& written,
                       const std::vector<TransferFunctionInputs>& functions) {
   if (!stands_alone(b, written)) return;
@@ -274,7 +307,7 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
       read_polynomial_ratio(is_swept_loop_gain(b.procedure, b.tokens, written.start)
                                 ? without_loop_gain(tokens, 0)
                                 : std::vector<Token>(tokens.begin(), tokens.end()));
-  if (!ratio) return;
+  if (!ratio) return bind_unheld_coefficient(b, written, tokens, functions);
   if (!ratio->written_as_ratio) {
     const core::InputSpec* polynomial = polynomial_input(b.procedure, functions);
     if (polynomial != nullptr) bind_coefficients(b, written, *ratio, *polynomial, ratio->num);
@@ -282,8 +315,7 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
   }
   if (functions.empty()) return;
   const std::string name = written_name(b.tokens, written.start).name;
-  const TransferFunctionInputs* function = written_for(functions, name);
-  if (function == nullptr && name.empty()) function = unity_feedback_forward_path(b, functions);
+  const TransferFunctionInputs* function = ratio_inputs(b, written, functions);
   if (function == nullptr) {
     b.doubt(unplaced_doubt(written, name, functions));
     return;

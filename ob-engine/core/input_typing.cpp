@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/digit_groups.h"
 #include "core/edge_patterns.h"
@@ -90,11 +91,16 @@ Typed type_boolean(const InputSpec& spec, const InputValue& value) {
   return refusal(spec, "expected true or false, got " + input_value_repr(value));
 }
 
-// A whole number written with ASCII digits and sign: nothing when it does not fit in 64 bits.
-std::optional<std::int64_t> read_integer_text(std::string_view trimmed) {
+// A whole number written with ASCII digits and sign, without its group marks.
+std::string integer_digits(std::string_view trimmed) {
   std::string digits;
   for (char c : trimmed)
     if (c != ',' && c != '_') digits += c;
+  return digits;
+}
+
+// The whole number written: nothing when it does not fit in 64 bits.
+std::optional<std::int64_t> read_integer_text(const std::string& digits) {
   std::string_view number = digits;
   if (number.starts_with('+')) number.remove_prefix(1);
   std::int64_t result = 0;
@@ -103,9 +109,34 @@ std::optional<std::int64_t> read_integer_text(std::string_view trimmed) {
   return result;
 }
 
+// The refusal of a whole number outside the input's bounds, compared as a double and shown as
+// `shown`.
+std::optional<TypingRefusal> outside_bounds(const InputSpec& spec, double number, const std::string& shown) {
+  if (spec.min && spec.min->value > number)
+    return refusal(spec, "must be at least " + spec.min->text + ", got " + shown);
+  if (spec.max && number > spec.max->value)
+    return refusal(spec, "must be at most " + spec.max->text + ", got " + shown);
+  return std::nullopt;
+}
+
+std::string shown_whole_number(double number) {
+  return rt::format_sig_digits(number, 6);
+}
+
+TypingRefusal not_written_exactly(const InputSpec& spec, const InputValue& value) {
+  return refusal(spec, "expected a whole number written exactly, got " + input_value_repr(value));
+}
+
+// A whole number no 64-bit integer holds, or no double exactly, is refused by the input's bounds
+// where it passes one (the bound is what to change), else as not written exactly. One beyond the
+// doubles is shown as written.
+TypingRefusal inexact_whole_number(const InputSpec& spec, const InputValue& value, double number,
+                                   std::string_view written) {
+  const std::string shown = std::isinf(number) ? text::echo(written) : shown_whole_number(number);
+  return outside_bounds(spec, number, shown).value_or(not_written_exactly(spec, value));
+}
+
 OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const InputValue& value) {
-  const TypingRefusal inexact =
-      refusal(spec, "expected a whole number written exactly, got " + input_value_repr(value));
   switch (value.kind()) {
     case InputValue::Kind::Bool:
       return refusal(spec,
@@ -117,8 +148,9 @@ OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const I
       // A comma must group thousands, where it cannot be a decimal comma: "1,5" is not read as
       // 15, nor "1,000" as 1000.
       if (is_integer_text(trimmed) && commas_read_as_thousands(trimmed)) {
-        if (std::optional<std::int64_t> read = read_integer_text(trimmed)) return *read;
-        return inexact;
+        const std::string digits = integer_digits(trimmed);
+        if (std::optional<std::int64_t> read = read_integer_text(digits)) return *read;
+        return inexact_whole_number(spec, value, std::strtod(digits.c_str(), nullptr), trimmed);
       }
       break;
     }
@@ -126,7 +158,8 @@ OrError<std::int64_t, TypingRefusal> whole_number(const InputSpec& spec, const I
   }
   OrError<double, TypingRefusal> x = item_to_float(spec, value);
   if (!x.ok()) return x.error();
-  if (std::trunc(x.value()) != x.value() || std::fabs(x.value()) > kLargestExactInteger) return inexact;
+  if (std::trunc(x.value()) != x.value()) return not_written_exactly(spec, value);
+  if (std::fabs(x.value()) > kLargestExactInteger) return inexact_whole_number(spec, value, x.value(), {});
   return static_cast<std::int64_t>(x.value());
 }
 
@@ -134,10 +167,8 @@ Typed type_integer(const InputSpec& spec, const InputValue& value) {
   OrError<std::int64_t, TypingRefusal> read = whole_number(spec, value);
   if (!read.ok()) return read.error();
   const auto number = static_cast<double>(read.value());
-  if (spec.min && spec.min->value > number)
-    return refusal(spec, "must be at least " + spec.min->text + ", got " + rt::format_sig_digits(number, 6));
-  if (spec.max && number > spec.max->value)
-    return refusal(spec, "must be at most " + spec.max->text + ", got " + rt::format_sig_digits(number, 6));
+  if (std::optional<TypingRefusal> outside = outside_bounds(spec, number, shown_whole_number(number)))
+    return *outside;
   return rt::TypedInput(read.value());
 }
 

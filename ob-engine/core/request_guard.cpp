@@ -7,6 +7,7 @@
 #include "core/answer.h"
 #include "core/digit_groups.h"
 #include "json/reader.h"
+#include "runtime/text_forms.h"
 #include "text/ascii.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -51,6 +52,11 @@ bool writes_nonzero(std::string_view text) {
   return false;
 }
 
+// A nonzero double below the normal doubles: it keeps as few as 1 significant bit.
+bool is_subnormal(double x) {
+  return std::fpclassify(x) == FP_SUBNORMAL;
+}
+
 std::string range_message(std::string_view member, std::string_view number, std::string_view side) {
   return (member.empty() ? std::string() : text::echo(member) + ": ") + text::echo(number) + " is " +
          std::string(side) + " the floating-point range";
@@ -67,6 +73,8 @@ std::string below_range_message(std::string_view member, std::string_view number
 }
 
 std::optional<std::string> range_refusal(std::string_view name, const InputValue& value, double read) {
+  if (value.kind() == InputValue::Kind::Float)
+    return is_subnormal(read) ? std::optional(below_range_message(name, rt::float_repr(read))) : std::nullopt;
   if (value.kind() != InputValue::Kind::Text) return std::nullopt;
   const std::string_view written = text::trim_white_space(value.as_text());
   if (std::isinf(read)) {
@@ -74,7 +82,8 @@ std::optional<std::string> range_refusal(std::string_view name, const InputValue
     if (!digits || spells_infinity(written)) return std::nullopt;
     return beyond_range_message(name, written);
   }
-  if (read == 0.0 && writes_nonzero(written)) return below_range_message(name, written);
+  if (is_subnormal(read) || (read == 0.0 && writes_nonzero(written)))
+    return below_range_message(name, written);
   return std::nullopt;
 }
 

@@ -43,16 +43,19 @@ std::variant<json::Value, RequestRefusal> guard_request(const Pack& pack, std::s
 
 // "{member}: {number} is beyond the floating-point range", both echoed: the gate's words for a
 // number beyond every double; and its twin "{member}: {number} is below the floating-point range"
-// for a nonzero number below the least subnormal, which reads as 0. A subnormal is a double and
-// reads as itself; the answers' range rule judges what it gives.
+// for a nonzero number below the least subnormal, which reads as 0. The gate lets a subnormal
+// through (it is a double, and a request's time per solve may be one); an input refuses it where it is
+// typed (range_refusal).
 std::string beyond_range_message(std::string_view member, std::string_view number);
 std::string below_range_message(std::string_view member, std::string_view number);
 
-// The same refusals for an input whose text writes a number no double holds: in digits beyond the
-// range ("1e309", "1e400 m", a 310-digit integer), which reads as an infinity nobody wrote, or a
-// nonzero number below the least subnormal ("1e-400", "-2e-324", "10⁻⁴⁰⁰"), which reads as 0.
-// Nothing when `read` is a finite nonzero double (a subnormal such as "1e-320" included) or 0
-// written as zero ("0", "-0.0", "0e-500"), or the text spells an infinity.
+// The same refusals for an input that writes a number no normal double holds: in digits beyond
+// the range ("1e309", "1e400 m", a 310-digit integer), which reads as an infinity nobody wrote, or
+// a nonzero number below the least normal double ("1e-400", "2e-320", "-4.9e-324", "10⁻⁴⁰⁰"),
+// which reads as 0 or as a subnormal that keeps fewer significant bits than an answer shows
+// digits. The text is named as written; a double given as one (not as text) by its float text.
+// Nothing when `read` is a normal double or 0 written as zero ("0", "-0.0", "0e-500"), or the text
+// spells an infinity.
 std::optional<std::string> range_refusal(std::string_view name, const InputValue& value, double read);
 
 }  // namespace ob::core

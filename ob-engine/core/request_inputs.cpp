@@ -128,6 +128,8 @@ InputValue json_to_input_value(const json::Value& value) {
     case json::Type::Number: {
       if (std::optional<std::int64_t> i = value.to_int64()) return InputValue::integer(*i);
       const std::optional<double> x = value.to_double();
+      // A subnormal keeps its text, so that the input that refuses it names it as written.
+      if (x && std::fpclassify(*x) == FP_SUBNORMAL) return InputValue::text(value.number_text());
       return InputValue::floating(x && std::isfinite(*x) ? *x : std::numeric_limits<double>::quiet_NaN());
     }
     case json::Type::String: return InputValue::text(value.as_string());

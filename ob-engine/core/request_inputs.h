@@ -50,6 +50,8 @@ class InputValue {
 // A request's inputs: (name, raw value) pairs in the order the caller built them.
 using RequestInputs = std::vector<std::pair<std::string, InputValue>>;
 
+// A JSON value as a raw input: a 64-bit integer number an integer, another number a double, but a
+// subnormal one its text as written (no input takes it; its refusal names it so).
 InputValue json_to_input_value(const json::Value& value);
 
 // (number, unit text) of a quantity such as "-2.5e3 km/h"; the default unit when none is

@@ -59,8 +59,9 @@ bool numbers_close(double a, double b, double tolerance);
 // double is not finite.
 json::Value json_number(double x);
 
-// Whether a number written as `written` reads as the double `value` it means: false for one below
-// the least subnormal or beyond the largest double.
+// Whether a number written as `written` reads as the double `value` it means: false for a nonzero
+// one below the least normal double (it reads as 0 or as a subnormal of fewer digits) or beyond
+// the largest double.
 bool holds_double(std::string_view written, double value);
 
 // A list entry as written: the JSON number of its value, or, for a number no double holds as

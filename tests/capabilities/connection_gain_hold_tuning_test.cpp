@@ -338,11 +338,6 @@ const Refused kRefused[] = {
     {"ctrl_backward_euler", R"({"num":[1],"den":[1,0,0],"T":1e-200})", kOutOfRange},
     {"ctrl_parallel_connection", R"({"num1":[1e200],"den1":[1,1],"num2":[1],"den2":[1e200,1]})", kOutOfRange},
     {"ctrl_feedback_connection", R"({"num_g":[1e200],"den_g":[1,1],"num_h":[1e200]})", kOutOfRange},
-    // A highest coefficient below the normal doubles sets the degree: shown 0.0 it would be
-    // trimmed, the closed loop 10/(2 s + 10) in place of a second order.
-    {"ctrl_feedback_connection", R"({"num_g":[10],"den_g":[1e-310,2,0]})", kOutOfRange},
-    {"ctrl_series_connection", R"({"num1":[1],"den1":[1e-310,2,0],"num2":[2],"den2":[1,3]})", kOutOfRange},
-    {"ctrl_parallel_connection", R"({"num1":[1e-310,1],"den1":[1,1],"num2":[1],"den2":[1,3]})", kOutOfRange},
     {"ctrl_pid_closed_loop", R"({"num":[1e300],"den":[1,1],"Kp":1e300})", kOutOfRange},
     {"ctrl_dc_gain", R"({"num":[1e300],"den":[1,1e-300]})", kOutOfRange},
     {"ctrl_discrete_dc_gain", R"({"num":[1],"den":[1e308,9e307]})", kOutOfRange},
@@ -437,6 +432,24 @@ TEST(CapabilityAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
         {"den_g", TypedInput(Vector{1, 1})},
         {"sign", TypedInput(std::string("Negative"))}},
        "sign must be negative or positive"},
+      // A highest coefficient below the normal doubles (typed, it is refused by name) sets the
+      // degree: shown 0.0 it would be trimmed, the closed loop 10/(2 s + 10) in place of a second
+      // order.
+      {"ctrl_feedback_connection",
+       {{"num_g", TypedInput(Vector{10})}, {"den_g", TypedInput(Vector{1e-310, 2, 0})}},
+       kOutOfRange},
+      {"ctrl_series_connection",
+       {{"num1", TypedInput(Vector{1})},
+        {"den1", TypedInput(Vector{1e-310, 2, 0})},
+        {"num2", TypedInput(Vector{2})},
+        {"den2", TypedInput(Vector{1, 3})}},
+       kOutOfRange},
+      {"ctrl_parallel_connection",
+       {{"num1", TypedInput(Vector{1e-310, 1})},
+        {"den1", TypedInput(Vector{1, 1})},
+        {"num2", TypedInput(Vector{1})},
+        {"den2", TypedInput(Vector{1, 3})}},
+       kOutOfRange},
       {"ctrl_pade",
        {{"theta", TypedInput(1.0)}, {"n", TypedInput(std::int64_t{0})}},
        "the order must be between 1 and 6"},

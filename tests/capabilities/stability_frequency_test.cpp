@@ -461,10 +461,9 @@ const Refused kRefused[] = {
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,5]})", "give a polynomial of degree 1 or more"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,0]})", "give a polynomial of degree 1 or more"},
     {"ctrl_routh_hurwitz", R"({"coefficients":[0,0,0,0]})", "give a polynomial of degree 1 or more"},
-    // A head below the normal doubles: its sign is counted, so it is never shown as 0.0 beside
-    // the others (at the foot and inside the column).
-    {"ctrl_routh_hurwitz", R"({"coefficients":[1,6,11,-1e-310]})", kOutOfRange},
-    {"ctrl_routh_hurwitz", R"({"coefficients":[1,-1e-310,1]})", kOutOfRange},
+    // A head below the normal doubles formed from normal coefficients: its sign is counted, so it
+    // is never shown as 0.0 beside the others (1e-200, 1, -1e-400, 1e-200).
+    {"ctrl_routh_hurwitz", R"({"coefficients":[1e-200,1,0,1e-200]})", kOutOfRange},
 
     // Jury.
     {"ctrl_jury_test", R"({"coefficients":[1,0,1]})", kJurySingular},
@@ -595,6 +594,10 @@ TEST(StabilityFrequencyAnswers, BodiesCheckWhatTheEngineWouldHaveTyped) {
       {"ctrl_jury_test",
        {{"coefficients", TypedInput(Vector{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0.5})}},
        "coefficients needs between 2 and 12 entries"},
+      // Heads below the normal doubles (typed, they are refused by name): each sign is counted,
+      // so none is shown as 0.0 beside the others, at the foot or inside the column.
+      {"ctrl_routh_hurwitz", {{"coefficients", TypedInput(Vector{1, 6, 11, -1e-310})}}, kOutOfRange},
+      {"ctrl_routh_hurwitz", {{"coefficients", TypedInput(Vector{1, -1e-310, 1})}}, kOutOfRange},
   };
   for (const RefusedDirectly& c : cases) expect_refused_directly(c);
 }

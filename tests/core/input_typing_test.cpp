@@ -245,7 +245,8 @@ TEST(CoerceInput, SubnormalsAreRefusedByName) {
       {"vector", InputValue::array({json::Value::number("1"), json::Value::number("5e-324")}),
        "x: 5e-324 is below the floating-point range"},
   };
-  for (const auto& c : cases) EXPECT_EQ(refusal(spec_of(c.type), c.value), c.message) << input_plain_text(c.value);
+  for (const auto& c : cases)
+    EXPECT_EQ(refusal(spec_of(c.type), c.value), c.message) << input_plain_text(c.value);
   EXPECT_EQ(as<rt::Vector>(typed(spec_of("vector"), InputValue::text("1 2.2250738585072014e-308"))),
             (rt::Vector{1.0, 2.2250738585072014e-308}));
   EXPECT_EQ(as<rt::Matrix>(typed(spec_of("matrix"), raw("[[0, 1], [-2.2250738585072014e-308, 0]]"))),

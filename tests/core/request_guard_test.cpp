@@ -239,6 +239,14 @@ TEST(RequestGuard, SubnormalsAreRefusedByName) {
        "xn: 2e-320 is below the floating-point range"},
       {R"({"key":"ctrl_log_decrement","inputs":{"x1":1,"xn":0.5,"n":"1e-320"}})",
        "n: 1e-320 is below the floating-point range."},
+      {R"({"key":"ctrl_routh_hurwitz","inputs":{"coefficients":[1,6,11,-1e-310]}})",
+       "coefficients: -1e-310 is below the floating-point range."},
+      {R"({"key":"ctrl_feedback_connection","inputs":{"num_g":[10],"den_g":[1e-310,2,0]}})",
+       "den_g: 1e-310 is below the floating-point range."},
+      {R"({"key":"ctrl_series_connection","inputs":{"num1":[1],"den1":[1,2e-320],"num2":[2],"den2":[1,3]}})",
+       "den1: 2e-320 is below the floating-point range."},
+      {R"({"key":"ctrl_tf_evaluate","inputs":{"num":[1],"den":[1e-308,1],"s_re":0,"s_im":1}})",
+       "den: 1e-308 is below the floating-point range."},
   };
   for (const auto& c : cases) {
     const json::Value answer = answer_of(c.request);
@@ -293,7 +301,8 @@ TEST(RequestGuard, WholeNumbersPastAnInputsLimitNameTheLimit) {
   } asked[] = {
       {"discrete step response: numz = [0.5], denz = [1, -0.5], k = " + nines,
        "k: must be at most 500, got " + shown_nines + "."},
-      {"logarithmic decrement: x1 = 1, xn = 0.5, n = " + nines, "n: must be at most 1000, got " + shown_nines + "."},
+      {"logarithmic decrement: x1 = 1, xn = 0.5, n = " + nines,
+       "n: must be at most 1000, got " + shown_nines + "."},
       {"pade approximation theta = 2, n = " + nines, "n: must be at most 6, got " + shown_nines + "."},
   };
   for (const auto& c : asked)

@@ -86,7 +86,7 @@ TEST(ReadValueLiteral, ReadsListsOfNumbersOnly) {
       // A number no double holds stays as written, for the solve entry to refuse by name.
       {"[1e400, 2,]", R"(["1e400",2.0])"},
       {"[[1e-400 1] [0 -2e-999]]", R"([["1e-400",1.0],[0.0,"-2e-999"]])"},
-      {"[1e-320, 1,]", "[1e-320,1.0]"},  // a subnormal is the double it is
+      {"[1e-320, 1,]", R"(["1e-320",1.0])"},  // nor does one a subnormal holds to fewer digits
       {"[1e, 2,]", "none"},
       {"5", "none"},
       {"\"5\"", "none"},
@@ -142,7 +142,7 @@ TEST(LiteralsClose, ComparesListsAndNumbersOnly) {
   EXPECT_TRUE(close("[1, 2]", "[1.0000000001, 2]"));
   EXPECT_FALSE(close("[1, 2]", "[1, 2, 3]"));
   EXPECT_FALSE(close("[1, 2]", "[1.00001, 2]"));
-  EXPECT_TRUE(close("0", "1e-310"));
+  EXPECT_FALSE(close("0", "1e-310"));  // a subnormal is no normal double: the same only as written
   EXPECT_FALSE(close("\"a\"", "\"a\""));
   EXPECT_FALSE(close("true", "true"));
   EXPECT_FALSE(close("null", "null"));
