@@ -18,10 +18,16 @@ using words::Token;
 using words::TokenKind;
 
 // Words that number a question or tag the thing it is about; the number after one is its label.
-constexpr std::array<std::string_view, 26> kLabelWords = {
-    "problem",    "prob", "exercise", "ex",     "question", "part",    "loop",   "unit",    "tank",
-    "plant",      "case", "example",  "figure", "fig",      "hw",      "lab",    "chapter", "section",
-    "assignment", "exam", "quiz",     "task",   "homework", "reactor", "vessel", "tutorial"};
+constexpr std::array<std::string_view, 31> kLabelWords = {
+    "problem", "prob",     "exercise",   "ex",      "question", "part", "loop",     "unit",
+    "tank",    "plant",    "case",       "example", "figure",   "fig",  "hw",       "lab",
+    "chapter", "section",  "assignment", "exam",    "quiz",     "task", "homework", "reactor",
+    "vessel",  "tutorial", "ch",         "week",    "rig",      "rev",  "revision"};
+// "sec" numbers a section only when written as the abbreviation "Sec." ("Sec. 4.3"): alone it is
+// the unit of seconds.
+constexpr std::string_view kSectionAbbreviation = "sec";
+// What the marks a question carries are counted in ("[4 pts]", "(10 marks)").
+constexpr std::array<std::string_view, 6> kMarkWords = {"pt", "pts", "point", "points", "mark", "marks"};
 // The same words written against their number ("Q3", "HW5", "ex2").
 constexpr std::array<std::string_view, 5> kGluedLabelWords = {"q", "hw", "ex", "prob", "problem"};
 // What a whole number before it counts: a count is no value ("2 poles", "3 states").
@@ -85,12 +91,27 @@ bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, cons
   return false;
 }
 
+// The "." written against an abbreviated label word ("Ch. 7", "Rev. 2").
+bool abbreviated(std::span<const Token> tokens, std::size_t i) {
+  return token_written_as(tokens, i + 1, ".") && !tokens[i + 1].space_before;
+}
+
+// Where the number of the label word at `i` stands: after it, or after its abbreviation's ".";
+// 0 when the word opens no label there.
+std::size_t label_number_at(std::span<const Token> tokens, std::size_t i) {
+  const bool dotted = abbreviated(tokens, i);
+  if (!in_table(kLabelWords, tokens[i].lower) && !(dotted && tokens[i].lower == kSectionAbbreviation))
+    return 0;
+  const std::size_t number = dotted ? i + 2 : i + 1;
+  return number < tokens.size() && is_label_number(tokens[number]) && !starts_expression(tokens, number)
+             ? number
+             : 0;
+}
+
 // A label word followed by its number opens a label, unless the word before it makes the two the
 // name of a quantity ("imaginary part 0" is a value; "closed loop 4", "tune loop 101" label).
 bool opens_label(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
-  if (!in_table(kLabelWords, tokens[i].lower) || i + 1 >= tokens.size() || !is_label_number(tokens[i + 1]) ||
-      starts_expression(tokens, i + 1))
-    return false;
+  if (label_number_at(tokens, i) == 0) return false;
   if (i == 0 || tokens[i - 1].kind != TokenKind::Word) return true;
   const std::vector<std::string> before = text_word_pieces(tokens[i - 1].lower);
   return before.empty() || !ends_a_quantity_name(pack, words::normalise_word(before.back()),
@@ -174,6 +195,35 @@ std::size_t tag_end(const core::Pack& pack, std::span<const Token> tokens, std::
   return number + 1;
 }
 
+// A number written after "#" ("#17", "item #3") or a date ("2025-11-03"): the item or the day a
+// question is about.
+std::size_t numbered_item_end(std::span<const Token> tokens, std::size_t i) {
+  const auto glued_number = [&](std::size_t k) {
+    return k < tokens.size() && !tokens[k].space_before && is_whole_label_number(tokens[k]);
+  };
+  if (tokens[i].text == "#" && glued_number(i + 1)) return i + 2;
+  const bool date = is_whole_label_number(tokens[i]) && tokens[i].text.size() == 4 &&
+                    token_written_as(tokens, i + 1, "-") && !tokens[i + 1].space_before &&
+                    glued_number(i + 2) && tokens[i + 2].text.size() <= 2 &&
+                    token_written_as(tokens, i + 3, "-") && !tokens[i + 3].space_before &&
+                    glued_number(i + 4) && tokens[i + 4].text.size() <= 2;
+  return date ? i + 5 : 0;
+}
+
+// The marks a question carries, in brackets: "[4 pts]" (one group) or "(10 marks)".
+std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
+  if (tokens[i].kind == TokenKind::Group && tokens[i].text.starts_with("[")) {
+    const std::vector<words::Token> inside =
+        words::tokenize_text(std::string_view(tokens[i].text).substr(1, tokens[i].text.size() - 2));
+    return inside.size() == 2 && is_whole_label_number(inside[0]) && in_table(kMarkWords, inside[1].lower)
+               ? i + 1
+               : 0;
+  }
+  const bool marks = tokens[i].text == "(" && i + 3 < tokens.size() && is_whole_label_number(tokens[i + 1]) &&
+                     in_table(kMarkWords, tokens[i + 2].lower) && tokens[i + 3].text == ")";
+  return marks ? i + 4 : 0;
+}
+
 // The word and the whole number that head the question before its ":" or ")" ("Step 2:").
 bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
   return tokens.size() > 3 && tokens[0].kind == TokenKind::Word && tokens[0].lower.size() >= 2 &&
@@ -204,12 +254,17 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
     if (is_glued_label(token)) {
       mark_label(labels, tokens, i, i + 1);
     } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
-      mark_label(labels, tokens, i, is_part_letter(tokens, i + 2) ? i + 3 : i + 2);
+      const std::size_t number = label_number_at(tokens, i);
+      mark_label(labels, tokens, i, is_part_letter(tokens, number + 1) ? number + 2 : number + 1);
     } else if (token.kind == TokenKind::Word && in_table(kLabelWords, token.lower) &&
                after_part_letter(tokens, i + 1) > i + 1) {
       mark_label(labels, tokens, i, i + 1);
     } else if (const std::size_t tag = tag_end(pack, tokens, i)) {
       mark_label(labels, tokens, i, tag);
+    } else if (const std::size_t end = numbered_item_end(tokens, i)) {
+      mark_label(labels, tokens, i, end);
+    } else if (const std::size_t marks = marks_end(tokens, i)) {
+      mark(labels, i, marks);
     } else if (is_label_number(token)) {
       if (const std::size_t end = order_end(tokens, i)) {
         mark(labels, i, end);
