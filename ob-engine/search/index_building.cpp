@@ -159,6 +159,37 @@ std::vector<std::string> quantity_name_words(std::string_view meaning, const Wor
   return words;
 }
 
+// The functions and constants a formula writes ("pi/(wn sqrt(1 - zeta^2))"): a keyword written only
+// with them and the inputs' symbols is a formula, whose words are no names of the capability (the
+// question reader would read "sqrt" and "pi" as naming it).
+constexpr std::string_view kFormulaFunctions[] = {"sqrt", "exp",  "ln",   "log",  "log10", "sin", "cos",
+                                                  "tan",  "asin", "acos", "atan", "pi",    "e"};
+
+// Whether the text writes the word with no letter against it ("sqrt" of "wn sqrt(1 - zeta^2)").
+bool writes_word(std::string_view text, std::string_view word) {
+  const std::string lower = text::to_lower_full(text);
+  const auto letter = [&](std::size_t at) {
+    return at < lower.size() && lower[at] >= 'a' && lower[at] <= 'z';
+  };
+  for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
+    if ((at == 0 || !letter(at - 1)) && !letter(at + word.size())) return true;
+  return false;
+}
+
+// The functions and constants that the formula keywords write, as one text: the capability holds
+// them as it holds the words of its keywords, so that the page whose formula a query types holds
+// all of its words.
+std::string formula_function_words(const core::ProcedureSpec& procedure) {
+  const std::vector<std::string> worded = worded_keywords(procedure);
+  std::string text;
+  for (const std::string& keyword : procedure.keywords) {
+    if (std::find(worded.begin(), worded.end(), keyword) != worded.end()) continue;
+    for (const std::string_view function : kFormulaFunctions)
+      if (writes_word(keyword, function)) text += std::string(function) + " ";
+  }
+  return text;
+}
+
 // The domain the name says; a page that its name leaves unsaid has the one its keywords say, unless
 // it converts between the domains ("Tustin (bilinear) discretization" writes "digital filter").
 Domain own_domain(const core::ProcedureSpec& procedure) {
@@ -171,6 +202,12 @@ Domain own_domain(const core::ProcedureSpec& procedure) {
 
 void add_letter(const std::string& symbol, std::string& letters) {
   if (symbol.size() == 1 && std::isalpha(static_cast<unsigned char>(symbol.front())) != 0) letters += symbol;
+}
+
+Texts keyword_texts(const core::ProcedureSpec& procedure) {
+  Texts texts = worded_keywords(procedure);
+  texts.push_back(formula_function_words(procedure));
+  return texts;
 }
 
 CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
@@ -187,7 +224,7 @@ CapabilityEntry procedure_entry(const core::ProcedureSpec& procedure) {
                                       .kind = "procedure",
                                       .groups = {{4.0F, {procedure.name}},
                                                  {3.5F, {spaced(procedure.key)}},
-                                                 {3.0F, worded_keywords(procedure)},
+                                                 {3.0F, keyword_texts(procedure)},
                                                  {2.0F, {spaced(procedure.topic)}},
                                                  {1.5F, meanings},
                                                  {1.0F, phrasings},
@@ -374,6 +411,7 @@ void add_signature(ReadingIndex& index, InputSignature signature, const std::str
 
 std::vector<std::string> worded_keywords(const core::ProcedureSpec& procedure) {
   std::unordered_set<std::string> symbols;
+  for (const std::string_view function : kFormulaFunctions) symbols.insert(words::normalise_word(function));
   for (const core::InputSpec& input : procedure.inputs)
     symbols.insert(words::normalise_word(text::to_lower_full(input.symbol)));
   std::vector<std::string> out;

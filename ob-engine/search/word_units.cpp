@@ -114,8 +114,14 @@ std::string compact_text(std::string_view text) {
   const std::string primed = primes_for_transposes(text);
   std::string compact;
   text::for_each_code_point(primed, [&](char32_t c, std::size_t at, std::size_t length) {
+    // A power written "**" is the "^" the pages write; braces group as brackets do ("e^{-T/tau}").
+    if (c == U'*' && primed.compare(at, 2, "**") == 0)
+      compact += '^';
+    else if (c == U'{' || c == U'}')
+      compact += c == U'{' ? '(' : ')';
     // White space and "*" say nothing that writing the factors side by side does not.
-    if (!text::is_white_space(c) && c != U'*') compact += primed.substr(at, length);
+    else if (!text::is_white_space(c) && c != U'*')
+      compact += primed.substr(at, length);
   });
   std::string lower = text::to_lower_full(compact);
   // The exponential written either way ("exp(-T/tau)", "e^(-T/tau)") is one formula.

@@ -191,12 +191,19 @@ def phrases_of(units):
     return [a + " " + b for a, b in zip(units, units[1:]) if len(a) >= 2 and len(b) >= 2]
 
 
+# The functions and constants a formula writes: a keyword written only with them and the inputs'
+# symbols is a formula, no words of the capability.
+FORMULA_FUNCTIONS_IN_ORDER = ["sqrt", "exp", "ln", "log", "log10", "sin", "cos", "tan", "asin", "acos", "atan", "pi", "e"]
+FORMULA_FUNCTIONS = set(FORMULA_FUNCTIONS_IN_ORDER)
+
+
 def written_in_words(text):
     return re.fullmatch(r"\s*(?:" + WORD + r"\s*)+", text) is not None
 
 
 def compact(text):
     text = re.sub(r"\^[Tt](?![A-Za-z0-9_])|\^\{[Tt]\}", "'", text)  # a transpose is a prime
+    text = text.replace("**", "^").replace("{", "(").replace("}", ")")  # a power, braces that group
     text = re.sub(r"[\s*]", "", text).lower().replace("exp(", "e^(")
     out, grouping = "", []
     for c in text:
@@ -260,8 +267,11 @@ def build(pack):
     sp = lambda t: t.replace("_", " ")
     for p in pack["procedures"]:
         meanings = [i["meaning"] for i in p["inputs"]] + [o["meaning"] for o in p["outputs"]]
-        symbols = {normal(i["symbol"].lower()) for i in p["inputs"]}
+        symbols = {normal(i["symbol"].lower()) for i in p["inputs"]} | {normal(f) for f in FORMULA_FUNCTIONS}
         worded_keywords = [k for k in p["keywords"] if any(w not in symbols for w in content(k))]
+        functions = " ".join(f for k in p["keywords"] if k not in worded_keywords  # a formula's functions
+                             for f in FORMULA_FUNCTIONS_IN_ORDER if re.search(r"(?<![a-z])" + f + r"(?![a-z])", k.lower()))
+        worded_keywords = worded_keywords + [functions]
         sources = [(4.0, [p["name"]]), (3.5, [sp(p["key"])]), (3.0, worded_keywords), (2.0, [sp(p["topic"])]),
                    (1.5, meanings), (1.0, p["templates"] + p["questions"]), (0.7, [p["method"]])]
         rest = p["key"].partition("_")[2] if "_" in p["key"] else p["key"]

@@ -421,6 +421,14 @@ TEST(SearchEntry, ReadsTheVariableOfATypedFormulaAsNoWord) {
       "");
 }
 
+// A page's own equation typed as engineers copy it ("pi/(wn*sqrt(1-zeta**2))", "a = e^{-T/tau}")
+// finds that page first: "*", "**", braces and the functions it writes aside. The table was decided
+// before the search read them.
+TEST(SearchEntry, FindsThePageWhoseEquationIsTyped) {
+  EXPECT_EQ(ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/page_equation_queries.tsv"),
+            "");
+}
+
 // Each capability's key, typed whole, finds its own page first.
 TEST(SearchEntry, FindsACapabilityByItsKeyFirst) {
   for (const core::ProcedureSpec& procedure : control::model().procedures)
@@ -546,9 +554,9 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"inflected_queries.tsv", 0.98, 0.995},      {"blind_queries.tsv", 0.97, 0.995},
       {"worded_queries.tsv", 0.97, 0.99},          {"unseen_queries.tsv", 0.965, 0.99},
       {"dev_blind_queries.tsv", 0.925, 0.985},     {"holdout_queries.tsv", 0.945, 0.995},
-      {"second_holdout_queries.tsv", 0.935, 0.99}, {"third_holdout_queries.tsv", 0.895, 0.97},
-      {"fourth_holdout_queries.tsv", 0.915, 0.98}, {"fifth_holdout_queries.tsv", 0.91, 0.975},
-      {"sixth_holdout_queries.tsv", 0.91, 0.97},
+      {"second_holdout_queries.tsv", 0.935, 0.99}, {"third_holdout_queries.tsv", 0.905, 0.975},
+      {"fourth_holdout_queries.tsv", 0.93, 0.985}, {"fifth_holdout_queries.tsv", 0.925, 0.98},
+      {"sixth_holdout_queries.tsv", 0.935, 0.98},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
