@@ -14,6 +14,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
+#include "ask/symbol_spelling.h"
 #include "ask/terms_reading.h"
 #include "ask/time_domains.h"
 #include "ask/written_braces.h"
@@ -145,14 +146,15 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
-// The question's words that rank the capabilities; a label ("plant 2", "problem 3") names none.
+// The question's words that rank the capabilities; a label ("plant 2", "problem 3") and a
+// number's unit of time name none.
 search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
   const TakenTokens labels = written_labels(pack, trimmed);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
-    if (token.kind != TokenKind::Word || labels[i]) continue;
+    if (token.kind != TokenKind::Word || labels[i] || time_unit_of_number(trimmed, i)) continue;
     std::string word = token.lower;
     std::erase(word, '\'');
     word = words::normalise_word(word);
