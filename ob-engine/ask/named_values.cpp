@@ -334,6 +334,17 @@ std::optional<core::InputValue> parenthesised_entry(Binding& b, const core::Inpu
   return core::json_to_input_value(*literal);
 }
 
+// A row or a column written with a prime against it for a vector input ("b = [0 1]'") is that
+// vector: its entries are the same standing or lying. A matrix's transpose is another matrix.
+bool transposed_vector(const Binding& b, const core::InputSpec& input, std::size_t v) {
+  const std::span<const Token> t = b.tokens;
+  if (input.type != "vector" || v + 1 >= t.size() || t[v + 1].space_before ||
+      (t[v + 1].text != "'" && t[v + 1].text != "\u2032" && t[v + 1].text != "\u1D40"))
+    return false;
+  const std::optional<json::Value> literal = forms::read_question_list(t[v].text);
+  return literal && forms::literal_depth(*literal) == 1;
+}
+
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
   const Token& token = b.tokens[v];
   const bool number_input = in_family(input, TypeFamily::Number);
@@ -350,8 +361,10 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
     case TokenKind::Number: return std::nullopt;  // the number under a root sign
     case TokenKind::Group: {
       if (number_input) return std::nullopt;
-      if (const std::optional<std::size_t> changed = list_changed_after(b, v + 1))
+      const std::size_t end = v + 1 + (transposed_vector(b, input, v) ? 1 : 0);
+      if (const std::optional<std::size_t> changed = list_changed_after(b, end))
         return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
+      b.take(v + 1, end);
       std::optional<json::Value> literal = forms::read_question_list(token.text);
       if (!literal) return std::nullopt;
       // A list of numbers for a matrix is read as the page reads it ("[-2]" is 1 x 1).
@@ -1035,6 +1048,18 @@ const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name
   return nullptr;
 }
 
+std::optional<double> number_of(const core::InputValue& value) {
+  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
+  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
+  return std::nullopt;
+}
+
+bool same_number(const core::InputValue& a, const core::InputValue& b) {
+  const std::optional<double> x = number_of(a);
+  const std::optional<double> y = number_of(b);
+  return x && y && *x == *y;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
@@ -1084,8 +1109,10 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
-  // The later value is the one the page opens with; the doubt names the input.
-  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
+  // The later value is the one the page opens with; the doubt names the input. The same number
+  // written twice ("k = 3 ... y[3]") is one value.
+  if (const auto bound = b.bound.find(input->symbol); bound != b.bound.end() && !same_number(bound->second, *value))
+    b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
   b.take(i, v + 1);
 }
