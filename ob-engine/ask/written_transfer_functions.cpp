@@ -98,11 +98,13 @@ bool is_value_symbol(const core::Pack& pack, const Token& token) {
 }
 
 // What follows the expression at `t` starts something else: an arrow to what is asked of it ("s^2 +
-// 2s + 5 -> stable?"), a dash ("2s^3 + 4s + 12 -- how many roots"), words in brackets ("8/(s+1)^3
-// (find Ku, Pu)").
-bool starts_something_else(std::span<const Token> tokens, std::size_t t) {
+// 2s + 5 -> stable?"), a dash ("2s^3 + 4s + 12 -- how many roots", "... + 0.1 — stable?"), words in
+// brackets ("8/(s+1)^3 (find Ku, Pu)").
+bool starts_something_else(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
   if (t + 1 >= tokens.size()) return false;
   const Token& next = tokens[t + 1];
+  if (is_dash_before_words(tokens, t) && !is_value_symbol(b.pack, next)) return true;
   if (tokens[t].text == "-") return (next.text == ">" || next.text == "-") && !next.space_before;
   return tokens[t].text == "(" && tokens[t].space_before && next.kind == TokenKind::Word &&
          !is_polynomial_variable(next);
@@ -123,7 +125,7 @@ bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
   }
   if (written.end < b.tokens.size()) {
     const Token& after = b.tokens[written.end];
-    if (is_mark(after) && !starts_something_else(b.tokens, written.end)) return false;
+    if (is_mark(after) && !starts_something_else(b, written.end)) return false;
   }
   return true;
 }
