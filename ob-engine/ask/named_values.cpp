@@ -1263,7 +1263,8 @@ void bind_named_values(Binding& b) {
         bind_unit_gain(b, i))
       continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
-      if (*v < t.size()) bind_named_value(b, i, *v);
+      // As after "=": a value taken already ("times is -1 encircled") is named by nothing here.
+      if (*v < t.size() && !b.used[*v]) bind_named_value(b, i, *v);
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       // A value taken already is no named value: "G = 1/(s+2)" names a transfer function.
       if (i + 2 < t.size() && !b.used[i + 2] && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);
