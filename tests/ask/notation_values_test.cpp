@@ -12,7 +12,7 @@
 #include "json/writer.h"
 #include "search/index_building.h"
 
-namespace ob::ask {
+namespace ob::ask::notation_values {
 namespace {
 
 Reading read_as(const std::string& key, const std::string& question) {
@@ -61,4 +61,4 @@ TEST(NotationValues, ArePartOfWhatTheQuestionNamesOnlyWhereThePageWritesThem) {
 }
 
 }  // namespace
-}  // namespace ob::ask
+}  // namespace ob::ask::notation_values
