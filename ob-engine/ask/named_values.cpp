@@ -19,6 +19,7 @@
 #include "ask/value_words.h"
 #include "ask/values_at_times.h"
 #include "ask/written_number.h"
+#include "ask/written_root_locations.h"
 #include "core/meaning_unit.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
@@ -1071,6 +1072,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   if (step_time_written(b, input, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
+  if (input == nullptr && names_root_location(b, i, v)) return;
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
     // "Tp = ?" asks for the result: no value is written.
     if (t[v].text == "?") {
