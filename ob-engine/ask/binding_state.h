@@ -138,6 +138,8 @@ void bind_multiples(Binding& b);
 // multiplier, a qualifier, a stray mark, a unit spelled out that no unit reading converts, or a
 // word the reader does not know; nothing when the value stands as written.
 std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end);
+// A prime ("'", "′", "ᵀ") written against what ends before `t`: its transpose.
+bool prime_against(std::span<const words::Token> tokens, std::size_t t);
 // The same after a list, where any unit or fraction mark changes it too.
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end);
 

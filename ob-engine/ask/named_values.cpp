@@ -339,9 +339,7 @@ std::optional<core::InputValue> parenthesised_entry(Binding& b, const core::Inpu
 // vector: its entries are the same standing or lying. A matrix's transpose is another matrix.
 bool transposed_vector(const Binding& b, const core::InputSpec& input, std::size_t v) {
   const std::span<const Token> t = b.tokens;
-  if (input.type != "vector" || v + 1 >= t.size() || t[v + 1].space_before ||
-      (t[v + 1].text != "'" && t[v + 1].text != "\u2032" && t[v + 1].text != "\u1D40"))
-    return false;
+  if (input.type != "vector" || !prime_against(t, v + 1)) return false;
   const std::optional<json::Value> literal = forms::read_question_list(t[v].text);
   return literal && forms::literal_depth(*literal) == 1;
 }
@@ -1049,12 +1047,14 @@ const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name
   return nullptr;
 }
 
+// The number a value holds, whole or not; nothing for a list, a text or a number with its unit.
 std::optional<double> number_of(const core::InputValue& value) {
   if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
   if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
   return std::nullopt;
 }
 
+// Both values are the same plain number ("3" of "k = 3" and of "y[3]").
 bool same_number(const core::InputValue& a, const core::InputValue& b) {
   const std::optional<double> x = number_of(a);
   const std::optional<double> y = number_of(b);
@@ -1070,9 +1070,10 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   if (input == nullptr && equals) input = gain_named_at_its_state(b, i);
   if (input == nullptr) input = later_reading_by_index(b, i);
   if (step_time_written(b, input, i, v)) return;
+  // "the complex zero -1 + 2j": the root the page is about, read once the transfer function is.
+  if (input == nullptr && names_root_location(b, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
-  if (input == nullptr && names_root_location(b, i, v)) return;
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
     // "Tp = ?" asks for the result: no value is written.
     if (t[v].text == "?") {
