@@ -14,11 +14,13 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
+#include "ask/symbol_spelling.h"
 #include "ask/terms_reading.h"
 #include "ask/time_domains.h"
 #include "ask/written_braces.h"
 #include "ask/written_labels.h"
 #include "ask/written_rows.h"
+#include "ask/written_scalar_state_equations.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
 #include "forms/form_matching.h"
@@ -145,14 +147,19 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
-// The question's words that rank the capabilities; a label ("plant 2", "problem 3") names none.
+// The question's words that rank the capabilities; a label ("plant 2", "problem 3"), a number's
+// unit of time and the signals of state equations written one per state ("x1" is no first peak)
+// name none.
 search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
   const TakenTokens labels = written_labels(pack, trimmed);
+  const std::optional<ScalarStateModel> model = written_scalar_state_model(trimmed);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
-    if (token.kind != TokenKind::Word || labels[i]) continue;
+    if (token.kind != TokenKind::Word || labels[i] || time_unit_of_number(trimmed, i) ||
+        (model && writes_signal_at(*model, i)))
+      continue;
     std::string word = token.lower;
     std::erase(word, '\'');
     word = words::normalise_word(word);

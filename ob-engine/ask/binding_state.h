@@ -61,6 +61,7 @@ struct Binding {
   Reading reading;
   bool pair_placed = false;  // a conjugate pole pair written as a number, on its parts
   bool cost_placed = false;  // a quadratic cost's weights written as its integral, on q and r
+  std::string valued_function = {};  // "G" of a point written as its argument ("G(2+1j)"), on its parts
 
   void bind(const std::string& symbol, core::InputValue value) {
     bound.insert_or_assign(symbol, std::move(value));
@@ -137,12 +138,17 @@ void bind_multiples(Binding& b);
 // multiplier, a qualifier, a stray mark, a unit spelled out that no unit reading converts, or a
 // word the reader does not know; nothing when the value stands as written.
 std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end);
+// A prime ("'", "′", "ᵀ") written against what ends before `t`: its transpose.
+bool prime_against(std::span<const words::Token> tokens, std::size_t t);
 // The same after a list, where any unit or fraction mark changes it too.
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end);
 
 // A conjugate pole pair placed on this capability's parts, where the sibling takes the parts of no
 // complex number: the values tell the two apart.
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
+// A point is placed that the question writes as the argument of a function whose value this
+// capability gives ("G(2+1j)" of G_re and G_im), and the sibling gives no value of that function.
+bool sibling_lacks_function_value(const Binding& b, const core::ProcedureSpec& sibling);
 // A cost's weights are placed, and the sibling takes no weights: "J = ∫(4x² + 2u²) dt" tells the
 // LQR from the Kalman filter, whose q and r are noise variances.
 bool sibling_lacks_placed_weights(const Binding& b, const core::ProcedureSpec& sibling);

@@ -2,6 +2,7 @@
 // 0.3j") placed on the two inputs that take its real and imaginary parts, and a part written alone
 // under its name ("Im z = 0").
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -185,7 +186,35 @@ void place_real_point(Binding& b, const PartInputs& parts, std::size_t p) {
   b.take(p, *end);
 }
 
+// The capability gives the value of the function named `name` ("G_re" of G).
+bool gives_value_of(const core::ProcedureSpec& procedure, const std::string& name) {
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) { return output.symbol.starts_with(name + "_"); });
+}
+
+// "G(2+1j)", "G(-1 + 2j)": a point written as the whole argument of a function whose value the
+// capability gives is the point it is evaluated at. One past the argument's ")", or `p`.
+std::size_t place_function_argument(Binding& b, const PartInputs& parts, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (parts.plane != Plane::S || p + 3 >= t.size() || !is_function_name(t[p].text) || t[p + 1].text != "(" ||
+      t[p + 1].space_before || !gives_value_of(b.procedure, t[p].text))
+    return p;
+  std::size_t close = p + 2;
+  while (close < t.size() && t[close].text != ")" && t[close].text != "(") ++close;
+  if (close >= t.size() || t[close].text != ")") return p;
+  const std::optional<WrittenComplex> point = read_written_complex(t.subspan(p + 2, close - p - 2), 0);
+  if (!point || point->pair || point->end != close - p - 2) return p;
+  bind_parts(b, parts, *point);
+  b.valued_function = t[p].text;
+  b.take(p, close + 1);
+  return close + 1;
+}
+
 }  // namespace
+
+bool sibling_lacks_function_value(const Binding& b, const core::ProcedureSpec& sibling) {
+  return !b.valued_function.empty() && !gives_value_of(sibling, b.valued_function);
+}
 
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling) {
   return b.pair_placed && !part_inputs(sibling);
@@ -196,6 +225,10 @@ void bind_complex_points(Binding& b) {
   if (!parts) return;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
     if (b.used[p]) continue;
+    if (const std::size_t end = place_function_argument(b, *parts, p); end > p) {
+      p = end - 1;
+      continue;
+    }
     if (b.tokens[p].kind == TokenKind::Word) place_named_part(b, *parts, p);
     if (!b.used[p] && b.tokens[p].kind == TokenKind::Word) place_real_point(b, *parts, p);
     if (b.used[p]) continue;

@@ -6,6 +6,7 @@
 #include "ask/asked_result.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/written_keywords.h"
 #include "text/ascii.h"
 #include "words/word_normal_form.h"
@@ -55,7 +56,8 @@ std::size_t piece_count(std::span<const Token> tokens, std::size_t first, std::s
 std::size_t longest_name_written(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
   std::size_t longest = 0;
   for (const auto& [first, last] : written_texts(capability_names(procedure), tokens))
-    if (!names_a_value_after(tokens, last) && !written_after_negation(tokens, first))
+    if (!names_a_value_after(tokens, last) && !written_after_negation(tokens, first) &&
+        !(last == first + 1 && time_unit_of_number(tokens, first)))
       longest = std::max(longest, piece_count(tokens, first, last));
   return longest;
 }

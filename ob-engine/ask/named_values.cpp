@@ -19,6 +19,7 @@
 #include "ask/value_words.h"
 #include "ask/values_at_times.h"
 #include "ask/written_number.h"
+#include "ask/written_root_locations.h"
 #include "core/meaning_unit.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
@@ -334,6 +335,15 @@ std::optional<core::InputValue> parenthesised_entry(Binding& b, const core::Inpu
   return core::json_to_input_value(*literal);
 }
 
+// A row or a column written with a prime against it for a vector input ("b = [0 1]'") is that
+// vector: its entries are the same standing or lying. A matrix's transpose is another matrix.
+bool transposed_vector(const Binding& b, const core::InputSpec& input, std::size_t v) {
+  const std::span<const Token> t = b.tokens;
+  if (input.type != "vector" || !prime_against(t, v + 1)) return false;
+  const std::optional<json::Value> literal = forms::read_question_list(t[v].text);
+  return literal && forms::literal_depth(*literal) == 1;
+}
+
 std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& input, std::size_t v) {
   const Token& token = b.tokens[v];
   const bool number_input = in_family(input, TypeFamily::Number);
@@ -350,8 +360,10 @@ std::optional<core::InputValue> named_value(Binding& b, const core::InputSpec& i
     case TokenKind::Number: return std::nullopt;  // the number under a root sign
     case TokenKind::Group: {
       if (number_input) return std::nullopt;
-      if (const std::optional<std::size_t> changed = list_changed_after(b, v + 1))
+      const std::size_t end = v + 1 + (transposed_vector(b, input, v) ? 1 : 0);
+      if (const std::optional<std::size_t> changed = list_changed_after(b, end))
         return unread_named_number(b, input, v, *changed, written_text(b.tokens, v, *changed));
+      b.take(v + 1, end);
       std::optional<json::Value> literal = forms::read_question_list(token.text);
       if (!literal) return std::nullopt;
       // A list of numbers for a matrix is read as the page reads it ("[-2]" is 1 x 1).
@@ -1035,6 +1047,20 @@ const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name
   return nullptr;
 }
 
+// The number a value holds, whole or not; nothing for a list, a text or a number with its unit.
+std::optional<double> number_of(const core::InputValue& value) {
+  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
+  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
+  return std::nullopt;
+}
+
+// Both values are the same plain number ("3" of "k = 3" and of "y[3]").
+bool same_number(const core::InputValue& a, const core::InputValue& b) {
+  const std::optional<double> x = number_of(a);
+  const std::optional<double> y = number_of(b);
+  return x && y && *x == *y;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
@@ -1044,6 +1070,8 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   if (input == nullptr && equals) input = gain_named_at_its_state(b, i);
   if (input == nullptr) input = later_reading_by_index(b, i);
   if (step_time_written(b, input, i, v)) return;
+  // "the complex zero -1 + 2j": the root the page is about, read once the transfer function is.
+  if (input == nullptr && names_root_location(b, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.
   if (const core::OutputSpec* result = input == nullptr ? result_named_by(b, t[i].lower, equals) : nullptr) {
@@ -1084,8 +1112,10 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
-  // The later value is the one the page opens with; the doubt names the input.
-  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
+  // The later value is the one the page opens with; the doubt names the input. The same number
+  // written twice ("k = 3 ... y[3]") is one value.
+  if (const auto bound = b.bound.find(input->symbol); bound != b.bound.end() && !same_number(bound->second, *value))
+    b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
   b.take(i, v + 1);
 }
@@ -1236,7 +1266,8 @@ void bind_named_values(Binding& b) {
         bind_unit_gain(b, i))
       continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
-      if (*v < t.size()) bind_named_value(b, i, *v);
+      // As after "=": a value taken already ("times is -1 encircled") is named by nothing here.
+      if (*v < t.size() && !b.used[*v]) bind_named_value(b, i, *v);
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       // A value taken already is no named value: "G = 1/(s+2)" names a transfer function.
       if (i + 2 < t.size() && !b.used[i + 2] && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);

@@ -229,6 +229,13 @@ bool is_polynomial_variable(const Token& token) {
          superscript_power(std::string_view(token.lower).substr(1)).has_value();
 }
 
+bool is_dash_before_words(std::span<const Token> tokens, std::size_t t) {
+  if (t + 1 >= tokens.size() || tokens[t].text != "-" || !tokens[t].space_before) return false;
+  const Token& next = tokens[t + 1];
+  return next.space_before && next.kind == TokenKind::Word && next.text.size() > 1 &&
+         !is_polynomial_variable(next);
+}
+
 bool starts_expression(std::span<const Token> tokens, std::size_t i) {
   if (i + 1 >= tokens.size()) return false;
   const Token& next = tokens[i + 1];

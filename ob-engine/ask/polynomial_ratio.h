@@ -25,6 +25,11 @@ bool is_polynomial_variable(const words::Token& token);
 // The number at `i` starts a transfer function or polynomial ("plant 4/(s^2 + 2s + 4)", "plant 2s + 1").
 bool starts_expression(std::span<const words::Token> tokens, std::size_t i);
 
+// A dash written between blanks before a word at `t` ("s^3 + 2s + 5 — stable?", the typographic
+// dash that sets a phrase apart): no minus of the expression before it. A single letter or the
+// variable after it ("- K", "- s") may be a term.
+bool is_dash_before_words(std::span<const words::Token> tokens, std::size_t t);
+
 // The tokens read whole as a polynomial or a ratio of two in one variable, with numbers as
 // coefficients; nothing for anything else: another letter ("K/(tau s + 1)"), both variables, a
 // power that is no small whole number ("z^-1"), a "/" inside a sum ("1 + 1/s"), a denominator

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 
@@ -168,6 +170,14 @@ bool spelled_like_a_symbol(const std::string& symbol, const std::string& meaning
   if (plain.size() < 2) return false;
   const std::string initial = first_word_initial(meaning);
   return plain.back() == '1' || (!initial.empty() && plain.back() == initial.front());
+}
+
+bool time_unit_of_number(std::span<const words::Token> tokens, std::size_t i) {
+  if (i == 0 || i >= tokens.size() || tokens[i - 1].kind != words::TokenKind::Number) return false;
+  const std::optional<forms::UnitReading> unit = forms::read_unit_after(tokens, i - 1);
+  core::Dimension time{};
+  time[2] = core::DimExponent{1, 1};
+  return unit && unit->span == 1 && unit->parsed.dims == time;
 }
 
 }  // namespace ob::ask

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/pack.h"
+#include "words/tokenizer.h"
 
 namespace ob::ask {
 
@@ -39,5 +40,9 @@ const core::InputSpec* discrete_model_input(const core::ProcedureSpec& procedure
 // ending in the initial of its meaning's first word ("Kp" of a proportional gain). Such a symbol
 // of another capability is that capability's quantity, never a spelling of an input here.
 bool spelled_like_a_symbol(const std::string& symbol, const std::string& meaning);
+
+// The word at `i` is the unit of time of the number before it ("100 ms", "0.5 s"): that number's
+// unit, no symbol nor name of a capability ("ms" is no peak sensitivity Ms).
+bool time_unit_of_number(std::span<const words::Token> tokens, std::size_t i);
 
 }  // namespace ob::ask

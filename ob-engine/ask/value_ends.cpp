@@ -305,6 +305,11 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   return std::nullopt;
 }
 
+bool prime_against(std::span<const words::Token> tokens, std::size_t t) {
+  return t < tokens.size() && !tokens[t].space_before &&
+         (tokens[t].text == "'" || tokens[t].text == "\u2032" || tokens[t].text == "\u1D40");
+}
+
 std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end) {
   if (end < b.tokens.size() && !b.used[end] && !names_next_input(b, end))
     if (const std::optional<forms::UnitReading> unit = unit_after(b, end - 1)) return end + unit->span;
@@ -314,9 +319,7 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
       spelled && !ordinal_second(b.tokens, end - 1))
     return end + spelled->span;
   // A prime written against a list transposes it ("A = [[0, 1], [-2, -3]]'", "B = [0 1]'").
-  if (end < b.tokens.size() && !b.tokens[end].space_before &&
-      (b.tokens[end].text == "'" || b.tokens[end].text == "\u2032" || b.tokens[end].text == "\u1D40"))
-    return end + 1;
+  if (prime_against(b.tokens, end)) return end + 1;
   return value_changed_after(b, end);
 }
 

@@ -74,7 +74,8 @@ std::string compact_spelling(std::string_view lower) {
 
 // One past a keyword written with marks ("4/(zeta wn)", "A'PA - P + Q = 0") written from `at` with
 // other blanks or in the pages' Greek letters ("4/(ζωn)", "A' P A - P + Q = 0"), or 0: a formula
-// reads the same however its symbols are spaced.
+// reads the same however its symbols are spaced, and a function's argument with its variable named
+// ("G(z=1)") as the argument alone.
 std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, const std::string& formula) {
   if (at > 0 && !tokens[at].space_before) return 0;
   std::string written;
@@ -83,12 +84,27 @@ std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, c
     if (tokens[i].text == "^" && i + 1 < tokens.size() && tokens[i + 1].text == "T") {
       written += '\'';
       ++i;
+    } else if (written.ends_with('(') && (tokens[i].lower == "s" || tokens[i].lower == "z") &&
+               i + 1 < tokens.size() && tokens[i + 1].text == "=") {
+      ++i;  // "G(z=1)" writes the argument of "G(1)" with its variable
     } else {
       written += compact_spelling(tokens[i].lower);
     }
     if (written == formula) return i + 1;
   }
   return 0;
+}
+
+// One past a keyword of a verb and the number it acts on ("encircle -1") written from `at` the other
+// way round, as its passive ("-1 encircled"), or 0.
+std::size_t object_first_end(std::span<const Token> tokens, std::size_t at, const std::vector<Token>& keyword) {
+  if (keyword.size() != 2 || keyword[0].kind != TokenKind::Word || keyword[1].kind != TokenKind::Number ||
+      at + 1 >= tokens.size())
+    return 0;
+  const std::string& verb = keyword[0].lower;
+  const std::string& written = tokens[at + 1].lower;
+  const bool participle = written == verb + "d" || written == verb + "ed" || same_token(tokens[at + 1], keyword[0]);
+  return same_token(tokens[at], keyword[1]) && participle ? at + 2 : 0;
 }
 
 bool holds_a_mark(const std::vector<Token>& pattern) {
@@ -108,6 +124,7 @@ std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const s
     for (std::size_t at = 0; at < tokens.size(); ++at) {
       std::size_t end = written_end(tokens, at, *pattern);
       if (end == 0 && !formula.empty()) end = formula_written_end(tokens, at, formula);
+      if (end == 0) end = object_first_end(tokens, at, *pattern);
       if (end != 0) spans.emplace_back(at, end);
     }
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "ask/written_formula_notation.h"
 
@@ -55,10 +56,18 @@ std::size_t start_instant_end(std::span<const Token> tokens, std::size_t t) {
   return alone ? t + 2 : t;
 }
 
-// "y(0+)", "y'(0+)", "y(0-)", "y(∞)": a value at the start or at the end.
+// "[∞]", "[inf]": the sample at the end, written against a sampled signal.
+bool is_last_sample(const Token& token) {
+  if (token.kind != TokenKind::Group || !token.text.starts_with('[') || token.space_before) return false;
+  const std::vector<Token> inside = words::tokenize_text(token.text.substr(1, token.text.size() - 2));
+  return inside.size() == 1 && is_one_of(inside.front().lower, {"inf", "infinity"});
+}
+
+// "y(0+)", "y'(0+)", "y(0-)", "y(∞)", "y[∞]": a value at the start or at the end.
 std::size_t value_at_limit_end(std::span<const Token> tokens, std::size_t t) {
   if (tokens[t].kind != TokenKind::Word) return start_instant_end(tokens, t);
   std::size_t p = t + 1;
+  if (p < tokens.size() && is_last_sample(tokens[p])) return p + 1;
   if (p < tokens.size() && tokens[p].text == "'") ++p;
   if (p + 3 < tokens.size() && tokens[p].text == "(" && is_zero(tokens[p + 1]) &&
       is_one_of(tokens[p + 2].text, {"+", "-"}) && tokens[p + 3].text == ")")

@@ -23,6 +23,8 @@ bool draws_a_locus(const std::string& keyword) {
                      [](const Token& token) { return token.lower == "locus"; });
 }
 
+}  // namespace
+
 bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
   const auto takes = [&](std::string_view symbol) {
     return std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
@@ -35,8 +37,6 @@ bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
          std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
                      [](const core::OutputSpec& output) { return writes_gain_symbol(output.meaning); });
 }
-
-}  // namespace
 
 bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const Token> tokens, std::size_t t) {
   if (t + 1 >= tokens.size() || tokens[t].text != "K" ||

@@ -11,6 +11,10 @@
 
 namespace ob::ask {
 
+// The page sweeps the loop gain K of its open loop: it takes num and den and no K, and its texts
+// write K as the gain they vary or draw a root locus.
+bool sweeps_loop_gain(const core::ProcedureSpec& procedure);
+
 // Token `t` is that gain: "K" leading a numerator ("K/", "K(") on a page whose own texts write K
 // as the gain it varies and that takes no input K (a page given K, as Nyquist's is, reads it there).
 bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,

@@ -42,11 +42,19 @@ bool has_root(const Binding& b, const char* symbol, std::complex<double> z) {
 
 }  // namespace
 
+bool names_root_location(const Binding& b, std::size_t name, std::size_t point) {
+  if (!is_one_of(b.tokens[name].lower, {"pole", "zero"}) ||
+      polynomial_of_result(b.procedure, b.tokens[name].lower) == nullptr)
+    return false;
+  const std::optional<WrittenComplex> written = read_written_complex(b.tokens, point);
+  return written && written->im > 0.0;
+}
+
 void take_written_root_locations(Binding& b) {
-  for (std::size_t t = 2; t < b.tokens.size(); ++t) {
-    if (b.used[t] || b.tokens[t - 1].lower != "at" || !is_one_of(b.tokens[t - 2].lower, {"pole", "zero"}))
-      continue;
-    const char* polynomial = polynomial_of_result(b.procedure, b.tokens[t - 2].lower);
+  for (std::size_t t = 1; t < b.tokens.size(); ++t) {
+    const std::size_t name = b.tokens[t - 1].lower == "at" && t >= 2 ? t - 2 : t - 1;
+    if (b.used[t] || !is_one_of(b.tokens[name].lower, {"pole", "zero"})) continue;
+    const char* polynomial = polynomial_of_result(b.procedure, b.tokens[name].lower);
     const std::optional<WrittenComplex> point = read_written_complex(b.tokens, t);
     if (polynomial == nullptr || !point || point->im <= 0.0 ||
         !has_root(b, polynomial, std::complex<double>(point->re, point->im)))

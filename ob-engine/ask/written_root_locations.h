@@ -8,7 +8,12 @@
 
 namespace ob::ask {
 
-// Takes "at -1+2j" after "pole" or "zero" where the numerator or denominator already read has that
+// The word at `name` is "pole" or "zero" of the capability's result, the root of positive imaginary
+// part, and such a point is written at `point` ("the complex zero -1 + 2j"): a root location for
+// take_written_root_locations to read, no value written for the result.
+bool names_root_location(const Binding& b, std::size_t name, std::size_t point);
+
+// Takes "at -1+2j" or "-1+2j" right after "pole" or "zero" where the numerator or denominator already read has that
 // root and the capability's result is that root.
 void take_written_root_locations(Binding& b);
 

@@ -9,6 +9,7 @@
 #include "ask/binding_state.h"
 #include "ask/time_domains.h"
 #include "ask/value_words.h"
+#include "ask/written_scalar_state_equations.h"
 #include "forms/form_matching.h"
 #include "forms/question_values.h"
 
@@ -115,6 +116,7 @@ struct WrittenEquation {
   TimeDomain domain;
   std::string left;  // its left side as written ("dx/dt", "x[k+1]", "y")
   std::vector<Term> terms;
+  std::string unread = {};  // why its values are not read, where they are not
 };
 
 // The coefficient at `p`, negated after a minus: a list (maybe transposed, "[0 1]^T", "[0 1]ᵀ"), a number,
@@ -304,6 +306,30 @@ std::optional<WrittenEquation> equation_at(std::span<const Token> tokens, std::s
   return state_at_time(tokens, t);
 }
 
+// The equations of a model written one per state ("x1' = x2, x2' = -4x1 - 5x2 + u", "y = x1"),
+// whose matrices are the coefficients; without an equation for every state they give none.
+void add_scalar_equations(std::span<const Token> tokens, std::vector<WrittenEquation>& equations) {
+  const std::optional<ScalarStateModel> model = written_scalar_state_model(tokens);
+  if (!model) return;
+  WrittenEquation states{model->start, model->end, TimeDomain::Continuous, "dx/dt", {}};
+  if (!model->every_state) {
+    states.unread = fill("'{}' does not write an equation for every state",
+                         {written_text(tokens, model->start, model->end)});
+  } else {
+    states.terms.push_back(Term{Role::StateMatrix, model->a, model->start, model->end});
+    if (model->b) states.terms.push_back(Term{Role::InputMatrix, *model->b, model->start, model->end});
+  }
+  equations.push_back(std::move(states));
+  if (!model->output) return;
+  const auto [first, end] = *model->output;
+  WrittenEquation output{first, end, TimeDomain::Either, "y", {}};
+  if (model->every_state) {
+    output.terms.push_back(Term{Role::OutputMatrix, *model->c, first, end});
+    if (model->d) output.terms.push_back(Term{Role::Feedthrough, *model->d, first, end});
+  }
+  equations.push_back(std::move(output));
+}
+
 std::vector<WrittenEquation> written_equations(std::span<const Token> tokens) {
   std::vector<WrittenEquation> equations;
   for (std::size_t t = 0; t < tokens.size(); ++t)
@@ -311,6 +337,7 @@ std::vector<WrittenEquation> written_equations(std::span<const Token> tokens) {
       t = equation->end - 1;
       equations.push_back(std::move(*equation));
     }
+  add_scalar_equations(tokens, equations);
   return equations;
 }
 
@@ -441,6 +468,11 @@ void place_equations(Binding& b) {
     if (equation.domain != TimeDomain::Either && works_in != TimeDomain::Either &&
         equation.domain != works_in)
       b.doubt(other_domain_doubt(NamedDomain{equation.domain, equation.left}));
+    if (!equation.unread.empty()) {
+      b.doubt(equation.unread);
+      ++b.reading.unread;
+      continue;
+    }
     if (!sizes_agree(equation, states)) {
       b.doubt(fill("the sizes of the matrices in '{}' do not agree",
                    {written_text(b.tokens, equation.start, equation.end)}));

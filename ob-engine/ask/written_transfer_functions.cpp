@@ -13,6 +13,7 @@
 #include "ask/time_domains.h"
 #include "ask/value_words.h"
 #include "ask/written_loop_gain.h"
+#include "ask/written_name_products.h"
 #include "core/request_guard.h"
 #include "forms/input_json.h"
 #include "forms/question_values.h"
@@ -99,11 +100,13 @@ bool is_value_symbol(const core::Pack& pack, const Token& token) {
 }
 
 // What follows the expression at `t` starts something else: an arrow to what is asked of it ("s^2 +
-// 2s + 5 -> stable?"), a dash ("2s^3 + 4s + 12 -- how many roots"), words in brackets ("8/(s+1)^3
-// (find Ku, Pu)").
-bool starts_something_else(std::span<const Token> tokens, std::size_t t) {
+// 2s + 5 -> stable?"), a dash ("2s^3 + 4s + 12 -- how many roots", "... + 0.1 — stable?"), words in
+// brackets ("8/(s+1)^3 (find Ku, Pu)").
+bool starts_something_else(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
   if (t + 1 >= tokens.size()) return false;
   const Token& next = tokens[t + 1];
+  if (is_dash_before_words(tokens, t) && !is_value_symbol(b.pack, next)) return true;
   if (tokens[t].text == "-") return (next.text == ">" || next.text == "-") && !next.space_before;
   return tokens[t].text == "(" && tokens[t].space_before && next.kind == TokenKind::Word &&
          !is_polynomial_variable(next);
@@ -124,7 +127,7 @@ bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
   }
   if (written.end < b.tokens.size()) {
     const Token& after = b.tokens[written.end];
-    if (is_mark(after) && !starts_something_else(b.tokens, written.end)) return false;
+    if (is_mark(after) && !starts_something_else(b, written.end)) return false;
   }
   return true;
 }
@@ -254,6 +257,53 @@ void place_ratio(Binding& b, const WrittenPolynomial& written, const PolynomialR
     bind_coefficients(b, written, ratio, *function.den, ratio.den);
 }
 
+// The page's one transfer function is an open loop: named L, called open-loop, or the loop whose
+// gain the page sweeps (a root locus).
+bool takes_an_open_loop(const core::ProcedureSpec& procedure, const TransferFunctionInputs& function) {
+  const std::string meaning = function.num->meaning + " " + function.den->meaning;
+  return function.name == "L" || meaning.find("open-loop") != std::string::npos ||
+         meaning.find("open loop") != std::string::npos || sweeps_loop_gain(procedure);
+}
+
+// A ratio written for a product of two functions ("G(s)H(s) = K(s+3)/(s(s+1))") is the loop's
+// open loop, which a page of one open loop takes, or one system a page of one unnamed function
+// takes; where the page takes the two functions apart (the feedback loop's G and H) it is neither.
+void place_product(Binding& b, const WrittenPolynomial& written, const PolynomialRatio& ratio,
+                   const NameProduct& product, const std::vector<TransferFunctionInputs>& functions) {
+  const bool one_system = functions.size() == 1 && (functions.front().name.empty() ||
+                                                    takes_an_open_loop(b.procedure, functions.front()));
+  if (!one_system) {
+    b.doubt(fill("'{}' is written for the product {}{}", {written.text, product.first, product.second}));
+    return;
+  }
+  place_ratio(b, written, ratio, functions.front());
+}
+
+// The page's result is the product of its two functions ("numerator of G1 G2").
+bool gives_the_product(const core::ProcedureSpec& procedure, const std::vector<TransferFunctionInputs>& functions) {
+  if (functions.size() != 2) return false;
+  const std::string product = functions[0].name + " " + functions[1].name;
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const core::OutputSpec& output) {
+    return output.meaning.ends_with(" " + product);
+  });
+}
+
+// The function a ratio named `name` is where the question asks for the product of two named
+// functions ("What is C(s)P(s)?") and the page's result is the product of its two: its factor's
+// place in that product.
+const TransferFunctionInputs* factor_of_asked_product(const Binding& b,
+                                                      const std::vector<TransferFunctionInputs>& functions,
+                                                      const std::string& name) {
+  if (!gives_the_product(b.procedure, functions)) return nullptr;
+  for (const NameProduct& product : written_name_products(b.tokens)) {
+    if (product.end < b.tokens.size() && b.tokens[product.end].text == "=") continue;
+    if (product.first == product.second) continue;
+    if (name == product.first) return &functions[0];
+    if (name == product.second) return &functions[1];
+  }
+  return nullptr;
+}
+
 std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& name,
                            const std::vector<TransferFunctionInputs>& functions) {
   if (functions.size() == 1) {
@@ -273,6 +323,7 @@ const TransferFunctionInputs* ratio_inputs(const Binding& b, const WrittenPolyno
                                            const std::vector<TransferFunctionInputs>& functions) {
   const std::string name = written_name(b.tokens, written.start).name;
   const TransferFunctionInputs* function = written_for(functions, name);
+  if (function == nullptr && !name.empty()) function = factor_of_asked_product(b, functions, name);
   if (function == nullptr && name.empty()) function = unity_feedback_forward_path(b, functions);
   return function;
 }
@@ -314,7 +365,13 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
     return;
   }
   if (functions.empty()) return;
-  const std::string name = written_name(b.tokens, written.start).name;
+  const WrittenName written_as = written_name(b.tokens, written.start);
+  const std::string& name = written_as.name;
+  if (const std::optional<NameProduct> product =
+          name.empty() ? std::nullopt : product_ending_with(b.tokens, written_as.start)) {
+    place_product(b, written, *ratio, *product, functions);
+    return;
+  }
   const TransferFunctionInputs* function = ratio_inputs(b, written, functions);
   if (function == nullptr) {
     b.doubt(unplaced_doubt(written, name, functions));
