@@ -14,6 +14,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/shortened_words.h"
+#include "ask/signal_units.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
@@ -96,6 +97,12 @@ const core::InputSpec* input_named(const core::Pack& pack, const core::Procedure
   if (const core::InputSpec* spelled = input_spelled(pack, procedure, lower)) return spelled;
   if (const core::InputSpec* discrete = discrete_model_input(procedure, lower)) return discrete;
   return sole_polynomial_named(procedure, lower);
+}
+
+// A pure number measured in a unit the page leaves to the question: two readings of one quantity
+// in the same unit ("8 mm" and "2 mm"), or a step test's signal in its own ("a step of 2 V").
+bool in_unit_of_its_own(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
+  return reading_in_shared_unit(b, input, unit) || signal_in_own_unit(b, input, unit);
 }
 
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
@@ -288,7 +295,7 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
   }
   if (unit && !dimensionless(unit->parsed)) {
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
-    if (reading_in_shared_unit(b, input, *unit)) {
+    if (in_unit_of_its_own(b, input, *unit)) {
       b.take(v + 1, e.end);
       return plain_number_value(number, *number.value);
     }
@@ -445,7 +452,7 @@ bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& i
            core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
   if (!has_dimension(b.pack, input))
     return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.end.unit) ||
-           reading_in_shared_unit(b, input, *n.end.unit);
+           in_unit_of_its_own(b, input, *n.end.unit);
   return n.end.unit && n.end.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
 }
 
@@ -460,18 +467,41 @@ bool binds_only_by_own_name(const core::InputSpec& input) {
   return !input.required || meaning_head_word(input.meaning) == "period";
 }
 
-// "step the inflow by 5 units": the size the step changes something by, written after "by" within
-// four words of the verb "step" or "bump", is the value of the input that names a step's size.
-bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+// The subject of the verb at `verb` when it is written in the passive ("the heater power was
+// raised"): up to three words before "was", "were", "is" or "are" that nothing has taken; the verb
+// itself otherwise.
+std::size_t passive_subject_start(const Binding& b, std::size_t verb) {
+  constexpr std::size_t kSubjectWords = 3;
+  const std::span<const Token> t = b.tokens;
+  if (verb < 2 || !is_one_of(t[verb - 1].lower, {"was", "were", "is", "are"})) return verb;
+  std::size_t first = verb - 1;
+  while (first > 0 && verb - 1 - first < kSubjectWords && t[first - 1].kind == TokenKind::Word &&
+         !b.used[first - 1] && !words::is_stop_word(t[first - 1].lower))
+    --first;
+  return first;
+}
+
+// "step the inflow by 5 units", "raised the heater power by 2 kW", "the heater power was raised by
+// 2 kW": the size the step changes something by, written after "by" within four words of the verb
+// "step", "bump" or "raise", is the value of the input that names a step's size. Where the words
+// that say what the step changes start, the verb's or its passive subject's; nothing when the
+// number is written no such way.
+std::optional<std::size_t> stepped_thing_start(const Binding& b, const StatedNumber& n,
+                                               const core::InputSpec& input) {
   constexpr std::size_t kObjectWords = 4;
   const std::span<const Token> t = b.tokens;
   if (n.start < 2 || t[n.start - 1].lower != "by" || !input_words(input).contains("step") ||
       meaning_head_word(input.meaning) != "size")
-    return false;
+    return std::nullopt;
   for (std::size_t k = n.start - 1;
        k-- > 0 && n.start - 1 - k <= kObjectWords && t[k].kind == TokenKind::Word;)
-    if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped"})) return true;
-  return false;
+    if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped", "raise", "raised"}))
+      return passive_subject_start(b, k);
+  return std::nullopt;
+}
+
+bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  return stepped_thing_start(b, n, input).has_value();
 }
 
 // The number is written with the input's own name, or with a percent sign its page reads.
@@ -770,7 +800,7 @@ bool percent_or_fraction(Binding& b, const StatedNumber& n, const core::InputSpe
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  if (has_physical_unit(n) && reading_in_shared_unit(b, input, *n.end.unit))
+  if (has_physical_unit(n) && in_unit_of_its_own(b, input, *n.end.unit))
     return plain_number_value(n.number, n.value);
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
@@ -1386,6 +1416,9 @@ void bind_numbers(Binding& b) {
     b.take(n.number.end, n.end.end + (has_physical_unit(n) ? elapsed_time_after(b, n.end.end) : 0));
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
     b.take(name_in_words_before(b, n.start, *columns[column]), n.start);
+    // So are the words that say what a step changed by the value ("the heater power was raised by").
+    if (const std::optional<std::size_t> stepped = stepped_thing_start(b, n, *columns[column]))
+      b.take(*stepped, n.start);
   }
   b.reading.unread += numbers.size() - assignment.pairs.size();
   for (std::size_t row = 0; row < numbers.size(); ++row)
