@@ -1065,6 +1065,19 @@ const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name
   return nullptr;
 }
 
+// "x after 3 cycles = 0.3" of the later reading xn where the first is x1 and n counts the cycles:
+// the readings' letter, "after" and a count of n's things name the later peak; the count is n's.
+const core::InputSpec* later_reading_after_count(const Binding& b, std::size_t name) {
+  const std::span<const Token> t = b.tokens;
+  const core::InputSpec* count = input_of_symbol(b.procedure, "n", "integer");
+  if (count == nullptr || name < 3 || !counts_the_word_at(b, name, *count) ||
+      t[name - 1].kind != TokenKind::Number || t[name - 2].lower != "after")
+    return nullptr;
+  const std::string& letter = t[name - 3].lower;
+  const core::InputSpec* later = input_of_symbol(b.procedure, letter + "n", "number");
+  return later != nullptr && input_of_symbol(b.procedure, letter + "1", "number") != nullptr ? later : nullptr;
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
@@ -1073,6 +1086,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const core::InputSpec* input = input_named(b.pack, b.procedure, t[i].lower);
   if (input == nullptr && equals) input = gain_named_at_its_state(b, i);
   if (input == nullptr) input = later_reading_by_index(b, i);
+  if (input == nullptr && equals) input = later_reading_after_count(b, i);
   if (step_time_written(b, input, i, v)) return;
   // "zero = 3", "y = 3", "K = 3" of a capability that gives a zero, a y or a K: a result written
   // beside the inputs, no value of one, though the word may be one of an input's meaning.

@@ -46,9 +46,9 @@ bool counts_another_quantity(const Binding& b, const core::Dimension& dims) {
     const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
     if ((own && own->dims == dims) || same_dims(core::find_kind(b.pack, input.kind), dims)) return true;
   }
-  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(), [&](const core::OutputSpec& output) {
-    return same_dims(core::find_kind(b.pack, output.kind), dims);
-  });
+  return std::any_of(
+      b.procedure.outputs.begin(), b.procedure.outputs.end(),
+      [&](const core::OutputSpec& output) { return same_dims(core::find_kind(b.pack, output.kind), dims); });
 }
 
 // Every number the question writes in a unit of the quantity is written in that very unit.
@@ -64,8 +64,9 @@ bool written_in_one_unit(const Binding& b, const forms::UnitReading& unit) {
 }  // namespace
 
 bool signal_in_own_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
-  return signal_of(b, input) != Signal::None && fits_a_step_test(b) && unit.parsed.dims != core::Dimension{} &&
-         !counts_another_quantity(b, unit.parsed.dims) && written_in_one_unit(b, unit);
+  return signal_of(b, input) != Signal::None && fits_a_step_test(b) &&
+         unit.parsed.dims != core::Dimension{} && !counts_another_quantity(b, unit.parsed.dims) &&
+         written_in_one_unit(b, unit);
 }
 
 }  // namespace ob::ask
