@@ -390,13 +390,30 @@ struct StatedNumber {
   std::vector<ContextWord> context;
 };
 
+// The words right after a value up to the next number are that number's when they end with the own
+// name of one of the capability's inputs ("2.0 with error variance 1.0").
+bool next_value_named_after(const Binding& b, std::size_t end) {
+  constexpr std::size_t kNameTokens = 4;
+  for (std::size_t k = end; k < b.tokens.size() && k <= end + kNameTokens; ++k) {
+    if (b.tokens[k].kind == TokenKind::Number)
+      return k > end && std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                                    [&](const core::InputSpec& input) {
+                                      return own_name_written_before(b, k, input);
+                                    });
+    if (b.tokens[k].kind != TokenKind::Word) return false;
+  }
+  return false;
+}
+
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
   NumberEnd end = number_end(b, number);
   const std::size_t extra = end.end - p - 1;
-  // The words taken after the number for another value name that value, not this number.
+  // The words taken after the number for another value, or naming the next value, name that
+  // value, not this number.
   std::size_t words_end = end.end;
-  while (words_end < b.tokens.size() && !b.used[words_end]) ++words_end;
+  if (!next_value_named_after(b, end.end))
+    while (words_end < b.tokens.size() && !b.used[words_end]) ++words_end;
   StatedNumber n{p, std::move(number), value, std::move(end),
                  value_context_words(b.tokens.first(words_end), p, extra)};
   // The time a value was reached at is named by the value's words ("a peak of 1.25 at 0.8 s").
@@ -551,10 +568,13 @@ bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const
 }
 
 // The number is written with the own name of another input that takes a number only by it ("a
-// desired closed-loop time constant of 2 s"): the words it shares with `input` tell nothing.
+// desired closed-loop time constant of 2 s"), or with another input's own name of two words or more
+// ("measurement noise variance 0.5" of the measurement noise, not the process noise): the words it
+// shares with `input` tell nothing.
 bool named_for_another_input(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const bool long_name = name_pieces_before(b, n.start, false).size() >= 2;
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
-    return other.symbol != input.symbol && binds_only_by_own_name(other) &&
+    return other.symbol != input.symbol && (binds_only_by_own_name(other) || long_name) &&
            own_name_written_before(b, n.start, other);
   });
 }
@@ -701,14 +721,15 @@ std::string present_of_past(const std::string& lower) {
   return lower.ends_with("ated") ? lower.substr(0, lower.size() - 1) : lower;
 }
 
-// The number is written after "at" that follows a word telling the input, maybe past an adverb:
-// "oscillates steadily at a proportional gain of 8" is the gain at sustained oscillation, whatever
-// result the name written with it goes by.
+// The number is written after "at" or "with" that follows a word telling the input, maybe past an
+// adverb: "oscillates steadily at a proportional gain of 8" or "oscillated steadily with a
+// proportional gain of 8" is the gain at sustained oscillation, whatever result the name written
+// with it goes by.
 bool written_at_the_inputs_state(const Binding& b, std::size_t start, const core::InputSpec& input) {
   constexpr std::size_t kNameTokens = 5;
   const std::span<const Token> t = b.tokens;
   for (std::size_t k = start; k-- > 0 && start - k <= kNameTokens && t[k].kind == TokenKind::Word;) {
-    if (t[k].lower != "at") continue;
+    if (t[k].lower != "at" && t[k].lower != "with") continue;
     for (std::size_t w = k; w-- > 0 && k - w <= 2 && t[w].kind == TokenKind::Word;)
       if (tells_the_input(b, words::normalise_word(t[w].lower), input) ||
           tells_the_input(b, present_of_past(t[w].lower), input))

@@ -220,8 +220,11 @@ bool writes_choice(std::string_view word, std::string_view choice) {
   constexpr std::string_view kAlone = "-only";
   if (word.size() == choice.size() + kAlone.size() && word.starts_with(choice) && word.ends_with(kAlone))
     return true;
+  // An abbreviation has no adjective: "PIC" of a tag is no P controller.
+  constexpr std::size_t kShortestWord = 3;
   const std::string_view stem = choice.ends_with('a') ? choice.substr(0, choice.size() - 1) : choice;
-  return word.size() == stem.size() + 2 && word.starts_with(stem) && word.ends_with("ic");
+  return choice.size() >= kShortestWord && word.size() == stem.size() + 2 && word.starts_with(stem) &&
+         word.ends_with("ic");
 }
 
 bool is_choice_word(const core::InputSpec& input, const std::string& word) {
