@@ -111,9 +111,16 @@ bool in_meaning_unit(const core::InputSpec& input, double value, const forms::Un
   return core::value_in_meaning_unit(input.meaning, value, unit.parsed).has_value();
 }
 
+// A percentage alone in brackets written against the word at `p` ("Ts(2%)"): it says which of the
+// word's quantities is meant, no argument of a function.
+bool brackets_a_percentage(std::span<const Token> tokens, std::size_t p) {
+  return p + 4 < tokens.size() && tokens[p + 1].text == "(" && tokens[p + 2].kind == TokenKind::Number &&
+         tokens[p + 3].text == "%" && tokens[p + 4].text == ")";
+}
+
 // A word that opens an expression holding a number ("sqrt(2)"): the expression is one value.
 bool starts_numeric_expression(std::span<const Token> tokens, std::size_t p) {
-  if (!starts_written_expression(tokens, p)) return false;
+  if (!starts_written_expression(tokens, p) || brackets_a_percentage(tokens, p)) return false;
   const std::size_t end = read_written_number(tokens, p).end;
   for (std::size_t k = p + 1; k < end; ++k)
     if (tokens[k].kind == TokenKind::Number) return true;
@@ -396,10 +403,9 @@ bool next_value_named_after(const Binding& b, std::size_t end) {
   constexpr std::size_t kNameTokens = 4;
   for (std::size_t k = end; k < b.tokens.size() && k <= end + kNameTokens; ++k) {
     if (b.tokens[k].kind == TokenKind::Number)
-      return k > end && std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                                    [&](const core::InputSpec& input) {
-                                      return own_name_written_before(b, k, input);
-                                    });
+      return k > end &&
+             std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                         [&](const core::InputSpec& input) { return own_name_written_before(b, k, input); });
     if (b.tokens[k].kind != TokenKind::Word) return false;
   }
   return false;
@@ -587,14 +593,16 @@ bool counted_by_another_input(const Binding& b, const StatedNumber& n, const cor
   });
 }
 
-// A percentage the input's page reads, in parentheses right after a result's symbol, says which
-// of the result's kinds is asked: "Ts (2%)" is the settling time within a 2 % band.
+// A percentage the input's page reads, in parentheses or not right after a result's symbol, says
+// which of the result's kinds is asked: "Ts (2%)", "Ts(2%)" and "Ts 2%" are the settling time
+// within a 2 % band.
 bool qualifies_the_result_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const std::span<const Token> t = b.tokens;
-  if (!n.end.mark || n.start < 2 || t[n.start - 1].text != "(" || n.end.end >= t.size() ||
-      t[n.end.end].text != ")")
-    return false;
-  return result_named_by(b, t[n.start - 2].lower, false) != nullptr &&
+  if (!n.end.mark || n.start < 1) return false;
+  const bool bracketed =
+      n.start >= 2 && t[n.start - 1].text == "(" && n.end.end < t.size() && t[n.end.end].text == ")";
+  const Token& name = t[bracketed ? n.start - 2 : n.start - 1];
+  return name.kind == TokenKind::Word && result_named_by(b, name.lower, false) != nullptr &&
          core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
 }
 
@@ -660,12 +668,14 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
 
 // The result named before the number whose value the number may be: a number with a physical
 // unit is no value of a result of another kind ("the output 3 s after the step" gives a time, not
-// the output).
+// the output), nor is a percentage the value of a result counted in a unit ("Ts 5%").
 const core::OutputSpec* result_valued_before(const Binding& b, const StatedNumber& n) {
   const core::OutputSpec* result = result_named_before(b, n.start);
-  if (result == nullptr || !has_physical_unit(n)) return result;
+  if (result == nullptr) return nullptr;
   const core::KindSpec* kind = core::find_kind(b.pack, result->kind);
-  return kind != nullptr && kind->dim == n.end.unit->parsed.dims ? result : nullptr;
+  if (has_physical_unit(n)) return kind != nullptr && kind->dim == n.end.unit->parsed.dims ? result : nullptr;
+  const bool counted_in_a_unit = kind != nullptr && kind->dim != core::Dimension{};
+  return n.end.mark && counted_in_a_unit ? nullptr : result;
 }
 
 // A result of the capability counts values in the number's unit ("Tp" in seconds).
@@ -871,6 +881,29 @@ bool text_writes(const std::string& text, const std::vector<std::string>& writte
                      [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
 }
 
+// The word is the symbol the pack gives a result whose meaning writes every word of the name the
+// meaning writes after the percentage ("Ts" of the settling time, before "(2%)" of a "2 % settling
+// time").
+bool symbol_names_percentage(const core::Pack& pack, const std::string& meaning,
+                             const std::vector<std::string>& percentage, const std::string& symbol) {
+  const SharedTokens tokens = text_tokens(meaning);
+  const auto at = std::search(tokens->begin(), tokens->end(), percentage.begin(), percentage.end(),
+                              [](const Token& t, const std::string& w) { return t.lower == w; });
+  if (symbol.empty() || at == tokens->end()) return false;
+  std::vector<std::string> name;
+  for (auto k = at + static_cast<std::ptrdiff_t>(percentage.size());
+       k != tokens->end() && k->kind == TokenKind::Word; ++k)
+    name.push_back(k->lower);
+  if (name.empty()) return false;
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (text::to_lower_full(output.symbol) == symbol &&
+          std::all_of(name.begin(), name.end(),
+                      [&](const std::string& w) { return text_writes(output.meaning, {w}); }))
+        return true;
+  return false;
+}
+
 // One past a range of percentages ("0-100%", "10% to 90%") written from `p` that one of the
 // capability's results is measured between, as its meaning writes it ("0-100 %"): it names that
 // result wherever it is written ("Tr (0-100%)", "from 10% to 90% of its final value"), and no number
@@ -916,8 +949,13 @@ bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& numb
   if ((after == "and" || after == "or") && sign + 3 < b.tokens.size() &&
       b.tokens[sign + 2].kind == TokenKind::Number && b.tokens[sign + 3].text == "%")
     after = word_at(b.tokens, sign + 4);
+  // "Ts(2%)", "Ts (2%)": the symbol the percentage is written against in brackets names the quantity.
+  const bool bracketed =
+      p >= 2 && b.tokens[p - 1].text == "(" && sign + 1 < b.tokens.size() && b.tokens[sign + 1].text == ")";
+  const std::string symbol = bracketed ? word_at(b.tokens, p - 2) : std::string();
   const auto written = [&](const auto& quantity) {
-    return meaning_names_percentage(quantity.meaning, percentage, before, after);
+    return meaning_names_percentage(quantity.meaning, percentage, before, after) ||
+           symbol_names_percentage(b.pack, quantity.meaning, percentage, symbol);
   };
   return meaning_names_percentage(b.procedure.name, percentage, before, after) ||
          std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
@@ -1096,7 +1134,19 @@ const core::InputSpec* later_reading_after_count(const Binding& b, std::size_t n
     return nullptr;
   const std::string& letter = t[name - 3].lower;
   const core::InputSpec* later = input_of_symbol(b.procedure, letter + "n", "number");
-  return later != nullptr && input_of_symbol(b.procedure, letter + "1", "number") != nullptr ? later : nullptr;
+  return later != nullptr && input_of_symbol(b.procedure, letter + "1", "number") != nullptr ? later
+                                                                                             : nullptr;
+}
+
+// The number at `v` is a percentage ("5%", "5 percent") that one of the capability's inputs reads.
+bool percentage_an_input_reads(const Binding& b, std::size_t v) {
+  if (!starts_written_number(b.tokens, v)) return false;
+  const WrittenNumber number = read_written_number(b.tokens, v);
+  const std::optional<FractionMark> mark = fraction_mark_after(b.tokens, number.end - 1);
+  return number.value && mark &&
+         std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+           return core::value_with_fraction_mark(input.meaning, *number.value, mark->mark).has_value();
+         });
 }
 
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
@@ -1120,6 +1170,9 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     // A word after the result's name and ":" starts the values the result is asked of ("CL poles:
     // plant num [2], ..."), no value of the result.
     if (marked && !equals && t[v].kind == TokenKind::Word) return;
+    // A percentage an input's page reads right after the result's name says which of its kinds is
+    // asked ("Ts 5%"): the values' own reading places it.
+    if (!marked && percentage_an_input_reads(b, v)) return;
     const std::size_t end = value_tokens_end(b, v);
     doubt_result(b, *result, written_text(t, v, end));
     leave_unread(b, i, end);
