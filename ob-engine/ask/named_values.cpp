@@ -606,6 +606,14 @@ bool qualifies_the_result_before(const Binding& b, const StatedNumber& n, const 
          core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
 }
 
+// A percentage written after "within" ("settle within 2%", "stays within 5%") is the band a
+// response settles in: the value of the input whose quantity is a band, when its page reads it.
+bool band_written_within(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  return n.end.mark && n.start > 0 && b.tokens[n.start - 1].lower == "within" &&
+         meaning_head_word(input.meaning) == "band" &&
+         core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
+}
+
 float number_score(const Binding& b, const StatedNumber& n, std::span<const ContextWord> context,
                    const core::InputSpec& input) {
   if (!unit_fits(b, n, input) || named_for_another_input(b, n, input) ||
@@ -618,7 +626,8 @@ float number_score(const Binding& b, const StatedNumber& n, std::span<const Cont
   // An own name written right before the number tells its input from one whose meaning merely
   // shares the word ("a step of 2" is a step size, not a "time after the step").
   const bool told = own_name_written_before(b, n.start, input) || counts_what_is_written_after(b, n, input) ||
-                    qualifies_the_result_before(b, n, input) || written_as_stepped_by(b, n, input);
+                    qualifies_the_result_before(b, n, input) || written_as_stepped_by(b, n, input) ||
+                    band_written_within(b, n, input);
   return told ? score + 1.0F : score;
 }
 
