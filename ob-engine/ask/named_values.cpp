@@ -105,6 +105,18 @@ bool in_unit_of_its_own(const Binding& b, const core::InputSpec& input, const fo
   return reading_in_shared_unit(b, input, unit) || signal_in_own_unit(b, input, unit);
 }
 
+// The value of an input given as a plain number, an integer or not; nothing for any other value.
+std::optional<double> plain_number_of(const core::InputValue& value) {
+  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
+  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
+  return std::nullopt;
+}
+
+bool same_plain_number(const core::InputValue& value, double number) {
+  const std::optional<double> given = plain_number_of(value);
+  return given && *given == number;
+}
+
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
 // frequency in rad/s).
 bool in_meaning_unit(const core::InputSpec& input, double value, const forms::UnitReading& unit) {
@@ -1211,8 +1223,12 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
   if (!value) return;
-  // The later value is the one the page opens with; the doubt names the input.
-  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
+  // The later value is the one the page opens with; the doubt names the input, unless the same
+  // number is written again ("y[3]: k = 3").
+  const std::optional<double> number = plain_number_of(*value);
+  if (const auto given = b.bound.find(input->symbol);
+      given != b.bound.end() && !(number && same_plain_number(given->second, *number)))
+    b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
   b.take(i, v + 1);
 }
@@ -1393,16 +1409,36 @@ std::optional<std::size_t> operand_expression_start(std::span<const Token> t, st
   return p - 2;
 }
 
+// The one input whose words hold the word written right before the number ("zero" of a zero
+// corner frequency, "pole" of a pole's); null when none or several do.
+const core::InputSpec* input_of_word_before(const Binding& b, const StatedNumber& n) {
+  const std::vector<std::string> pieces = name_pieces_before(b, n.start, true);
+  if (pieces.empty()) return nullptr;
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (!input_words(input).contains(pieces.back())) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
-// any input: it is named in a doubt.
+// any input: it is named in a doubt. The same plain number written again for it ("(s+2)/(s+20):
+// zero 2, pole 20", by its own name or a word only its meaning holds) says it once more.
 bool given_twice(Binding& b, const StatedNumber& n) {
-  for (const core::InputSpec& input : b.procedure.inputs)
-    if (b.bound.contains(input.symbol) && own_name_written(b, n.start, n.end.end, input)) {
-      b.doubt(fill("{} is given twice", {input.symbol}));
-      b.take(n.start, n.end.end);
-      ++b.reading.unread;
-      return true;
-    }
+  const core::InputSpec* worded = input_of_word_before(b, n);
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    const auto given = b.bound.find(input.symbol);
+    if (given == b.bound.end()) continue;
+    const bool again = !n.end.unit && !n.end.mark && same_plain_number(given->second, n.value);
+    if (!own_name_written(b, n.start, n.end.end, input) && !(again && worded == &input)) continue;
+    b.take(n.start, n.end.end);
+    if (again) return true;
+    b.doubt(fill("{} is given twice", {input.symbol}));
+    ++b.reading.unread;
+    return true;
+  }
   return false;
 }
 
