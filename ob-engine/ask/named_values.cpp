@@ -1170,6 +1170,24 @@ bool percentage_an_input_reads(const Binding& b, std::size_t v) {
          });
 }
 
+// The bare number at `v` read for an input named after "%" or "percent" ("%OS = 4.3"), whose page
+// offers a percentage: that many percent. Below 1 it may as well be the fraction, and is doubted.
+std::optional<core::InputValue> written_in_percent(Binding& b, const core::InputSpec& input, std::size_t v,
+                                                   core::InputValue value) {
+  const std::optional<double> number = plain_number_of(value);
+  if (!number || !core::meaning_offers_percent(input.meaning) || !starts_written_number(b.tokens, v))
+    return value;
+  const WrittenNumber written = read_written_number(b.tokens, v);
+  if (fraction_mark_after(b.tokens, written.end - 1) || unit_after(b, written.end - 1)) return value;
+  if (*number != 0.0 && std::fabs(*number) < 1.0) {
+    b.doubt(fill("'{}' after a percentage's name may be {} % or the fraction {}; write it with %",
+                 {written.text, written.text, written.text}));
+    leave_unread(b, v, written.end);
+    return std::nullopt;
+  }
+  return core::InputValue::floating(*core::value_with_fraction_mark(input.meaning, *number, "%"));
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
@@ -1222,6 +1240,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
                   ambiguous_name_value(b, *input, i)))
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
+  if (value && i > 0 && names_percentage(t[i - 1].lower)) value = written_in_percent(b, *input, v, *value);
   if (!value) return;
   // The later value is the one the page opens with; the doubt names the input, unless the same
   // number is written again ("y[3]: k = 3").
