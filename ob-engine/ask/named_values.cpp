@@ -410,9 +410,10 @@ struct StatedNumber {
 };
 
 // The words right after a value up to the next number are that number's when they end with the own
-// name of one of the capability's inputs ("2.0 with error variance 1.0").
+// name of one of the capability's inputs ("2.0 with error variance 1.0", "changed by 12 units for
+// an input step of 4 units").
 bool next_value_named_after(const Binding& b, std::size_t end) {
-  constexpr std::size_t kNameTokens = 4;
+  constexpr std::size_t kNameTokens = 6;
   for (std::size_t k = end; k < b.tokens.size() && k <= end + kNameTokens; ++k) {
     if (b.tokens[k].kind == TokenKind::Number)
       return k > end &&
