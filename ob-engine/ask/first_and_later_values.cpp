@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ask/binding_state.h"
@@ -71,15 +72,23 @@ bool sentence_names(const Binding& b, std::size_t p, const std::string& name) {
   return false;
 }
 
-// A plain number written alone at `p`: unused, read whole, with nothing written against it after,
-// and no count of what an input counts ("5 cycles").
-bool plain_number_at(const Binding& b, std::size_t p) {
-  if (p >= b.tokens.size() || b.used[p] || b.tokens[p].kind != TokenKind::Number) return false;
+// A reading written alone at `p`: an unused number read whole, maybe with a unit, and no count of
+// what an input counts ("5 cycles").
+struct WrittenReading {
+  std::size_t end;   // one past the number and its unit
+  std::string unit;  // empty for a plain number
+};
+
+std::optional<WrittenReading> reading_at(const Binding& b, std::size_t p) {
+  if (p >= b.tokens.size() || b.used[p] || b.tokens[p].kind != TokenKind::Number) return std::nullopt;
   const WrittenNumber number = read_written_number(b.tokens, p);
+  const std::optional<forms::UnitReading> unit = unit_after(b, p);
+  const std::size_t end = p + 1 + (unit ? unit->span : 0);
   const bool count =
       std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                   [&](const core::InputSpec& input) { return counts_the_word_at(b, p + 1, input); });
-  return number.value && number.end == p + 1 && !unit_after(b, p) && !value_changed_after(b, p + 1) && !count;
+  if (!number.value || number.end != p + 1 || count) return std::nullopt;
+  return WrittenReading{end, unit ? unit->unit : std::string()};
 }
 
 // A number right before `p` in a run ("0.8, 0.5 and 0.2") or right after `end`.
@@ -90,14 +99,29 @@ bool in_a_longer_run(const Binding& b, std::size_t p, std::size_t end) {
   return before || after;
 }
 
-// The two numbers written "A and B", "A then B" or "from A to B" from `p`; nothing otherwise.
-std::optional<std::size_t> second_of_pair(const Binding& b, std::size_t p) {
+// "from" right before the number at `p`, or before the quantity's name written right before it
+// ("from a peak of 8 mm"): "to" then joins the two readings, no range of one value.
+bool written_from(const Binding& b, std::size_t p) {
+  constexpr std::size_t kNameWords = 4;
+  for (std::size_t k = p; k-- > 0 && p - k <= kNameWords + 1 && b.tokens[k].kind == TokenKind::Word;)
+    if (b.tokens[k].lower == "from") return true;
+  return false;
+}
+
+// The two readings written "A and B", "A then B" or "from A to B" from `p`, in one unit or none:
+// where the second starts and where it ends; nothing otherwise.
+std::optional<std::pair<std::size_t, std::size_t>> second_of_pair(const Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
-  if (!plain_number_at(b, p) || p + 2 >= t.size()) return std::nullopt;
-  const std::string& link = t[p + 1].lower;
-  const bool joined = link == "and" || link == "then" || (link == "to" && p > 0 && t[p - 1].lower == "from");
-  if (!joined || !plain_number_at(b, p + 2) || in_a_longer_run(b, p, p + 3)) return std::nullopt;
-  return p + 2;
+  const std::optional<WrittenReading> first = reading_at(b, p);
+  if (!first || first->end + 1 >= t.size()) return std::nullopt;
+  const std::string& link = t[first->end].lower;
+  // "to" after a value bounds it ("0.4 to 0.6") unless "from" opens the pair.
+  const bool joined = link == "and" || link == "then" || (link == "to" && written_from(b, p));
+  const std::optional<WrittenReading> second = joined ? reading_at(b, first->end + 1) : std::nullopt;
+  if (!second || second->unit != first->unit || (link != "to" && value_changed_after(b, first->end)) ||
+      value_changed_after(b, second->end) || in_a_longer_run(b, p, second->end))
+    return std::nullopt;
+  return std::pair{first->end + 1, second->end};
 }
 
 // The units written after the question's numbers that count a physical quantity ("8 mm").
@@ -123,21 +147,26 @@ bool reading_in_shared_unit(const Binding& b, const core::InputSpec& input, cons
 void bind_first_and_later_values(Binding& b) {
   const std::optional<ReadingPair> pair = reading_pair(b);
   if (!pair) return;
-  std::optional<std::pair<std::size_t, std::size_t>> found;
+  std::optional<std::pair<std::size_t, std::pair<std::size_t, std::size_t>>> found;
   for (std::size_t p = 0; p < b.tokens.size(); ++p) {
-    const std::optional<std::size_t> second = second_of_pair(b, p);
+    const auto second = second_of_pair(b, p);
     if (!second || !sentence_names(b, p, pair->name)) continue;
     if (found) return;  // two such pairs: which is which is not written
     found = std::pair{p, *second};
   }
   if (!found) return;
+  const auto [first, second] = *found;
+  // Readings in a unit are its numbers only where that unit is the quantity's (see above).
+  if (const std::optional<forms::UnitReading> unit = unit_after(b, first);
+      unit && !reading_in_shared_unit(b, *pair->first, *unit))
+    return;
   const auto bind_at = [&](const core::InputSpec& input, std::size_t p) {
     const WrittenNumber number = read_written_number(b.tokens, p);
     b.bind(input.symbol, plain_number_value(number, *number.value));
   };
-  bind_at(*pair->first, found->first);
-  bind_at(*pair->later, found->second);
-  b.take(found->first, found->second + 1);
+  bind_at(*pair->first, first);
+  bind_at(*pair->later, second.first);
+  b.take(first, second.second);
 }
 
 }  // namespace ob::ask

@@ -14,6 +14,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/shortened_words.h"
+#include "ask/signal_units.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
@@ -99,15 +100,40 @@ const core::InputSpec* input_named(const core::Pack& pack, const core::Procedure
   return sole_polynomial_named(procedure, lower);
 }
 
+// A pure number measured in a unit the page leaves to the question: two readings of one quantity
+// in the same unit ("8 mm" and "2 mm"), or a step test's signal in its own ("a step of 2 V").
+bool in_unit_of_its_own(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
+  return reading_in_shared_unit(b, input, unit) || signal_in_own_unit(b, input, unit);
+}
+
+// The value of an input given as a plain number, an integer or not; nothing for any other value.
+std::optional<double> plain_number_of(const core::InputValue& value) {
+  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
+  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
+  return std::nullopt;
+}
+
+bool same_plain_number(const core::InputValue& value, double number) {
+  const std::optional<double> given = plain_number_of(value);
+  return given && *given == number;
+}
+
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
 // frequency in rad/s).
 bool in_meaning_unit(const core::InputSpec& input, double value, const forms::UnitReading& unit) {
   return core::value_in_meaning_unit(input.meaning, value, unit.parsed).has_value();
 }
 
+// A percentage alone in brackets written against the word at `p` ("Ts(2%)"): it says which of the
+// word's quantities is meant, no argument of a function.
+bool brackets_a_percentage(std::span<const Token> tokens, std::size_t p) {
+  return p + 4 < tokens.size() && tokens[p + 1].text == "(" && tokens[p + 2].kind == TokenKind::Number &&
+         tokens[p + 3].text == "%" && tokens[p + 4].text == ")";
+}
+
 // A word that opens an expression holding a number ("sqrt(2)"): the expression is one value.
 bool starts_numeric_expression(std::span<const Token> tokens, std::size_t p) {
-  if (!starts_written_expression(tokens, p)) return false;
+  if (!starts_written_expression(tokens, p) || brackets_a_percentage(tokens, p)) return false;
   const std::size_t end = read_written_number(tokens, p).end;
   for (std::size_t k = p + 1; k < end; ++k)
     if (tokens[k].kind == TokenKind::Number) return true;
@@ -289,7 +315,7 @@ std::optional<core::InputValue> named_number(Binding& b, const core::InputSpec& 
   }
   if (unit && !dimensionless(unit->parsed)) {
     if (in_meaning_unit(input, *number.value, *unit)) return named_quantity(b, input, v, number, *unit);
-    if (reading_in_shared_unit(b, input, *unit)) {
+    if (in_unit_of_its_own(b, input, *unit)) {
       b.take(v + 1, e.end);
       return plain_number_value(number, *number.value);
     }
@@ -395,13 +421,30 @@ struct StatedNumber {
   std::vector<ContextWord> context;
 };
 
+// The words right after a value up to the next number are that number's when they end with the own
+// name of one of the capability's inputs ("2.0 with error variance 1.0", "changed by 12 units for
+// an input step of 4 units").
+bool next_value_named_after(const Binding& b, std::size_t end) {
+  constexpr std::size_t kNameTokens = 6;
+  for (std::size_t k = end; k < b.tokens.size() && k <= end + kNameTokens; ++k) {
+    if (b.tokens[k].kind == TokenKind::Number)
+      return k > end &&
+             std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                         [&](const core::InputSpec& input) { return own_name_written_before(b, k, input); });
+    if (b.tokens[k].kind != TokenKind::Word) return false;
+  }
+  return false;
+}
+
 StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number) {
   const double value = *number.value;
   NumberEnd end = number_end(b, number);
   const std::size_t extra = end.end - p - 1;
-  // The words taken after the number for another value name that value, not this number.
+  // The words taken after the number for another value, or naming the next value, name that
+  // value, not this number.
   std::size_t words_end = end.end;
-  while (words_end < b.tokens.size() && !b.used[words_end]) ++words_end;
+  if (!next_value_named_after(b, end.end))
+    while (words_end < b.tokens.size() && !b.used[words_end]) ++words_end;
   StatedNumber n{p, std::move(number), value, std::move(end),
                  value_context_words(b.tokens.first(words_end), p, extra)};
   // The time a value was reached at is named by the value's words ("a peak of 1.25 at 0.8 s").
@@ -457,7 +500,7 @@ bool unit_fits(const Binding& b, const StatedNumber& n, const core::InputSpec& i
            core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
   if (!has_dimension(b.pack, input))
     return !has_physical_unit(n) || in_meaning_unit(input, n.value, *n.end.unit) ||
-           reading_in_shared_unit(b, input, *n.end.unit);
+           in_unit_of_its_own(b, input, *n.end.unit);
   return n.end.unit && n.end.unit->parsed.dims == core::find_kind(b.pack, input.kind)->dim;
 }
 
@@ -472,18 +515,41 @@ bool binds_only_by_own_name(const core::InputSpec& input) {
   return !input.required || meaning_head_word(input.meaning) == "period";
 }
 
-// "step the inflow by 5 units": the size the step changes something by, written after "by" within
-// four words of the verb "step" or "bump", is the value of the input that names a step's size.
-bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+// The subject of the verb at `verb` when it is written in the passive ("the heater power was
+// raised"): up to three words before "was", "were", "is" or "are" that nothing has taken; the verb
+// itself otherwise.
+std::size_t passive_subject_start(const Binding& b, std::size_t verb) {
+  constexpr std::size_t kSubjectWords = 3;
+  const std::span<const Token> t = b.tokens;
+  if (verb < 2 || !is_one_of(t[verb - 1].lower, {"was", "were", "is", "are"})) return verb;
+  std::size_t first = verb - 1;
+  while (first > 0 && verb - 1 - first < kSubjectWords && t[first - 1].kind == TokenKind::Word &&
+         !b.used[first - 1] && !words::is_stop_word(t[first - 1].lower))
+    --first;
+  return first;
+}
+
+// "step the inflow by 5 units", "raised the heater power by 2 kW", "the heater power was raised by
+// 2 kW": the size the step changes something by, written after "by" within four words of the verb
+// "step", "bump" or "raise", is the value of the input that names a step's size. Where the words
+// that say what the step changes start, the verb's or its passive subject's; nothing when the
+// number is written no such way.
+std::optional<std::size_t> stepped_thing_start(const Binding& b, const StatedNumber& n,
+                                               const core::InputSpec& input) {
   constexpr std::size_t kObjectWords = 4;
   const std::span<const Token> t = b.tokens;
   if (n.start < 2 || t[n.start - 1].lower != "by" || !input_words(input).contains("step") ||
       meaning_head_word(input.meaning) != "size")
-    return false;
+    return std::nullopt;
   for (std::size_t k = n.start - 1;
        k-- > 0 && n.start - 1 - k <= kObjectWords && t[k].kind == TokenKind::Word;)
-    if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped"})) return true;
-  return false;
+    if (is_one_of(t[k].lower, {"step", "stepped", "bump", "bumped", "raise", "raised"}))
+      return passive_subject_start(b, k);
+  return std::nullopt;
+}
+
+bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  return stepped_thing_start(b, n, input).has_value();
 }
 
 // The number is written with the input's own name, or with a percent sign its page reads.
@@ -533,10 +599,13 @@ bool counts_what_is_written_after(const Binding& b, const StatedNumber& n, const
 }
 
 // The number is written with the own name of another input that takes a number only by it ("a
-// desired closed-loop time constant of 2 s"): the words it shares with `input` tell nothing.
+// desired closed-loop time constant of 2 s"), or with another input's own name of two words or more
+// ("measurement noise variance 0.5" of the measurement noise, not the process noise): the words it
+// shares with `input` tell nothing.
 bool named_for_another_input(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  const bool long_name = name_pieces_before(b, n.start, false).size() >= 2;
   return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
-    return other.symbol != input.symbol && binds_only_by_own_name(other) &&
+    return other.symbol != input.symbol && (binds_only_by_own_name(other) || long_name) &&
            own_name_written_before(b, n.start, other);
   });
 }
@@ -549,14 +618,24 @@ bool counted_by_another_input(const Binding& b, const StatedNumber& n, const cor
   });
 }
 
-// A percentage the input's page reads, in parentheses right after a result's symbol, says which
-// of the result's kinds is asked: "Ts (2%)" is the settling time within a 2 % band.
+// A percentage the input's page reads, in parentheses or not right after a result's symbol, says
+// which of the result's kinds is asked: "Ts (2%)", "Ts(2%)" and "Ts 2%" are the settling time
+// within a 2 % band.
 bool qualifies_the_result_before(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   const std::span<const Token> t = b.tokens;
-  if (!n.end.mark || n.start < 2 || t[n.start - 1].text != "(" || n.end.end >= t.size() ||
-      t[n.end.end].text != ")")
-    return false;
-  return result_named_by(b, t[n.start - 2].lower, false) != nullptr &&
+  if (!n.end.mark || n.start < 1) return false;
+  const bool bracketed =
+      n.start >= 2 && t[n.start - 1].text == "(" && n.end.end < t.size() && t[n.end.end].text == ")";
+  const Token& name = t[bracketed ? n.start - 2 : n.start - 1];
+  return name.kind == TokenKind::Word && result_named_by(b, name.lower, false) != nullptr &&
+         core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
+}
+
+// A percentage written after "within" ("settle within 2%", "stays within 5%") is the band a
+// response settles in: the value of the input whose quantity is a band, when its page reads it.
+bool band_written_within(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
+  return n.end.mark && n.start > 0 && b.tokens[n.start - 1].lower == "within" &&
+         meaning_head_word(input.meaning) == "band" &&
          core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark).has_value();
 }
 
@@ -572,7 +651,8 @@ float number_score(const Binding& b, const StatedNumber& n, std::span<const Cont
   // An own name written right before the number tells its input from one whose meaning merely
   // shares the word ("a step of 2" is a step size, not a "time after the step").
   const bool told = own_name_written_before(b, n.start, input) || counts_what_is_written_after(b, n, input) ||
-                    qualifies_the_result_before(b, n, input) || written_as_stepped_by(b, n, input);
+                    qualifies_the_result_before(b, n, input) || written_as_stepped_by(b, n, input) ||
+                    band_written_within(b, n, input);
   return told ? score + 1.0F : score;
 }
 
@@ -622,12 +702,14 @@ void place_single_leftover(const Binding& b, const std::vector<StatedNumber>& nu
 
 // The result named before the number whose value the number may be: a number with a physical
 // unit is no value of a result of another kind ("the output 3 s after the step" gives a time, not
-// the output).
+// the output), nor is a percentage the value of a result counted in a unit ("Ts 5%").
 const core::OutputSpec* result_valued_before(const Binding& b, const StatedNumber& n) {
   const core::OutputSpec* result = result_named_before(b, n.start);
-  if (result == nullptr || !has_physical_unit(n)) return result;
+  if (result == nullptr) return nullptr;
   const core::KindSpec* kind = core::find_kind(b.pack, result->kind);
-  return kind != nullptr && kind->dim == n.end.unit->parsed.dims ? result : nullptr;
+  if (has_physical_unit(n)) return kind != nullptr && kind->dim == n.end.unit->parsed.dims ? result : nullptr;
+  const bool counted_in_a_unit = kind != nullptr && kind->dim != core::Dimension{};
+  return n.end.mark && counted_in_a_unit ? nullptr : result;
 }
 
 // A result of the capability counts values in the number's unit ("Tp" in seconds).
@@ -683,14 +765,15 @@ std::string present_of_past(const std::string& lower) {
   return lower.ends_with("ated") ? lower.substr(0, lower.size() - 1) : lower;
 }
 
-// The number is written after "at" that follows a word telling the input, maybe past an adverb:
-// "oscillates steadily at a proportional gain of 8" is the gain at sustained oscillation, whatever
-// result the name written with it goes by.
+// The number is written after "at" or "with" that follows a word telling the input, maybe past an
+// adverb: "oscillates steadily at a proportional gain of 8" or "oscillated steadily with a
+// proportional gain of 8" is the gain at sustained oscillation, whatever result the name written
+// with it goes by.
 bool written_at_the_inputs_state(const Binding& b, std::size_t start, const core::InputSpec& input) {
   constexpr std::size_t kNameTokens = 5;
   const std::span<const Token> t = b.tokens;
   for (std::size_t k = start; k-- > 0 && start - k <= kNameTokens && t[k].kind == TokenKind::Word;) {
-    if (t[k].lower != "at") continue;
+    if (t[k].lower != "at" && t[k].lower != "with") continue;
     for (std::size_t w = k; w-- > 0 && k - w <= 2 && t[w].kind == TokenKind::Word;)
       if (tells_the_input(b, words::normalise_word(t[w].lower), input) ||
           tells_the_input(b, present_of_past(t[w].lower), input))
@@ -782,7 +865,7 @@ bool percent_or_fraction(Binding& b, const StatedNumber& n, const core::InputSpe
 }
 
 core::InputValue number_value(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
-  if (has_physical_unit(n) && reading_in_shared_unit(b, input, *n.end.unit))
+  if (has_physical_unit(n) && in_unit_of_its_own(b, input, *n.end.unit))
     return plain_number_value(n.number, n.value);
   if (has_dimension(b.pack, input) || has_physical_unit(n))
     return core::InputValue::text(quantity_text(n.number, *n.end.unit));
@@ -832,6 +915,29 @@ bool text_writes(const std::string& text, const std::vector<std::string>& writte
                      [](const Token& t, const std::string& w) { return t.lower == w; }) != tokens->end();
 }
 
+// The word is the symbol the pack gives a result whose meaning writes every word of the name the
+// meaning writes after the percentage ("Ts" of the settling time, before "(2%)" of a "2 % settling
+// time").
+bool symbol_names_percentage(const core::Pack& pack, const std::string& meaning,
+                             const std::vector<std::string>& percentage, const std::string& symbol) {
+  const SharedTokens tokens = text_tokens(meaning);
+  const auto at = std::search(tokens->begin(), tokens->end(), percentage.begin(), percentage.end(),
+                              [](const Token& t, const std::string& w) { return t.lower == w; });
+  if (symbol.empty() || at == tokens->end()) return false;
+  std::vector<std::string> name;
+  for (auto k = at + static_cast<std::ptrdiff_t>(percentage.size());
+       k != tokens->end() && k->kind == TokenKind::Word; ++k)
+    name.push_back(k->lower);
+  if (name.empty()) return false;
+  for (const core::ProcedureSpec& procedure : pack.procedures)
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (text::to_lower_full(output.symbol) == symbol &&
+          std::all_of(name.begin(), name.end(),
+                      [&](const std::string& w) { return text_writes(output.meaning, {w}); }))
+        return true;
+  return false;
+}
+
 // One past a range of percentages ("0-100%", "10% to 90%") written from `p` that one of the
 // capability's results is measured between, as its meaning writes it ("0-100 %"): it names that
 // result wherever it is written ("Tr (0-100%)", "from 10% to 90% of its final value"), and no number
@@ -877,8 +983,13 @@ bool names_a_quantity(const Binding& b, std::size_t p, const WrittenNumber& numb
   if ((after == "and" || after == "or") && sign + 3 < b.tokens.size() &&
       b.tokens[sign + 2].kind == TokenKind::Number && b.tokens[sign + 3].text == "%")
     after = word_at(b.tokens, sign + 4);
+  // "Ts(2%)", "Ts (2%)": the symbol the percentage is written against in brackets names the quantity.
+  const bool bracketed =
+      p >= 2 && b.tokens[p - 1].text == "(" && sign + 1 < b.tokens.size() && b.tokens[sign + 1].text == ")";
+  const std::string symbol = bracketed ? word_at(b.tokens, p - 2) : std::string();
   const auto written = [&](const auto& quantity) {
-    return meaning_names_percentage(quantity.meaning, percentage, before, after);
+    return meaning_names_percentage(quantity.meaning, percentage, before, after) ||
+           symbol_names_percentage(b.pack, quantity.meaning, percentage, symbol);
   };
   return meaning_names_percentage(b.procedure.name, percentage, before, after) ||
          std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), written) ||
@@ -1047,18 +1158,47 @@ const core::InputSpec* later_reading_by_index(const Binding& b, std::size_t name
   return nullptr;
 }
 
-// The number a value holds, whole or not; nothing for a list, a text or a number with its unit.
-std::optional<double> number_of(const core::InputValue& value) {
-  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
-  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
-  return std::nullopt;
+// "x after 3 cycles = 0.3" of the later reading xn where the first is x1 and n counts the cycles:
+// the readings' letter, "after" and a count of n's things name the later peak; the count is n's.
+const core::InputSpec* later_reading_after_count(const Binding& b, std::size_t name) {
+  const std::span<const Token> t = b.tokens;
+  const core::InputSpec* count = input_of_symbol(b.procedure, "n", "integer");
+  if (count == nullptr || name < 3 || !counts_the_word_at(b, name, *count) ||
+      t[name - 1].kind != TokenKind::Number || t[name - 2].lower != "after")
+    return nullptr;
+  const std::string& letter = t[name - 3].lower;
+  const core::InputSpec* later = input_of_symbol(b.procedure, letter + "n", "number");
+  return later != nullptr && input_of_symbol(b.procedure, letter + "1", "number") != nullptr ? later
+                                                                                             : nullptr;
 }
 
-// Both values are the same plain number ("3" of "k = 3" and of "y[3]").
-bool same_number(const core::InputValue& a, const core::InputValue& b) {
-  const std::optional<double> x = number_of(a);
-  const std::optional<double> y = number_of(b);
-  return x && y && *x == *y;
+// The number at `v` is a percentage ("5%", "5 percent") that one of the capability's inputs reads.
+bool percentage_an_input_reads(const Binding& b, std::size_t v) {
+  if (!starts_written_number(b.tokens, v)) return false;
+  const WrittenNumber number = read_written_number(b.tokens, v);
+  const std::optional<FractionMark> mark = fraction_mark_after(b.tokens, number.end - 1);
+  return number.value && mark &&
+         std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& input) {
+           return core::value_with_fraction_mark(input.meaning, *number.value, mark->mark).has_value();
+         });
+}
+
+// The bare number at `v` read for an input named after "%" or "percent" ("%OS = 4.3"), whose page
+// offers a percentage: that many percent. Below 1 it may as well be the fraction, and is doubted.
+std::optional<core::InputValue> written_in_percent(Binding& b, const core::InputSpec& input, std::size_t v,
+                                                   core::InputValue value) {
+  const std::optional<double> number = plain_number_of(value);
+  if (!number || !core::meaning_offers_percent(input.meaning) || !starts_written_number(b.tokens, v))
+    return value;
+  const WrittenNumber written = read_written_number(b.tokens, v);
+  if (fraction_mark_after(b.tokens, written.end - 1) || unit_after(b, written.end - 1)) return value;
+  if (*number != 0.0 && std::fabs(*number) < 1.0) {
+    b.doubt(fill("'{}' after a percentage's name may be {} % or the fraction {}; write it with %",
+                 {written.text, written.text, written.text}));
+    leave_unread(b, v, written.end);
+    return std::nullopt;
+  }
+  return core::InputValue::floating(*core::value_with_fraction_mark(input.meaning, *number, "%"));
 }
 
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
@@ -1069,6 +1209,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const core::InputSpec* input = input_named(b.pack, b.procedure, t[i].lower);
   if (input == nullptr && equals) input = gain_named_at_its_state(b, i);
   if (input == nullptr) input = later_reading_by_index(b, i);
+  if (input == nullptr && equals) input = later_reading_after_count(b, i);
   if (step_time_written(b, input, i, v)) return;
   // "the complex zero -1 + 2j": the root the page is about, read once the transfer function is.
   if (input == nullptr && names_root_location(b, i, v)) return;
@@ -1083,6 +1224,9 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     // A word after the result's name and ":" starts the values the result is asked of ("CL poles:
     // plant num [2], ..."), no value of the result.
     if (marked && !equals && t[v].kind == TokenKind::Word) return;
+    // A percentage an input's page reads right after the result's name says which of its kinds is
+    // asked ("Ts 5%"): the values' own reading places it.
+    if (!marked && percentage_an_input_reads(b, v)) return;
     const std::size_t end = value_tokens_end(b, v);
     doubt_result(b, *result, written_text(t, v, end));
     leave_unread(b, i, end);
@@ -1111,10 +1255,13 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
                   ambiguous_name_value(b, *input, i)))
     return;
   std::optional<core::InputValue> value = named_value(b, *input, v);
+  if (value && i > 0 && names_percentage(t[i - 1].lower)) value = written_in_percent(b, *input, v, *value);
   if (!value) return;
-  // The later value is the one the page opens with; the doubt names the input. The same number
-  // written twice ("k = 3 ... y[3]") is one value.
-  if (const auto bound = b.bound.find(input->symbol); bound != b.bound.end() && !same_number(bound->second, *value))
+  // The later value is the one the page opens with; the doubt names the input, unless the same
+  // number is written again ("y[3]: k = 3").
+  const std::optional<double> number = plain_number_of(*value);
+  if (const auto given = b.bound.find(input->symbol);
+      given != b.bound.end() && !(number && same_plain_number(given->second, *number)))
     b.doubt(fill("{} is given twice", {input->symbol}));
   b.bind(input->symbol, std::move(*value));
   b.take(i, v + 1);
@@ -1297,16 +1444,36 @@ std::optional<std::size_t> operand_expression_start(std::span<const Token> t, st
   return p - 2;
 }
 
+// The one input whose words hold the word written right before the number ("zero" of a zero
+// corner frequency, "pole" of a pole's); null when none or several do.
+const core::InputSpec* input_of_word_before(const Binding& b, const StatedNumber& n) {
+  const std::vector<std::string> pieces = name_pieces_before(b, n.start, true);
+  if (pieces.empty()) return nullptr;
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    if (!input_words(input).contains(pieces.back())) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
-// any input: it is named in a doubt.
+// any input: it is named in a doubt. The same plain number written again for it ("(s+2)/(s+20):
+// zero 2, pole 20", by its own name or a word only its meaning holds) says it once more.
 bool given_twice(Binding& b, const StatedNumber& n) {
-  for (const core::InputSpec& input : b.procedure.inputs)
-    if (b.bound.contains(input.symbol) && own_name_written(b, n.start, n.end.end, input)) {
-      b.doubt(fill("{} is given twice", {input.symbol}));
-      b.take(n.start, n.end.end);
-      ++b.reading.unread;
-      return true;
-    }
+  const core::InputSpec* worded = input_of_word_before(b, n);
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    const auto given = b.bound.find(input.symbol);
+    if (given == b.bound.end()) continue;
+    const bool again = !n.end.unit && !n.end.mark && same_plain_number(given->second, n.value);
+    if (!own_name_written(b, n.start, n.end.end, input) && !(again && worded == &input)) continue;
+    b.take(n.start, n.end.end);
+    if (again) return true;
+    b.doubt(fill("{} is given twice", {input.symbol}));
+    ++b.reading.unread;
+    return true;
+  }
   return false;
 }
 
@@ -1417,6 +1584,9 @@ void bind_numbers(Binding& b) {
     b.take(n.number.end, n.end.end + (has_physical_unit(n) ? elapsed_time_after(b, n.end.end) : 0));
     // The input's name in words is the value's name, as "K" of "K 2" is: no part of the asked phrase.
     b.take(name_in_words_before(b, n.start, *columns[column]), n.start);
+    // So are the words that say what a step changed by the value ("the heater power was raised by").
+    if (const std::optional<std::size_t> stepped = stepped_thing_start(b, n, *columns[column]))
+      b.take(*stepped, n.start);
   }
   b.reading.unread += numbers.size() - assignment.pairs.size();
   for (std::size_t row = 0; row < numbers.size(); ++row)

@@ -99,13 +99,14 @@ bool same_stem(std::string_view a, std::string_view b) {
 // size its amplitude, its magnitude, its height, the step itself or, for a ramp, its slope; an increase its
 // factor; a steady value the steady state's; a sampling period its sampling time or interval, or
 // "every" for how often it samples; a corner frequency a break or cutoff frequency; a dead time
-// a time delay; a final value the value a response settles at, and a peak the value it peaked at.
+// a time delay; a final value the value a response settles at, a peak the value it peaked at, and
+// a response the output it is ("a peak output of 1.3").
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
     {"band", "criterion"}, {"size", "amplitude"},  {"size", "magnitude"},  {"size", "slope"},
     {"size", "step"},      {"size", "height"},     {"increase", "factor"}, {"steady", "state"},
     {"period", "time"},    {"period", "interval"}, {"period", "every"},    {"corner", "break"},
     {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},    {"final", "settled"},
-    {"peak", "peaked"}};
+    {"peak", "peaked"},    {"response", "output"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),
@@ -220,8 +221,11 @@ bool writes_choice(std::string_view word, std::string_view choice) {
   constexpr std::string_view kAlone = "-only";
   if (word.size() == choice.size() + kAlone.size() && word.starts_with(choice) && word.ends_with(kAlone))
     return true;
+  // An abbreviation has no adjective: "PIC" of a tag is no P controller.
+  constexpr std::size_t kShortestWord = 3;
   const std::string_view stem = choice.ends_with('a') ? choice.substr(0, choice.size() - 1) : choice;
-  return word.size() == stem.size() + 2 && word.starts_with(stem) && word.ends_with("ic");
+  return choice.size() >= kShortestWord && word.size() == stem.size() + 2 && word.starts_with(stem) &&
+         word.ends_with("ic");
 }
 
 bool is_choice_word(const core::InputSpec& input, const std::string& word) {

@@ -50,8 +50,8 @@ bool in_family(const core::InputSpec& input, TypeFamily family);
 // The set holds the word or another form of it ("tuning" of "tune", "discretization" of
 // "discretize", "closed" of "close", the British "discretise" of "discretize").
 bool holds_word_form(const WordSet& words, const std::string& word);
-// The word is the choice, its adjective in "-ic" ("parabolic" of "parabola") or the choice alone
-// ("p-only" of "p"), lower case.
+// The word is the choice, its adjective in "-ic" ("parabolic" of "parabola"; an abbreviation such
+// as "p" has none) or the choice alone ("p-only" of "p"), lower case.
 bool writes_choice(std::string_view word, std::string_view choice);
 // The word (a normal form) writes one of the input's choices.
 bool is_choice_word(const core::InputSpec& input, const std::string& word);

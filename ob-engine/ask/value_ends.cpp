@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ask/binding_state.h"
+#include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
@@ -117,11 +118,14 @@ std::optional<std::optional<core::Unit>> unit_between(std::span<const Token> tok
 }
 
 // A plural noun that is no unit ("steps", "periods"): it counts things. A verb that carries the
-// predicate, before an article ("Ki = 1 drives the plant"), starts the next clause instead.
+// predicate, before an article ("Ki = 1 drives the plant"), or any word in "-s" before a function
+// written with its variable, its object ("Kd = 2 controls G(s)"), starts the next clause instead.
 bool counts_things(std::span<const Token> tokens, std::size_t p) {
   const Token& token = tokens[p];
-  const bool verb = is_predicate_word(token.lower) && p + 1 < tokens.size() &&
-                    is_one_of(tokens[p + 1].lower, {"a", "an", "the"});
+  const bool next = p + 1 < tokens.size();
+  const bool verb =
+      (is_predicate_word(token.lower) && next && is_one_of(tokens[p + 1].lower, {"a", "an", "the"})) ||
+      (next && function_notation_end(tokens, p + 1) > p + 1);
   return token.lower.ends_with('s') && words::normalise_word(token.lower) != token.lower && !verb;
 }
 

@@ -41,11 +41,14 @@ bool names_the_step_time(const Binding& b, std::size_t i) {
   const std::span<const words::Token> t = b.tokens;
   if (i < 2 || t[i - 1].lower != "at") return false;
   if (t[i - 2].lower == "step") return true;  // "a unit step at t = 0"
-  // "a step of 2 at", "a step of 2 V at": the step's size and its unit between "step" and "at";
-  // "the step response at t = 2" is the response's time.
-  constexpr std::size_t kSizeTokens = 3;
-  for (std::size_t k = i - 2; k > 0 && i - 2 - k < kSizeTokens; --k)
-    if (t[k].lower == "of") return t[k - 1].lower == "step" && t[k + 1].kind == TokenKind::Number;
+  // "a step of 2 at", "a step of 2 V at", "a step of size 2 at": the step's size, maybe named, and
+  // its unit between "step" and "at"; "the step response at t = 2" is the response's time.
+  constexpr std::size_t kSizeTokens = 4;
+  for (std::size_t k = i - 2; k > 0 && i - 2 - k < kSizeTokens; --k) {
+    if (t[k].lower != "of") continue;
+    const bool named = is_one_of(t[k + 1].lower, {"size", "amplitude", "height", "magnitude"});
+    return t[k - 1].lower == "step" && t[k + (named ? 2 : 1)].kind == TokenKind::Number;
+  }
   return false;
 }
 

@@ -1,6 +1,7 @@
 // Whole-number inputs written by position rather than by name: an ordinal before the input's name
-// ("3rd-order Pade", "a second-order Pade approximation", "the 10th sample") and a response's
-// symbol against the sample it is asked at ("y[10]", "y(5)").
+// ("3rd-order Pade", "a second-order Pade approximation", "the 10th sample"), a response's symbol
+// against the sample it is asked at ("y[10]", "y(5)"), and a count spelled out before the things
+// the input counts ("three cycles later").
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,9 @@ using words::TokenKind;
 
 constexpr std::array<std::string_view, 10> kSpelledOrdinals = {
     "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"};
+
+constexpr std::array<std::string_view, 12> kSpelledCounts = {
+    "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve"};
 
 // An ordinal as written: its value, the word it is written before, and one past its tokens.
 struct Ordinal {
@@ -126,11 +130,23 @@ struct PositionValue {
   std::size_t end;
 };
 
+// A count spelled out before the things a whole-number input counts ("three cycles" of a number of
+// cycles), as "3 cycles" is.
+std::optional<PositionValue> spelled_count(const Binding& b, std::size_t i) {
+  const auto spelled = std::find(kSpelledCounts.begin(), kSpelledCounts.end(), b.tokens[i].lower);
+  if (b.tokens[i].kind != TokenKind::Word || spelled == kSpelledCounts.end()) return std::nullopt;
+  for (const core::InputSpec& input : b.procedure.inputs)
+    if (counts_the_word_at(b, i + 1, input))
+      return PositionValue{&input, spelled - kSpelledCounts.begin() + 1, i, i + 2};
+  return std::nullopt;
+}
+
 std::optional<PositionValue> position_value_at(const Binding& b, std::size_t i) {
   if (b.used[i]) return std::nullopt;
   if (const core::InputSpec* index = sample_index_input(b.procedure))
     if (const auto sample = sample_asked_at(b, i))
       return PositionValue{index, sample->first, i, sample->second};
+  if (const std::optional<PositionValue> count = spelled_count(b, i)) return count;
   std::optional<Ordinal> ordinal = ordinal_in_digits(b.tokens, i);
   if (!ordinal) ordinal = spelled_ordinal(b.tokens, i);
   if (!ordinal) return std::nullopt;
