@@ -485,6 +485,9 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"one step of a scalar Kalman filter: previous 1, a = 1, q = 0.1, r = 1, z = 1.5, error variance 2",
        "1 stated value(s) could not be placed"},
       {"SIMC PI tuning: K = 2, tau1 = 10 s, tau2 = 3 s, theta = 1 s", "could not be placed"},
+      // The rate time is the derivative time: written twice, neither value is the integral time.
+      {"a rate time of 0.1 s and a proportional gain of 1 and derivative time: 4. Standard to parallel PID?",
+       "could not be placed"},
       // Values with no word of a result or of a capability's names ask for nothing.
       {"num = [1], den = [1, 2] please", "the question does not name a result this capability gives"},
       {"what about zeta = 0.5", "the question does not name a result this capability gives"},
