@@ -485,6 +485,9 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"one step of a scalar Kalman filter: previous 1, a = 1, q = 0.1, r = 1, z = 1.5, error variance 2",
        "1 stated value(s) could not be placed"},
       {"SIMC PI tuning: K = 2, tau1 = 10 s, tau2 = 3 s, theta = 1 s", "could not be placed"},
+      // The rate time is the derivative time: written twice, neither value is the integral time.
+      {"a rate time of 0.1 s and a proportional gain of 1 and derivative time: 4. Standard to parallel PID?",
+       "could not be placed"},
       // Values with no word of a result or of a capability's names ask for nothing.
       {"num = [1], den = [1, 2] please", "the question does not name a result this capability gives"},
       {"what about zeta = 0.5", "the question does not name a result this capability gives"},
@@ -614,6 +617,16 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       "Loop FIC-205, Disk margin of L(s) = 10/((s+1)(s+2)(s+3))",
       "Ultimate gain 10, ultimate period 2 s: Pessen integral rule PI settings?",
       "Loop FIC-205, Astrom-Hagglund PI tuning for process gain 0.5, time constant 10 s, dead time 2 s",
+      // Lambda, IMC and Dahlin tuning are other rules than SIMC, and a PI page gives no PID.
+      "K = 2, tau = 10 s, theta = 1 s -> lambda tuning PI?",
+      "Problem 4.2: Tune a PI with IMC: K = 2, tau = 10 s, theta = 1 s",
+      "Q3. Tune a PI with Dahlin: G(s) = 1e^(-2s)/(5s+1)",
+      "Tune a PID with lambda: K = 1, tau = 5 s, theta = 2 s",
+      "IMC-based PID for K = 2, tau = 10 s, theta = 1 s",
+      // A gain named by what it is of: another norm, another filter's, or a limit no page takes.
+      "peak-to-peak gain of G(s) = (1)/(s^2 + 4s + 3)",
+      "Information-filter steady gain for a = 0.9, c = 1, q = 0.1, r = 1",
+      "(20s + 20)/(0.5s^3 + 5.5s^2 + 19s + 20) -> high-frequency gain?",
       // A letter of a list of letters is no controller choice.
       "G(s) = 1/((s+1)^3): P, I and D gains by Ziegler-Nichols?",
       "transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?",
@@ -626,6 +639,13 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       {"Ziegler-Nichols PI tuning from Ku = 4 and Pu = 1 s", "\"ctrl_zn_ultimate\""},
       {"Ziegler-Nichols P controller from Ku = 4 and Pu = 1 s", "\"ctrl_zn_ultimate\""},
       {"SIMC PI tuning: K = 2, tau = 10, theta = 1", "\"ctrl_simc_pi\""},
+      {"Skogestad PI: K=0.5, tau=40 s, theta=5 s", "\"ctrl_simc_pi\""},
+      {"Tune a PI controller with a closed-loop time constant of 2 s: K = 2, tau = 10 s, theta = 1 s",
+       "\"ctrl_simc_pi\""},
+      {"ZN PI tuning from Ku = 4 and Pu = 1 s", "\"ctrl_zn_ultimate\""},
+      {"Cohen-Coon PID settings: K = 2, tau = 10 s, theta = 1 s", "\"ctrl_cohen_coon\""},
+      {"steady Kalman filter gain for a = 0.9, c = 1, q = 0.1, r = 1", "\"ctrl_kalman_scalar_steady\""},
+      {"DC gain of (20s + 20)/(0.5s^3 + 5.5s^2 + 19s + 20)", "\"ctrl_dc_gain\""},
       {"What is ||G||∞ for the plant 10/(s^2 + 2s + 10)?", "\"ctrl_hinf_norm\""},
       {"What is ||G||2 for the plant 10/(s^2 + 2s + 10)?", "\"ctrl_h2_norm\""},
       {"Maximum of |G(jω)| over ω for G(s) = 4/((s+1)(s^2+s+9))", "\"ctrl_hinf_norm\""},
