@@ -59,8 +59,8 @@ struct Binding {
   std::vector<WrittenMultiple> multiples;
   std::vector<WrittenPolynomial> polynomials;  // written in s or z beside the values
   Reading reading;
-  bool pair_placed = false;  // a conjugate pole pair written as a number, on its parts
-  bool cost_placed = false;  // a quadratic cost's weights written as its integral, on q and r
+  bool pair_placed = false;          // a conjugate pole pair written as a number, on its parts
+  bool cost_placed = false;          // a quadratic cost's weights written as its integral, on q and r
   std::string valued_function = {};  // "G" of a point written as its argument ("G(2+1j)"), on its parts
 
   void bind(const std::string& symbol, core::InputValue value) {

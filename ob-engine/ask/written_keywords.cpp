@@ -97,13 +97,15 @@ std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, c
 
 // One past a keyword of a verb and the number it acts on ("encircle -1") written from `at` the other
 // way round, as its passive ("-1 encircled"), or 0.
-std::size_t object_first_end(std::span<const Token> tokens, std::size_t at, const std::vector<Token>& keyword) {
+std::size_t object_first_end(std::span<const Token> tokens, std::size_t at,
+                             const std::vector<Token>& keyword) {
   if (keyword.size() != 2 || keyword[0].kind != TokenKind::Word || keyword[1].kind != TokenKind::Number ||
       at + 1 >= tokens.size())
     return 0;
   const std::string& verb = keyword[0].lower;
   const std::string& written = tokens[at + 1].lower;
-  const bool participle = written == verb + "d" || written == verb + "ed" || same_token(tokens[at + 1], keyword[0]);
+  const bool participle =
+      written == verb + "d" || written == verb + "ed" || same_token(tokens[at + 1], keyword[0]);
   return same_token(tokens[at], keyword[1]) && participle ? at + 2 : 0;
 }
 

@@ -211,8 +211,8 @@ std::size_t characteristic_equation_end(std::span<const Token> tokens, std::size
       tokens[end + 1].kind != TokenKind::Number || tokens[end + 1].value != 0.0 ||
       tokens[end + 1].text.find_first_not_of("0.") != std::string::npos)
     return end;
-  const bool alone =
-      end + 2 == tokens.size() || !is_arithmetic_mark(tokens[end + 2]) || is_dash_before_words(tokens, end + 2);
+  const bool alone = end + 2 == tokens.size() || !is_arithmetic_mark(tokens[end + 2]) ||
+                     is_dash_before_words(tokens, end + 2);
   return alone ? end + 2 : end;
 }
 

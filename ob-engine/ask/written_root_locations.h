@@ -13,8 +13,8 @@ namespace ob::ask {
 // take_written_root_locations to read, no value written for the result.
 bool names_root_location(const Binding& b, std::size_t name, std::size_t point);
 
-// Takes "at -1+2j" or "-1+2j" right after "pole" or "zero" where the numerator or denominator already read has that
-// root and the capability's result is that root.
+// Takes "at -1+2j" or "-1+2j" right after "pole" or "zero" where the numerator or denominator already read
+// has that root and the capability's result is that root.
 void take_written_root_locations(Binding& b);
 
 }  // namespace ob::ask

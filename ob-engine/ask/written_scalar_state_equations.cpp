@@ -48,8 +48,8 @@ std::optional<Left> derivative_at(std::span<const Token> tokens, std::size_t t) 
   const std::string& word = tokens[t].lower;
   std::size_t state = 0;
   std::size_t equals = t + 1;
-  if (const std::size_t n = state_number(word, "dx"); n != 0 && is_text(tokens, t + 1, "/") &&
-                                                     t + 2 < tokens.size() && tokens[t + 2].lower == "dt") {
+  if (const std::size_t n = state_number(word, "dx");
+      n != 0 && is_text(tokens, t + 1, "/") && t + 2 < tokens.size() && tokens[t + 2].lower == "dt") {
     state = n;
     equals = t + 3;
   } else if (const std::size_t primed = state_number(word, "x");
@@ -57,8 +57,8 @@ std::optional<Left> derivative_at(std::span<const Token> tokens, std::size_t t) 
     state = primed;
     equals = t + 2;
   } else {
-    state = std::max({state_number(word, "x", "dot"), state_number(word, "x", "_dot"),
-                      state_number(word, "\u1E8B")});
+    state = std::max(
+        {state_number(word, "x", "dot"), state_number(word, "x", "_dot"), state_number(word, "\u1E8B")});
   }
   if (state == 0 || !is_text(tokens, equals, "=")) return std::nullopt;
   return Left{state, equals};
@@ -206,8 +206,10 @@ ScalarStateModel model_of(std::span<const Token> tokens, std::size_t start,
     b.push_back(coefficient(terms, 0));
     input = input || writes(terms, 0);
   }
-  ScalarStateModel model{start, equations.back().right.end, std::nullopt, every_state, std::move(a),
-                         std::nullopt, std::nullopt, std::nullopt};
+  ScalarStateModel model{start,        equations.back().right.end,
+                         std::nullopt, every_state,
+                         std::move(a), std::nullopt,
+                         std::nullopt, std::nullopt};
   if (input) model.b = std::move(b);
   if (const auto output = output_equation(tokens, states)) {
     model.output = output->first;
@@ -233,7 +235,8 @@ std::optional<ScalarStateModel> written_scalar_state_model(std::span<const words
 }
 
 bool writes_signal_at(const ScalarStateModel& model, std::size_t t) {
-  return (model.start <= t && t < model.end) || (model.output && model.output->first <= t && t < model.output->second);
+  return (model.start <= t && t < model.end) ||
+         (model.output && model.output->first <= t && t < model.output->second);
 }
 
 }  // namespace ob::ask

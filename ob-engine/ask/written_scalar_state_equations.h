@@ -18,11 +18,11 @@ struct ScalarStateModel {
   std::size_t end;
   // The output equation "y = ...", where one is written.
   std::optional<std::pair<std::size_t, std::size_t>> output;
-  bool every_state;                 // an equation for each state from x1 to the last one written
-  json::Value a;                    // the state matrix, n x n
-  std::optional<json::Value> b;     // the input vector, where an equation writes u
-  std::optional<json::Value> c;     // the output vector, from "y = ..."
-  std::optional<json::Value> d;     // the feedthrough, where "y = ..." writes u
+  bool every_state;              // an equation for each state from x1 to the last one written
+  json::Value a;                 // the state matrix, n x n
+  std::optional<json::Value> b;  // the input vector, where an equation writes u
+  std::optional<json::Value> c;  // the output vector, from "y = ..."
+  std::optional<json::Value> d;  // the feedthrough, where "y = ..." writes u
 };
 
 // The model written that way, with two states or more; nothing when none is written. An equation

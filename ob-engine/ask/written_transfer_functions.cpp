@@ -280,12 +280,12 @@ void place_product(Binding& b, const WrittenPolynomial& written, const Polynomia
 }
 
 // The page's result is the product of its two functions ("numerator of G1 G2").
-bool gives_the_product(const core::ProcedureSpec& procedure, const std::vector<TransferFunctionInputs>& functions) {
+bool gives_the_product(const core::ProcedureSpec& procedure,
+                       const std::vector<TransferFunctionInputs>& functions) {
   if (functions.size() != 2) return false;
   const std::string product = functions[0].name + " " + functions[1].name;
-  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const core::OutputSpec& output) {
-    return output.meaning.ends_with(" " + product);
-  });
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) { return output.meaning.ends_with(" " + product); });
 }
 
 // The function a ratio named `name` is where the question asks for the product of two named
