@@ -251,7 +251,7 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 65});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 69});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
@@ -525,6 +525,17 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"settling time for zeta = 0.5 and wn = 4, then add the peak time", "'add'"},
       {"settling time for zeta = 0.5 and wn = 2, don't use the 2% band", "'dont'"},
       {"max phase of lag network (s+1)/(s+10)?", "'lag'"},
+      // A list after the values keeps an operator between its results; a change not of a step and
+      // a quantity the question never names as what responds stay asked about; a sibling's telling
+      // word left unsaid keeps its doubt.
+      {"zeta = 0.5, wn = 4: settling time / peak time", "the question asks about '/'"},
+      {"What change does a first-order system with K = 1 and tau = 8 s show 12 s after a unit step?",
+       "'change'"},
+      {"A first-order system with gain 2 and time constant 50 s gets a step of 3 units. How much has the "
+       "level changed after 25 s?",
+       "'level'"},
+      {"lead comp for 40° phase lead at ωm = 5 rad/s", "the question does not say 'design'"},
+      {"Evaluate G(s) = (s+2)/(s^2 + s + 1) at the point s = -1 + j1.", "the question does not say 'complex'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
