@@ -153,6 +153,10 @@ WordSet capability_words(const Binding& b) {
     insert_symbol_pieces(words, output->symbol);
     words.insert(words::normalise_word(lower_symbol(output->symbol)));
   }
+  // After an arrow a question lists the results it wants ("-> closed-loop char poly, stable?"):
+  // the words of each of them are the capability's, whichever one the reading answers first.
+  if (writes_an_arrow(b.tokens))
+    for (const core::OutputSpec& output : b.procedure.outputs) insert_content_words(words, output.meaning);
   return words;
 }
 

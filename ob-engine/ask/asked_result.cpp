@@ -222,12 +222,14 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
   };
   const auto [start, end] = find_intent_span(tokens);
   for (std::size_t i = start; i + 3 < end; ++i) {
-    // A one-letter name against its bracket, then the closing bar ("|G(jω)|").
-    const bool named = tokens[i + 1].kind == TokenKind::Word &&
-                       text::code_point_count(tokens[i + 1].text) == 1 && !tokens[i + 2].space_before &&
-                       (text_at(i + 2) == "(" || tokens[i + 2].kind == TokenKind::Group);
+    // A one-letter name against its bracket, then the closing bar ("|G(jω)|"), or against the bar
+    // itself ("|G| in dB").
+    const bool letter = tokens[i + 1].kind == TokenKind::Word &&
+                        text::code_point_count(tokens[i + 1].text) == 1 && !tokens[i + 2].space_before;
+    const bool bare = text_at(i + 2) == "|";
+    const bool named = letter && (bare || text_at(i + 2) == "(" || tokens[i + 2].kind == TokenKind::Group);
     if (tokens[i].text != "|" || !named) continue;
-    std::size_t close = i + 3;
+    std::size_t close = bare ? i + 2 : i + 3;
     while (close < end && close <= i + 3 + kMaxArgumentTokens && text_at(close) != "|") ++close;
     if (text_at(close) != "|") continue;
     const core::OutputSpec* magnitude = core::find_output(procedure, "magnitude");
@@ -293,7 +295,15 @@ std::vector<std::string> name_head_words(const std::string& name) {
     if (depth == 0 && c != ')') outside += c;
   }
   const SharedTokens tokens = text_tokens(outside);
-  return label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+  std::vector<std::string> head = label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+  // A qualifier the noun phrase reader passes over as a filler is the name's own when the name
+  // opens with it ("exact" of "Exact settling time ...": it tells the page from the settling time by
+  // the rule).
+  if (!tokens->empty() && (*tokens)[0].kind == words::TokenKind::Word && is_reader_word((*tokens)[0].lower)) {
+    const std::vector<std::string> first = label_word_pieces(std::vector<std::string>{(*tokens)[0].lower});
+    head.insert(head.begin(), first.begin(), first.end());
+  }
+  return head;
 }
 
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {

@@ -535,7 +535,8 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
        "level changed after 25 s?",
        "'level'"},
       {"lead comp for 40° phase lead at ωm = 5 rad/s", "the question does not say 'design'"},
-      {"Evaluate G(s) = (s+2)/(s^2 + s + 1) at the point s = -1 + j1.", "the question does not say 'complex'"},
+      {"Evaluate G(s) = (s+2)/(s^2 + s + 1) at the point s = -1 + j1.",
+       "the question does not say 'complex'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
@@ -627,7 +628,6 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       "Loop FIC-205, Astrom-Hagglund PI tuning for process gain 0.5, time constant 10 s, dead time 2 s",
       // A letter of a list of letters is no controller choice.
       "G(s) = 1/((s+1)^3): P, I and D gains by Ziegler-Nichols?",
-      "transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?",
   };
   expect_not_solved(doubted);
   const SolvedOn read[] = {
@@ -645,6 +645,8 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
        "\"ctrl_breakaway_points\""},
       {"Step 2) zeta = 0.2; wn = 2. Resonance peak in dB?", "\"ctrl_resonant_peak\""},
       {"root locus asymptotes of G(s) = 10/(s(s+1)(s+3))", "\"ctrl_locus_asymptotes\""},
+      // The letters listed after the arrow are the Nyquist counts, none of them a controller's P.
+      {"transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?", "\"ctrl_nyquist\""},
   };
   expect_solved_on(read);
 }
