@@ -194,6 +194,20 @@ bool names_the_unity_loop(const Binding& b, std::size_t i) {
   return (after_unity || forward_path || word == "unity-feedback") && closes_the_loop(b.procedure);
 }
 
+// "open loop" or "open-loop" written for the transfer function a loop page closes ("the open loop is
+// G(s) = ...", "open-loop transfer function K/(...)"): the loop the page closes, no other result.
+// Before anything else ("open-loop poles") it stays asked about.
+bool names_the_closed_open_loop(const Binding& b, std::size_t i) {
+  std::size_t next = i + 1;
+  if (b.tokens[i].lower == "open" && token_written_as(b.tokens, next, "loop"))
+    ++next;
+  else if (b.tokens[i].lower != "open-loop")
+    return false;
+  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"is", "transfer", "function", "tf"}))
+    ++next;
+  return next < b.tokens.size() && b.used[next] && closes_the_loop(b.procedure);
+}
+
 // "how many times" counts (encirclements, crossings): its "times" is no product asked for.
 bool counts_times(const Binding& b, std::size_t i) {
   return b.tokens[i].lower == "times" && i > 0 && b.tokens[i - 1].lower == "many";
@@ -254,7 +268,8 @@ bool says_what_its_subject_adds(const Binding& b, std::size_t i) {
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
          describes_what_is_asked(b.tokens, i) || names_the_upper_of_a_pair(b, i) ||
-         names_the_unity_loop(b, i) || counts_times(b, i) || bounds_a_count(b, i) ||
+         names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
+         names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) || bounds_a_count(b, i) ||
          writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
 }
 
@@ -466,6 +481,14 @@ bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling)
       return true;
   }
   return false;
+}
+
+// The words, without those of a time domain where the capability converts between the two (a
+// discretization's "discrete equivalent" names what it gives, not a discrete sibling).
+std::vector<std::string> words_naming_no_domain_of(const core::ProcedureSpec& procedure,
+                                                   std::vector<std::string> words) {
+  if (capability_domain(procedure) == TimeDomain::Either) std::erase_if(words, is_domain_word);
+  return words;
 }
 
 bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec& b) {
@@ -750,7 +773,7 @@ void check_sibling_capabilities(Binding& b) {
     // of the sibling's own telling words: "discretize ... with a first-order hold" names the
     // first-order hold, whatever word the zero-order hold's keywords share with the question.
     const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
-    const bool names_sibling = holds_any(outside_own, theirs);
+    const bool names_sibling = holds_any(outside_own, words_naming_no_domain_of(b.procedure, theirs));
     // A word of the sibling's head that this capability does not know asks for the sibling: the
     // question does not tell this capability from it ("zero" of a zero-order hold, asked of the
     // first-order hold), unless the word names a value written after it.
