@@ -47,10 +47,11 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
+// In any of the word's forms ("encircled" heads "encircle -1").
 bool headed_by(const std::string& text, const std::string& key) {
   const SharedTokens tokens = text_tokens(text);
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-  return !phrase.head.empty() && words::normalise_word(phrase.head.back()) == key;
+  return !phrase.head.empty() && holds_word_form(WordSet{words::normalise_word(phrase.head.back())}, key);
 }
 
 // A key word that heads the capability's name, or one of its keywords without naming one of its

@@ -431,6 +431,47 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, con
   return !theirs && written;
 }
 
+// The label words of the head of a result's meaning ("real part" of "real part of G(s0)").
+std::vector<std::string> meaning_head(const core::OutputSpec& output) {
+  const SharedTokens tokens = text_tokens(output.meaning);
+  return label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+}
+
+// The question names a result of this capability that the sibling does not give: every word of the
+// head of its meaning, two words or more, written free of the values ("give the real and imaginary
+// parts" of a transfer function's value at a point, which the root-locus gain at a point does not
+// give), or, as a word of the asked phrase, the first symbol piece several of its results share
+// ("value of G" of G_re and G_im).
+bool names_result_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
+  const auto sibling_gives = [&](const std::vector<std::string>& head) {
+    return std::any_of(sibling.outputs.begin(), sibling.outputs.end(), [&](const core::OutputSpec& output) {
+      const WordSet theirs = label_word_set(output.meaning);
+      return std::all_of(head.begin(), head.end(), [&](const std::string& w) { return theirs.contains(w); });
+    });
+  };
+  const auto first_piece = [](const core::OutputSpec& output) {
+    const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
+    return pieces.size() > 1 ? pieces.front() : std::string();
+  };
+  // Written alone: the "z" of "z-plane pole" is no result's symbol.
+  std::vector<std::string> asked = asked_phrase_words(b.tokens, b.used);
+  for (std::string& w : asked) w = words::normalise_word(w);
+  for (const core::OutputSpec& output : b.procedure.outputs) {
+    const std::vector<std::string> head = meaning_head(output);
+    if (head.size() >= 2 &&
+        std::all_of(head.begin(), head.end(), [&](const std::string& w) { return free.contains(w); }) &&
+        !sibling_gives(head))
+      return true;
+    const std::string piece = first_piece(output);
+    const auto shares = [&](const core::OutputSpec& o) { return first_piece(o) == piece; };
+    if (!piece.empty() && std::find(asked.begin(), asked.end(), piece) != asked.end() &&
+        std::count_if(b.procedure.outputs.begin(), b.procedure.outputs.end(), shares) > 1 &&
+        std::none_of(sibling.outputs.begin(), sibling.outputs.end(), shares))
+      return true;
+  }
+  return false;
+}
+
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling
 // has no input of that symbol in any case: the sibling cannot take the question as written, so
 // no word need tell the two apart. A symbol written in another case ("a" for A) may be the
@@ -783,11 +824,13 @@ void check_sibling_capabilities(Binding& b) {
         doubted = true;
         if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
       }
-    const bool said =
-        (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
-        writes_own_result(b, *sibling, outside_theirs.second) || names_input_sibling_lacks(b, *sibling) ||
-        sibling_lacks_placed_pair(b, *sibling) || sibling_lacks_placed_weights(b, *sibling) ||
-        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
+    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
+                      writes_keyword_lacked(b, *sibling) ||
+                      writes_own_result(b, *sibling, outside_theirs.second) ||
+                      names_result_sibling_lacks(b, *sibling, outside_theirs.second) ||
+                      names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
+                      sibling_lacks_placed_weights(b, *sibling) || holds_any(outside_theirs.first, telling) ||
+                      names_own_domain(b, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.
