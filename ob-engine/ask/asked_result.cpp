@@ -235,7 +235,8 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
     if (text_at(close) != "|") continue;
     const core::OutputSpec* magnitude = core::find_output(procedure, "magnitude");
     if (magnitude == nullptr) return std::nullopt;
-    const bool decibels = text_at(close + 1) == "in" && text_at(close + 2) == "db";
+    const bool decibels =
+        (text_at(close + 1) == "in" && text_at(close + 2) == "db") || text_at(close + 1) == "db";
     return decibels && core::find_output(procedure, "magnitude_db") != nullptr ? "magnitude_db"
                                                                                : magnitude->symbol;
   }

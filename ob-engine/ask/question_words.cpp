@@ -192,6 +192,13 @@ bool counts_how_many_times(std::span<const Token> tokens, std::size_t i) {
   return tokens[i].lower == "times" && i > 0 && tokens[i - 1].lower == "many";
 }
 
+// "settle to" carries the predicate of what a response ends at ("what does the output settle to"):
+// the noun before it is asked, no settling.
+bool settles_to(std::span<const Token> tokens, std::size_t i) {
+  return (tokens[i].lower == "settle" || tokens[i].lower == "settles") && i + 1 < tokens.size() &&
+         tokens[i + 1].lower == "to";
+}
+
 // A sign against the number after it ("-1" of "is -1 encircled"): part of that number.
 bool signs_a_number(std::span<const Token> tokens, std::size_t i) {
   return (tokens[i].text == "-" || tokens[i].text == "+") && i + 1 < tokens.size() &&
@@ -241,7 +248,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     }
     std::string w = without_apostrophes(token.lower);
     if (describes_what_is_asked(tokens, i)) continue;
-    if ((is_predicate_word(w) && !asks_how_long(tokens, i)) || counts_how_many_times(tokens, i)) {
+    if ((is_predicate_word(w) && !asks_how_long(tokens, i)) || counts_how_many_times(tokens, i) ||
+        settles_to(tokens, i)) {
       if (head.empty()) continue;
       return i;
     }
