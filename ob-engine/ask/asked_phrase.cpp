@@ -153,6 +153,10 @@ WordSet capability_words(const Binding& b) {
     insert_symbol_pieces(words, output->symbol);
     words.insert(words::normalise_word(lower_symbol(output->symbol)));
   }
+  // After an arrow a question lists the results it wants ("-> closed-loop char poly, stable?"):
+  // the words of each of them are the capability's, whichever one the reading answers first.
+  if (writes_an_arrow(b.tokens))
+    for (const core::OutputSpec& output : b.procedure.outputs) insert_content_words(words, output.meaning);
   return words;
 }
 
@@ -216,7 +220,12 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
         names_a_pid_kind(b.procedure, w))
       continue;
     if (&word == &head.front() && is_instruction_verb(w)) continue;
-    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word)) continue;
+    // A piece of the answered result's symbol names it ("dB" of magnitude_db).
+    const std::vector<std::string> target_pieces =
+        output == nullptr ? std::vector<std::string>{} : symbol_piece_words(output->symbol);
+    const bool target_piece = std::find(target_pieces.begin(), target_pieces.end(), w) != target_pieces.end();
+    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece)
+      continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
       return;

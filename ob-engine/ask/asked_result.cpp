@@ -47,10 +47,11 @@ std::optional<std::string> key_word(const std::vector<std::string>& asked) {
   return std::nullopt;
 }
 
+// In any of the word's forms ("encircled" heads "encircle -1").
 bool headed_by(const std::string& text, const std::string& key) {
   const SharedTokens tokens = text_tokens(text);
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-  return !phrase.head.empty() && words::normalise_word(phrase.head.back()) == key;
+  return !phrase.head.empty() && holds_word_form(WordSet{words::normalise_word(phrase.head.back())}, key);
 }
 
 // A key word that heads the capability's name, or one of its keywords without naming one of its
@@ -222,17 +223,20 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
   };
   const auto [start, end] = find_intent_span(tokens);
   for (std::size_t i = start; i + 3 < end; ++i) {
-    // A one-letter name against its bracket, then the closing bar ("|G(jω)|").
-    const bool named = tokens[i + 1].kind == TokenKind::Word &&
-                       text::code_point_count(tokens[i + 1].text) == 1 && !tokens[i + 2].space_before &&
-                       (text_at(i + 2) == "(" || tokens[i + 2].kind == TokenKind::Group);
+    // A one-letter name against its bracket, then the closing bar ("|G(jω)|"), or against the bar
+    // itself ("|G| in dB").
+    const bool letter = tokens[i + 1].kind == TokenKind::Word &&
+                        text::code_point_count(tokens[i + 1].text) == 1 && !tokens[i + 2].space_before;
+    const bool bare = text_at(i + 2) == "|";
+    const bool named = letter && (bare || text_at(i + 2) == "(" || tokens[i + 2].kind == TokenKind::Group);
     if (tokens[i].text != "|" || !named) continue;
-    std::size_t close = i + 3;
+    std::size_t close = bare ? i + 2 : i + 3;
     while (close < end && close <= i + 3 + kMaxArgumentTokens && text_at(close) != "|") ++close;
     if (text_at(close) != "|") continue;
     const core::OutputSpec* magnitude = core::find_output(procedure, "magnitude");
     if (magnitude == nullptr) return std::nullopt;
-    const bool decibels = text_at(close + 1) == "in" && text_at(close + 2) == "db";
+    const bool decibels =
+        (text_at(close + 1) == "in" && text_at(close + 2) == "db") || text_at(close + 1) == "db";
     return decibels && core::find_output(procedure, "magnitude_db") != nullptr ? "magnitude_db"
                                                                                : magnitude->symbol;
   }
@@ -293,7 +297,15 @@ std::vector<std::string> name_head_words(const std::string& name) {
     if (depth == 0 && c != ')') outside += c;
   }
   const SharedTokens tokens = text_tokens(outside);
-  return label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+  std::vector<std::string> head = label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+  // A qualifier the noun phrase reader passes over as a filler is the name's own when the name
+  // opens with it ("exact" of "Exact settling time ...": it tells the page from the settling time by
+  // the rule).
+  if (!tokens->empty() && (*tokens)[0].kind == words::TokenKind::Word && is_reader_word((*tokens)[0].lower)) {
+    const std::vector<std::string> first = label_word_pieces(std::vector<std::string>{(*tokens)[0].lower});
+    head.insert(head.begin(), first.begin(), first.end());
+  }
+  return head;
 }
 
 std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) {

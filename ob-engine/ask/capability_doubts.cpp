@@ -194,6 +194,20 @@ bool names_the_unity_loop(const Binding& b, std::size_t i) {
   return (after_unity || forward_path || word == "unity-feedback") && closes_the_loop(b.procedure);
 }
 
+// "open loop" or "open-loop" written for the transfer function a loop page closes ("the open loop is
+// G(s) = ...", "open-loop transfer function K/(...)"): the loop the page closes, no other result.
+// Before anything else ("open-loop poles") it stays asked about.
+bool names_the_closed_open_loop(const Binding& b, std::size_t i) {
+  std::size_t next = i + 1;
+  if (b.tokens[i].lower == "open" && token_written_as(b.tokens, next, "loop"))
+    ++next;
+  else if (b.tokens[i].lower != "open-loop")
+    return false;
+  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"is", "transfer", "function", "tf"}))
+    ++next;
+  return next < b.tokens.size() && b.used[next] && closes_the_loop(b.procedure);
+}
+
 // "how many times" counts (encirclements, crossings): its "times" is no product asked for.
 bool counts_times(const Binding& b, std::size_t i) {
   return b.tokens[i].lower == "times" && i > 0 && b.tokens[i - 1].lower == "many";
@@ -254,7 +268,8 @@ bool says_what_its_subject_adds(const Binding& b, std::size_t i) {
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
          describes_what_is_asked(b.tokens, i) || names_the_upper_of_a_pair(b, i) ||
-         names_the_unity_loop(b, i) || counts_times(b, i) || bounds_a_count(b, i) ||
+         names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
+         names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) || bounds_a_count(b, i) ||
          writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
 }
 
@@ -416,6 +431,47 @@ bool writes_own_result(const Binding& b, const core::ProcedureSpec& sibling, con
   return !theirs && written;
 }
 
+// The label words of the head of a result's meaning ("real part" of "real part of G(s0)").
+std::vector<std::string> meaning_head(const core::OutputSpec& output) {
+  const SharedTokens tokens = text_tokens(output.meaning);
+  return label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+}
+
+// The question names a result of this capability that the sibling does not give: every word of the
+// head of its meaning, two words or more, written free of the values ("give the real and imaginary
+// parts" of a transfer function's value at a point, which the root-locus gain at a point does not
+// give), or, as a word of the asked phrase, the first symbol piece several of its results share
+// ("value of G" of G_re and G_im).
+bool names_result_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
+  const auto sibling_gives = [&](const std::vector<std::string>& head) {
+    return std::any_of(sibling.outputs.begin(), sibling.outputs.end(), [&](const core::OutputSpec& output) {
+      const WordSet theirs = label_word_set(output.meaning);
+      return std::all_of(head.begin(), head.end(), [&](const std::string& w) { return theirs.contains(w); });
+    });
+  };
+  const auto first_piece = [](const core::OutputSpec& output) {
+    const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
+    return pieces.size() > 1 ? pieces.front() : std::string();
+  };
+  // Written alone: the "z" of "z-plane pole" is no result's symbol.
+  std::vector<std::string> asked = asked_phrase_words(b.tokens, b.used);
+  for (std::string& w : asked) w = words::normalise_word(w);
+  for (const core::OutputSpec& output : b.procedure.outputs) {
+    const std::vector<std::string> head = meaning_head(output);
+    if (head.size() >= 2 &&
+        std::all_of(head.begin(), head.end(), [&](const std::string& w) { return free.contains(w); }) &&
+        !sibling_gives(head))
+      return true;
+    const std::string piece = first_piece(output);
+    const auto shares = [&](const core::OutputSpec& o) { return first_piece(o) == piece; };
+    if (!piece.empty() && std::find(asked.begin(), asked.end(), piece) != asked.end() &&
+        std::count_if(b.procedure.outputs.begin(), b.procedure.outputs.end(), shares) > 1 &&
+        std::none_of(sibling.outputs.begin(), sibling.outputs.end(), shares))
+      return true;
+  }
+  return false;
+}
+
 // The question gives a value to an input under its exact symbol ("zeta = 0.45"), and the sibling
 // has no input of that symbol in any case: the sibling cannot take the question as written, so
 // no word need tell the two apart. A symbol written in another case ("a" for A) may be the
@@ -466,6 +522,14 @@ bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling)
       return true;
   }
   return false;
+}
+
+// The words, without those of a time domain where the capability converts between the two (a
+// discretization's "discrete equivalent" names what it gives, not a discrete sibling).
+std::vector<std::string> words_naming_no_domain_of(const core::ProcedureSpec& procedure,
+                                                   std::vector<std::string> words) {
+  if (capability_domain(procedure) == TimeDomain::Either) std::erase_if(words, is_domain_word);
+  return words;
 }
 
 bool same_input_symbols(const core::ProcedureSpec& a, const core::ProcedureSpec& b) {
@@ -750,7 +814,7 @@ void check_sibling_capabilities(Binding& b) {
     // of the sibling's own telling words: "discretize ... with a first-order hold" names the
     // first-order hold, whatever word the zero-order hold's keywords share with the question.
     const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
-    const bool names_sibling = holds_any(outside_own, theirs);
+    const bool names_sibling = holds_any(outside_own, words_naming_no_domain_of(b.procedure, theirs));
     // A word of the sibling's head that this capability does not know asks for the sibling: the
     // question does not tell this capability from it ("zero" of a zero-order hold, asked of the
     // first-order hold), unless the word names a value written after it.
@@ -762,10 +826,11 @@ void check_sibling_capabilities(Binding& b) {
       }
     const bool said =
         (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
-        writes_own_result(b, *sibling, outside_theirs.second) || names_input_sibling_lacks(b, *sibling) ||
-        sibling_lacks_placed_pair(b, *sibling) || sibling_lacks_placed_weights(b, *sibling) ||
-        sibling_lacks_function_value(b, *sibling) || holds_any(outside_theirs.first, telling) ||
-        names_own_domain(b, telling);
+        writes_own_result(b, *sibling, outside_theirs.second) ||
+        names_result_sibling_lacks(b, *sibling, outside_theirs.second) ||
+        names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
+        sibling_lacks_placed_weights(b, *sibling) || sibling_lacks_function_value(b, *sibling) ||
+        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

@@ -84,9 +84,11 @@ std::optional<Plane> plane_named_before(std::span<const Token> tokens, std::size
 }
 
 // The words right before an unnamed point call it a zero ("zeros at -1 ± 2j"), which no input
-// for a pole or a point takes.
-bool zero_named_before(std::span<const Token> tokens, std::size_t start) {
-  return word_before(tokens, start, {"zero", "zeros"}).has_value();
+// for a pole or a point takes, or a pole where the parts are a test point's ("leave the pole at
+// -1+j2" names a pole of the locus, no point to test).
+bool zero_named_before(std::span<const Token> tokens, std::size_t start, const PartInputs& parts) {
+  if (word_before(tokens, start, {"zero", "zeros"})) return true;
+  return !says(*parts.re, "pole") && word_before(tokens, start, {"pole", "poles"}).has_value();
 }
 
 // Where the point's writing starts: at its name before "=" or ":" ("s0 = -1 + 2j"), or at the
@@ -120,7 +122,7 @@ void place_point(Binding& b, const PartInputs& parts, std::size_t start, const W
   if (named.name && !plane) return;
   b.take(named.first, point.end);
   const std::string written = written_text(b.tokens, named.first, point.end);
-  if ((plane && *plane != parts.plane) || (!named.name && zero_named_before(b.tokens, start))) {
+  if ((plane && *plane != parts.plane) || (!named.name && zero_named_before(b.tokens, start, parts))) {
     b.doubt(fill("'{}' is not read as a value of {} and {}", {written, parts.re->symbol, parts.im->symbol}));
     ++b.reading.unread;
   } else if (point.pair && !parts.takes_pair) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "ask/asked_result.h"
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
@@ -58,16 +59,16 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
     "apply",    "run",    "write", "put",   "add",    "connect", "combine", "hey",   "hi",      "hello"};
 // Words that ask ("how much", "how many", "how long"), quantify ("every", "both"), add to what
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
-// "come back", "placed", "via", "walk me through") rather than name a topic: none is a word of the
-// asked phrase.
-constexpr std::array<std::string_view, 55> kPredicateWords = {
+// "come back", "placed", "via", "walk me through", "has ... changed") rather than name a topic: none is a
+// word of the asked phrase.
+constexpr std::array<std::string_view, 56> kPredicateWords = {
     "much",    "many",      "long",       "lie",     "lies",    "become",   "becomes",   "end",
     "ends",    "make",      "makes",      "drive",   "drives",  "drove",    "converge",  "converges",
     "reach",   "reaches",   "result",     "results", "provide", "provides", "providing", "giving",
     "build",   "identify",  "tell",       "count",   "take",    "takes",    "get",       "gets",
     "put",     "go",        "goes",       "via",     "leave",   "leaves",   "arrive",    "arrives",
     "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies",   "applied",
-    "both",    "too",       "also",       "come",    "comes",   "placed",   "walk"};
+    "both",    "too",       "also",       "come",    "comes",   "placed",   "walk",      "changed"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
@@ -142,6 +143,13 @@ bool names_what_is_stepped(std::span<const Token> tokens, std::size_t i) {
   return in_table(kQuantities, tokens[i].lower) && i + 1 < tokens.size() && tokens[i + 1].lower == "step";
 }
 
+// "change" right after "step" ("a step change in temperature"): the step itself, no result asked
+// for.
+bool names_a_step_change(std::span<const Token> tokens, std::size_t i) {
+  return (tokens[i].lower == "change" || tokens[i].lower == "changes") && i > 0 &&
+         tokens[i - 1].lower == "step";
+}
+
 // The kind of filter written before a filter whose value follows ("the notch filter (s^2 + 25)/...").
 bool names_a_written_filter_kind(std::span<const Token> tokens, std::size_t i) {
   static constexpr std::array<std::string_view, 5> kKinds = {"notch", "low-pass", "high-pass", "band-pass",
@@ -178,10 +186,35 @@ bool asks_how_long(std::span<const Token> tokens, std::size_t i) {
   return tokens[i].lower == "long" && i > 0 && tokens[i - 1].lower == "how";
 }
 
+// "how many times" counts what the sentence goes on to say ("how many times is -1 encircled"):
+// its "times" is no product and no quantity asked for.
+bool counts_how_many_times(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].lower == "times" && i > 0 && tokens[i - 1].lower == "many";
+}
+
+// "settle to" carries the predicate of what a response ends at ("what does the output settle to"):
+// the noun before it is asked, no settling.
+bool settles_to(std::span<const Token> tokens, std::size_t i) {
+  return (tokens[i].lower == "settle" || tokens[i].lower == "settles") && i + 1 < tokens.size() &&
+         tokens[i + 1].lower == "to";
+}
+
+// A sign against the number after it ("-1" of "is -1 encircled"): part of that number.
+bool signs_a_number(std::span<const Token> tokens, std::size_t i) {
+  return (tokens[i].text == "-" || tokens[i].text == "+") && i + 1 < tokens.size() &&
+         tokens[i + 1].kind == TokenKind::Number && !tokens[i + 1].space_before;
+}
+
 // The words of the asked phrase a written word stands for: an abbreviation's words ("TF" is
-// transfer function); the "long" of "how long" is kept, with the time it asks for.
+// transfer function), the output for the quantity written as what responds ("how much has the
+// level changed" of "a tank level responds as ..."); the "long" of "how long" is kept, with the
+// time it asks for.
 void add_phrase_word(std::span<const Token> tokens, std::size_t i, std::string word,
                      std::vector<std::string>& out) {
+  if (names_what_responds(tokens, tokens[i].lower)) {
+    out.emplace_back("output");
+    return;
+  }
   if (asks_how_long(tokens, i)) {
     out.push_back(std::move(word));
     out.emplace_back("time");
@@ -209,13 +242,14 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
                          i + 1 < end && tokens[i + 1].kind == TokenKind::Number;
       // So is a mark taken with a label before it ("Q4." of "Q4. discrete Kalman gain").
       const bool skippable = token.kind == TokenKind::Number || token.text == "'" || token.text == "%" ||
-                             range || is_taken(taken, i);
+                             range || signs_a_number(tokens, i) || is_taken(taken, i);
       if (head.empty() && skippable) continue;
       return i;
     }
     std::string w = without_apostrophes(token.lower);
     if (describes_what_is_asked(tokens, i)) continue;
-    if (is_predicate_word(w) && !asks_how_long(tokens, i)) {
+    if ((is_predicate_word(w) && !asks_how_long(tokens, i)) || counts_how_many_times(tokens, i) ||
+        settles_to(tokens, i)) {
       if (head.empty()) continue;
       return i;
     }
@@ -246,7 +280,10 @@ void read_complement(std::span<const Token> tokens, std::size_t i, std::size_t e
     if (tokens[i].kind != TokenKind::Word) return;
     std::string w = without_apostrophes(tokens[i].lower);
     if (in_table(kComplementFillers, w) || describes_what_is_asked(tokens, i)) continue;
-    if (in_table(kBoundaryWords, w) || is_predicate_word(w) || is_taken(taken, i)) return;
+    // So does the name of a value the binding placed ("G" of "for G=(s+2)/(...)").
+    const bool names_placed_value = names_a_value(tokens, i, end) && is_taken(taken, i + 2);
+    if (in_table(kBoundaryWords, w) || is_predicate_word(w) || is_taken(taken, i) || names_placed_value)
+      return;
     add_phrase_word(tokens, i, std::move(w), out);
     if (out.size() >= kMaxComplementWords) return;
   }
@@ -283,19 +320,52 @@ std::size_t after_leading_values(std::span<const Token> tokens, std::size_t from
   std::size_t i = from;
   const auto joins = [&](std::size_t k) { return tokens[k].text == "," || tokens[k].lower == "and"; };
   bool value = false;
-  for (; i < tokens.size() && i < taken.size() && (taken[i] || (i > from && taken[i - 1] && joins(i))); ++i)
+  // The "=" between a function's name and the value written for it ("G(s) = 18/(2s^2 + 6s + 18)").
+  const auto names_next = [&](std::size_t k) {
+    return tokens[k].text == "=" && k > from && taken[k - 1] && k + 1 < taken.size() && taken[k + 1];
+  };
+  for (; i < tokens.size() && i < taken.size() &&
+         (taken[i] || (i > from && taken[i - 1] && joins(i)) || names_next(i));
+       ++i)
     value = value || tokens[i].kind == TokenKind::Number || tokens[i].text == "=";
   return value ? i : from;
 }
 
+// One past the colon or arrow at `i` ("wn = 4: peak time", "Ku = 6 -> ZN PI"), else `i`.
+std::size_t past_colon_or_arrow(std::span<const Token> tokens, std::size_t i) {
+  if (i < tokens.size() && tokens[i].text == ":") return i + 1;
+  if (i < tokens.size() && is_arrow(tokens, i)) return i + 1;
+  if (i + 1 < tokens.size() && tokens[i].text == "-" && is_arrow(tokens, i + 1)) return i + 2;
+  return i;
+}
+
+// One past the last arrow of the span that follows a value ("Kp = 3, plant 1/(s+2)^2 -> char poly"):
+// what the values are to give is written after it. `start` when the span writes none.
+std::size_t after_arrow_from_values(std::span<const Token> tokens, std::size_t start, std::size_t end,
+                                    const TakenTokens& taken) {
+  std::size_t after = start;
+  for (std::size_t i = start + 1; i < end; ++i) {
+    if (!is_arrow(tokens, i)) continue;
+    const std::size_t before = tokens[i].text == ">" ? i - 1 : i;
+    if (before > 0 && is_taken(taken, before - 1)) after = i + 1;
+  }
+  return after;
+}
+
 // Where the asked phrase of the span from `start` starts, or nothing when it asks for no phrase. A
-// percentage before the first word qualifies the quantity asked for ("2% settling time: ...").
-std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start,
+// percentage before the first word qualifies the quantity asked for ("2% settling time: ..."); the
+// values a question opens with may end at a colon or an arrow before what is asked ("G(s) = ...:
+// wn, zeta", "Ku = 6, Pu = 40 s -> ZN PI").
+std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start, std::size_t end,
                                        const TakenTokens& taken) {
   if (tokens.empty()) return std::nullopt;
   if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
+  if (const std::size_t arrow = after_arrow_from_values(tokens, start, end, taken);
+      arrow != start && arrow < tokens.size() && tokens[arrow].kind == TokenKind::Word)
+    return arrow;
   const std::size_t values = after_leading_values(tokens, start, taken);
-  const std::size_t first = values != start ? values : after_leading_percentage(tokens, start);
+  const std::size_t first =
+      values != start ? past_colon_or_arrow(tokens, values) : after_leading_percentage(tokens, start);
   if (first < tokens.size() && tokens[first].kind == TokenKind::Word &&
       !in_table(kOpenerWords, tokens[first].lower))
     return first;
@@ -345,10 +415,20 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   if (word == "unity" && (next == "feedback" || next == "fb")) return true;
   return names_an_integrator_chain(tokens, i) || names_a_written_part(tokens, i) ||
          names_a_written_filter_kind(tokens, i) || names_what_is_stepped(tokens, i) ||
-         names_a_controller_kind(tokens, i);
+         names_a_step_change(tokens, i) || names_a_controller_kind(tokens, i);
 }
 bool is_label_word(std::string_view word) {
   return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);
+}
+bool names_what_responds(std::span<const Token> tokens, std::string_view word) {
+  static constexpr std::array<std::string_view, 6> kResponds = {"responds", "respond", "behaves",
+                                                                "behave",   "acts",    "act"};
+  for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+    if (tokens[i].lower == word && tokens[i].kind == TokenKind::Word &&
+        in_table(kResponds, tokens[i + 1].lower) &&
+        (tokens[i + 2].lower == "as" || tokens[i + 2].lower == "like"))
+      return true;
+  return false;
 }
 
 std::vector<std::string> word_pieces(std::span<const Token> tokens) {
@@ -477,7 +557,7 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
 
 NounPhrase asked_noun_phrase(std::span<const Token> tokens, const TakenTokens& taken) {
   const auto [start, end] = find_intent_span(tokens, taken);
-  const std::optional<std::size_t> from = asked_start(tokens, start, taken);
+  const std::optional<std::size_t> from = asked_start(tokens, start, end, taken);
   if (!from) return {};
   NounPhrase phrase = read_phrase(tokens, *from, end, taken);
   if (phrase.head.empty()) return {};

@@ -63,6 +63,9 @@ bool is_predicate_word(std::string_view word);
 // The word at `i` describes the thing asked about and names no result of it ("overall",
 // "equivalent", "symmetric", "classic", the "unity" of "unity feedback").
 bool describes_what_is_asked(std::span<const words::Token> tokens, std::size_t i);
+// The question writes the word as what responds ("a tank level responds as a first-order system",
+// "the thermometer behaves like ..."): the system's own output, no other quantity asked about.
+bool names_what_responds(std::span<const words::Token> tokens, std::string_view word);
 // Neither a stop word nor a list noun nor a boundary word.
 bool is_label_word(std::string_view word);
 // The content words of the text of at least three characters, without "-" and list nouns.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "ask/symbol_spelling.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -16,7 +17,8 @@ struct Shortened {
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
-constexpr std::array<Shortened, 38> kShortened = {{
+// "wBW" and "ωBW" (the bandwidth's frequency) are the bandwidth, as "BW" is.
+constexpr std::array<Shortened, 40> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -38,6 +40,8 @@ constexpr std::array<Shortened, 38> kShortened = {{
     {"pt", "point"},
     {"pts", "point"},
     {"bw", "bandwidth"},
+    {"wbw", "bandwidth"},
+    {"w_bw", "bandwidth"},
     {"os", "overshoot"},
     {"fb", "feedback"},
     {"neg", "negative"},
@@ -65,8 +69,10 @@ constexpr std::array<Shortened, 2> kResultSymbols = {{{"tr", "rise time"}, {"ts"
 template <std::size_t N>
 std::vector<std::string_view> words_in(const std::array<Shortened, N>& table, std::string_view word) {
   const std::string normal = words::normalise_word(word);
+  // In the Latin letters the pages spell symbols with ("ωbw" is wbw).
+  const std::string latin = latin_spelling(word);
   const auto found = std::find_if(table.begin(), table.end(), [&](const Shortened& s) {
-    return s.written == word || s.written == normal;
+    return s.written == word || s.written == normal || s.written == latin;
   });
   if (found == table.end()) return {};
   return words::word_pieces(found->words, " ");

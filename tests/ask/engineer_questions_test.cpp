@@ -251,7 +251,7 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 65});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 70});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
@@ -528,6 +528,18 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"settling time for zeta = 0.5 and wn = 4, then add the peak time", "'add'"},
       {"settling time for zeta = 0.5 and wn = 2, don't use the 2% band", "'dont'"},
       {"max phase of lag network (s+1)/(s+10)?", "'lag'"},
+      // A list after the values keeps an operator between its results; a change not of a step and
+      // a quantity the question never names as what responds stay asked about; a sibling's telling
+      // word left unsaid keeps its doubt.
+      {"zeta = 0.5, wn = 4: settling time / peak time", "the question asks about '/'"},
+      {"What change does a first-order system with K = 1 and tau = 8 s show 12 s after a unit step?",
+       "'change'"},
+      {"A first-order system with gain 2 and time constant 50 s gets a step of 3 units. How much has the "
+       "level changed after 25 s?",
+       "'level'"},
+      {"lead comp for 40° phase lead at ωm = 5 rad/s", "the question does not say 'design'"},
+      {"Evaluate G(s) = (s+2)/(s^2 + s + 1) at the point s = -1 + j1.",
+       "the question does not say 'complex'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
@@ -629,7 +641,6 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       "(20s + 20)/(0.5s^3 + 5.5s^2 + 19s + 20) -> high-frequency gain?",
       // A letter of a list of letters is no controller choice.
       "G(s) = 1/((s+1)^3): P, I and D gains by Ziegler-Nichols?",
-      "transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?",
   };
   expect_not_solved(doubted);
   const SolvedOn read[] = {
@@ -654,6 +665,8 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
        "\"ctrl_breakaway_points\""},
       {"Step 2) zeta = 0.2; wn = 2. Resonance peak in dB?", "\"ctrl_resonant_peak\""},
       {"root locus asymptotes of G(s) = 10/(s(s+1)(s+3))", "\"ctrl_locus_asymptotes\""},
+      // The letters listed after the arrow are the Nyquist counts, none of them a controller's P.
+      {"transfer function 5/((s+1)(s+2)(s+5)) -> N, P and Z?", "\"ctrl_nyquist\""},
   };
   expect_solved_on(read);
 }

@@ -39,6 +39,12 @@ TEST(QuestionWords, AskedPhraseAndComplement) {
       {"2% settling time: zeta = 0.5", "settling time", ""},
       {"10-90% rise time of zeta = 0.5", "rise time", "zeta"},
       {"10-90 rise time", "", ""},
+      // "how many times" counts, with the sign of the number after it: the verb after them asks.
+      {"how many times is -1 encircled?", "encircled", ""},
+      // A response written as what responds is its output; "has ... changed" carries the predicate.
+      {"A tank level responds as a lag. How much has the level changed?", "output", ""},
+      {"How much has the level changed?", "level", ""},
+      {"a step change in the setpoint: what is the overshoot?", "overshoot", ""},
   };
   for (const auto& c : cases) {
     const std::vector<words::Token> tokens = tokenize_text(c.question);
