@@ -7,6 +7,7 @@
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
 #include "ask/symbol_equations.h"
+#include "ask/value_words.h"
 #include "ask/written_cost_integrals.h"
 #include "ask/written_descriptors.h"
 #include "ask/written_formula_notation.h"
@@ -14,6 +15,7 @@
 #include "ask/written_labels.h"
 #include "ask/written_limits.h"
 #include "ask/written_model_forms.h"
+#include "ask/written_number.h"
 #include "ask/written_root_locations.h"
 #include "ask/written_state_equations.h"
 #include "ask/written_test_inputs.h"
@@ -69,11 +71,26 @@ void collect_inputs(Binding& b) {
   }
 }
 
+// A number written "=" after such a keyword ("%OS = 20") is a value of what the keyword names, the
+// capability's result: no input takes it.
+void doubt_value_of_keyword(Binding& b, std::size_t first, std::size_t last) {
+  if (!token_written_as(b.tokens, last, "=") || !starts_written_number(b.tokens, last + 1) ||
+      b.used[last + 1])
+    return;
+  const WrittenNumber number = read_written_number(b.tokens, last + 1);
+  b.doubt(fill("the value {} written for {} is a result of this capability, not one of its inputs",
+               {number.text, written_text(b.tokens, first, last)}));
+  b.take(last, number.end);
+  ++b.reading.unread;
+}
+
 // A keyword written whole with marks, numbers or brackets names the capability ("G(0)",
 // "G/(1+GH)", "AX + XA' = -Q"): it is no value and no arithmetic asked for.
 void take_written_keywords(Binding& b) {
-  for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens))
+  for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens)) {
     for (std::size_t i = first; i < last; ++i) b.used[i] = true;
+    doubt_value_of_keyword(b, first, last);
+  }
   // Any capability's, written after "not" or "rather than", is what the question does not ask for.
   for (const auto& [first, last] : negated_symbol_names(b.pack, b.tokens)) b.take(first, last);
 }
