@@ -145,14 +145,15 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
-// The question's words that rank the capabilities; a label ("plant 2", "problem 3") names none.
+// The question's words that rank the capabilities; a label ("plant 2", "problem 3") and the
+// "large" of "how large" name none.
 search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
   const TakenTokens labels = written_labels(pack, trimmed);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
-    if (token.kind != TokenKind::Word || labels[i]) continue;
+    if (token.kind != TokenKind::Word || labels[i] || asks_how_large(trimmed, i)) continue;
     std::string word = token.lower;
     std::erase(word, '\'');
     word = words::normalise_word(word);

@@ -1122,7 +1122,7 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
 TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
   const struct {
     const char* question;
-    const char* never_on;  // the page that must not answer it
+    const char* never_on;   // the page that must not answer it
     const char* solved_on;  // the page that answers it, or null where it stays doubted
   } cases[] = {
       {"How large is it? G(s) = 4/(s+2)", "ctrl_locus_asymptotes", nullptr},
