@@ -1149,7 +1149,9 @@ TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
     const json::Value result = ask(c.question);
     SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
     const std::string capability = member_text(result, "capability");
-    if (outcome(result) == "SOLVED") EXPECT_NE(capability, "\"" + std::string(c.never_on) + "\"");
+    if (outcome(result) == "SOLVED") {
+      EXPECT_NE(capability, "\"" + std::string(c.never_on) + "\"");
+    }
     if (c.solved_on == nullptr) {
       EXPECT_NE(outcome(result), "SOLVED");
     } else {
