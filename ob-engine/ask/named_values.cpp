@@ -1244,12 +1244,13 @@ bool bind_noise_variance(Binding& b, std::size_t i) {
   return true;
 }
 
-// "0.7 for the zeta": a plain number followed by "for" and the symbol of an input or a result
-// (with or without "the") is written for that quantity, as "zeta = 0.7" is: the input takes it,
-// and a result's value is no input's.
+// "0.7 for the zeta": a plain number after a word, followed by "for" and the symbol of an input
+// or a result (with or without "the"), is written for that quantity, as "zeta = 0.7" is: the
+// input takes it, and a result's value is no input's. A number after an operator ("zeta / 2 for
+// zeta = 0.5") is an operand.
 void bind_value_for_symbol(Binding& b, std::size_t p) {
   const std::span<const Token> t = b.tokens;
-  if (b.used[p] || !starts_written_number(t, p)) return;
+  if (b.used[p] || !starts_written_number(t, p) || (p > 0 && t[p - 1].kind != TokenKind::Word)) return;
   std::size_t k = read_written_number(t, p).end;
   if (k >= t.size() || t[k].lower != "for") return;
   k += k + 1 < t.size() && t[k + 1].lower == "the" ? 2 : 1;
