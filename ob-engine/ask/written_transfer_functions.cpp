@@ -266,9 +266,22 @@ std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& 
   return fill("'{}' does not say which of {} it is", {written.text, names});
 }
 
+// The expression opens with a sign set apart from its first term and written after a word or a
+// colon ("DC gain - 5/(s+1)", "Routh array: - s^3 + 2s^2 + 1", "Jury test— z^2 - z"): a dash that
+// separates the expression from its name as well as a minus sign.
+bool opens_with_dash_or_sign(std::span<const Token> tokens, const WrittenPolynomial& written) {
+  const std::size_t p = written.start;
+  if (tokens[p].text != "-" || p + 1 >= written.end || !tokens[p + 1].space_before) return false;
+  return p == 0 || tokens[p - 1].kind == TokenKind::Word || tokens[p - 1].text == ":";
+}
+
 void place_expression(Binding& b, const WrittenPolynomial& written,
                       const std::vector<TransferFunctionInputs>& functions) {
   if (!stands_alone(b, written)) return;
+  if (opens_with_dash_or_sign(b.tokens, written)) {
+    b.doubt(fill("'{}' may open with a dash as well as a minus sign: it is not read", {written.text}));
+    return;
+  }
   const std::span<const Token> tokens = b.tokens.subspan(written.start, written.end - written.start);
   const std::optional<PolynomialRatio> ratio =
       read_polynomial_ratio(is_swept_loop_gain(b.procedure, b.tokens, written.start)
