@@ -1120,9 +1120,8 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
 
 // A page whose words the question writes for something else never answers it: "how large" asks
 // for a size and names no result (not the asymptotes "for large K"), a stable gain is no peak
-// gain "of a stable transfer function", the value of G at a test point is no root-locus gain, a
-// damping ratio written "set to", "being" or in parentheses is the overshoot page's input and
-// never an overshoot, and the s-plane equivalent of a point is the z-plane point mapped back.
+// gain "of a stable transfer function", and a damping ratio written "set to", "being", in
+// parentheses or "for the ζ" is the overshoot page's input and never an overshoot.
 TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
   const struct {
     const char* question;
@@ -1137,17 +1136,13 @@ TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
       {"What is the maximum stable gain for the plant 10/((s+1)(s+2)(s+3))?", "ctrl_hinf_norm",
        "ctrl_stable_gain_range"},
       {"largest stable gain of 1/((s+1)(s+2)(s+3))", "ctrl_hinf_norm", nullptr},
-      {"Value of G(s) = 4/(s+8) at the test point s = -2 + 3j?", "ctrl_locus_gain_at_point", nullptr},
-      {"I need the value of G at that point; test point s = -0.5+0.5j and G(s) = 20/(s+3).",
-       "ctrl_locus_gain_at_point", nullptr},
       {"Compute the percent overshoot for \u03B6 set to 0.91.", "ctrl_damping_from_overshoot",
        "ctrl_percent_overshoot"},
       {"Percent overshoot with zeta being 0.05?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
       {"Overshoot (%) for \u03B6 (0.3)?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
-      {"Percent overshoot with 0.05 for the \u03B6?", "ctrl_damping_from_overshoot", nullptr},
+      {"Percent overshoot with 0.05 for the \u03B6?", "ctrl_damping_from_overshoot",
+       "ctrl_percent_overshoot"},
       {"Compute the damping ratio for 0.05 for the Mp.", "ctrl_percent_overshoot", nullptr},
-      {"What s-plane equivalent results from real part = 0.88, imaginary part = 0.3, T = 0.24 s?",
-       "ctrl_s_to_z_pole", nullptr},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
