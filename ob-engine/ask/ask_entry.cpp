@@ -148,8 +148,8 @@ std::vector<search::WordMatch> word_matches(std::string word) {
 }
 
 // The question's words that rank the capabilities; a label ("plant 2", "problem 3"), a number's
-// unit of time and the signals of state equations written one per state ("x1" is no first peak)
-// name none.
+// unit of time, the signals of state equations written one per state ("x1" is no first peak) and
+// the "large" of "how large" name none.
 search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
@@ -158,7 +158,7 @@ search::MatchLists query_words(const core::Pack& pack, std::span<const Token> tr
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
     if (token.kind != TokenKind::Word || labels[i] || time_unit_of_number(trimmed, i) ||
-        (model && writes_signal_at(*model, i)))
+        (model && writes_signal_at(*model, i)) || asks_how_large(trimmed, i))
       continue;
     std::string word = token.lower;
     std::erase(word, '\'');

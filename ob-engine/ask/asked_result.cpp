@@ -262,6 +262,13 @@ std::string in_decibels_if_asked(const core::ProcedureSpec& procedure, const std
   return asked && core::find_output(procedure, symbol + "_db") != nullptr ? symbol + "_db" : symbol;
 }
 
+// The head words of the noun phrase a keyword opens with ("direction" of "direction of the
+// branches for large K"), not those of what the keyword goes on to say about it.
+std::vector<std::string> keyword_head_words(const std::string& keyword) {
+  const SharedTokens tokens = text_tokens(keyword);
+  return label_word_pieces(read_noun_phrase(*tokens, 0, tokens->size()).head);
+}
+
 }  // namespace
 
 std::optional<std::string> primary_result(const core::ProcedureSpec& procedure) {
@@ -284,7 +291,22 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
   // A word joined by hyphens is its pieces, which the asked words hold too ("closed-loop" of the
   // keyword "Ziegler-Nichols closed-loop method", "P-only" of the choice P); a verb is one word
   // with its noun ("tune" of tuning).
-  return std::all_of(asked.begin(), asked.end(), [&](const std::string& w) {
+  const bool own_words = std::all_of(asked.begin(), asked.end(), [&](const std::string& w) {
+    return holds_word_form(own, w) || w.find('-') != std::string::npos;
+  });
+  if (!own_words) return false;
+  // One of them at least heads a name: a word a keyword writes further on names nothing alone
+  // ("large" of "direction of the branches for large K" asks for no asymptote).
+  own.clear();
+  for (const std::string& keyword : search::worded_keywords(procedure))
+    for (std::string& word : keyword_head_words(keyword)) own.insert(std::move(word));
+  for (std::string& word : key_abbreviation(procedure)) own.insert(std::move(word));
+  for (const std::string& text : {procedure.name, procedure.topic})
+    for (const std::string& word : *text_content_words(text)) own.insert(word);
+  for (const core::InputSpec& input : procedure.inputs)
+    for (const std::string& choice : input.choices)
+      for (std::string& word : label_word_pieces(text_word_pieces(choice))) own.insert(std::move(word));
+  return std::any_of(asked.begin(), asked.end(), [&](const std::string& w) {
     return holds_word_form(own, w) || w.find('-') != std::string::npos;
   });
 }

@@ -505,10 +505,24 @@ std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core:
   return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
 }
 
-// The set holds one of the words in one of its forms ("settle" of "settling").
+// The set holds one of the words in one of its forms ("settle" of "settling"), a noun in
+// "-bility" also by its adjective ("stable" says "stability").
 bool holds_any(const WordSet& set, const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](const std::string& w) { return holds_word_form(set, w); });
+  return std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+    const std::string adjective = ble_adjective(w);
+    return holds_word_form(set, w) ||
+           (!adjective.empty() && holds_word_form(set, words::normalise_word(adjective)));
+  });
+}
+
+// The words of the capability's name, less a property its input is assumed to have, named in one
+// word ("stable" of "H-infinity norm (peak gain) of a stable transfer function"): that says what
+// the page takes, not what it computes, so it tells the page from no sibling.
+WordSet name_words_beyond_assumptions(const core::ProcedureSpec& procedure) {
+  WordSet words = label_word_set(procedure.name);
+  for (const std::string& assumed : procedure.assumptions)
+    if (assumed.find(' ') == std::string::npos) words.erase(words::normalise_word(assumed));
+  return words;
 }
 
 // The question writes whole a keyword of this capability that the sibling does not have
@@ -797,7 +811,7 @@ void check_capability_words(Binding& b) {
 void check_sibling_capabilities(Binding& b) {
   const std::vector<std::string> keys = sibling_keys(b);
   if (keys.size() <= 1) return;
-  const WordSet own = label_word_set(b.procedure.name);
+  const WordSet own = name_words_beyond_assumptions(b.procedure);
   const search::CapabilityEntry* entry = own_entry(b);
   const WordSet outside_own = words_outside_keywords(b, b.procedure).first;
   std::size_t examined = 0;

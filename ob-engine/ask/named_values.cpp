@@ -1084,6 +1084,12 @@ bool ambiguous_name_value(Binding& b, const core::InputSpec& input, std::size_t 
   return true;
 }
 
+// The number at `v` is one plain number token between "(" and ")" ("(0.7)", not "(-3dB)").
+bool written_alone_in_parentheses(std::span<const Token> t, std::size_t v) {
+  return v > 0 && v + 1 < t.size() && t[v - 1].text == "(" && t[v].kind == TokenKind::Number &&
+         read_written_number(t, v).single_token(v) && t[v + 1].text == ")";
+}
+
 // Where the value starts after a name at `i` followed by "=" written another way: ":=",
 // "equals", "equal to", "is equal to", "is" before a number; nothing when none is written.
 std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t i) {
@@ -1092,9 +1098,20 @@ std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t
   if (word(i + 1, "equals")) return i + 2;
   if (word(i + 1, "equal") && word(i + 2, "to")) return i + 3;
   if (word(i + 1, "is") && word(i + 2, "equal") && word(i + 3, "to")) return i + 4;
-  // "zeta is 0.7" names zeta as "zeta = 0.7" does.
-  if (word(i + 1, "is") && i + 2 < t.size() && starts_written_number(t, i + 2)) return i + 2;
+  // "zeta is 0.7", "zeta being 0.7" and "zeta set to 0.7" name zeta as "zeta = 0.7" does.
+  const auto number_at = [&](std::size_t k) { return k < t.size() && starts_written_number(t, k); };
+  if ((word(i + 1, "is") || word(i + 1, "being")) && number_at(i + 2)) return i + 2;
+  if (word(i + 1, "set") && word(i + 2, "to") && number_at(i + 3)) return i + 3;
+  // So does a plain number alone in parentheses after the name ("zeta (0.7)"); one with a unit or
+  // a percent sign there says what the name is measured in or within ("Ts (2%)").
+  if (word(i + 1, "(") && written_alone_in_parentheses(t, i + 2)) return i + 2;
   return std::nullopt;
+}
+
+// The ")" after a value written in parentheses after its name ("zeta (0.7)") closes the value's
+// bracket once the value is read.
+void take_closing_parenthesis(Binding& b, std::size_t v) {
+  if (v < b.used.size() && b.used[v] && written_alone_in_parentheses(b.tokens, v)) b.take(v + 1, v + 2);
 }
 
 // The time a step is applied at, written for the response's time ("a step of 2 at t = 0"), is
@@ -1404,9 +1421,32 @@ bool bind_noise_variance(Binding& b, std::size_t i) {
   return true;
 }
 
+// "0.7 for the zeta": a plain number after a word, followed by "for" and the symbol of an input
+// or a result (with or without "the"), is written for that quantity, as "zeta = 0.7" is: the
+// input takes it, and a result's value is no input's. A number after an operator ("zeta / 2 for
+// zeta = 0.5") is an operand.
+void bind_value_for_symbol(Binding& b, std::size_t p) {
+  const std::span<const Token> t = b.tokens;
+  if (b.used[p] || !starts_written_number(t, p) || (p > 0 && t[p - 1].kind != TokenKind::Word)) return;
+  std::size_t k = read_written_number(t, p).end;
+  if (k >= t.size() || t[k].lower != "for") return;
+  k += k + 1 < t.size() && t[k + 1].lower == "the" ? 2 : 1;
+  if (k >= t.size() || t[k].kind != TokenKind::Word || b.used[k]) return;
+  if (const core::InputSpec* input = input_named(b.pack, b.procedure, t[k].lower)) {
+    std::optional<core::InputValue> value = named_value(b, *input, p);
+    if (!value || b.bound.contains(input->symbol)) return;
+    b.bind(input->symbol, std::move(*value));
+    b.take(p, k + 1);
+  } else if (const core::OutputSpec* result = result_named_by(b, latin_spelling(t[k].lower), false)) {
+    doubt_result(b, *result, written_text(t, p, read_written_number(t, p).end));
+    leave_unread(b, p, k + 1);
+  }
+}
+
 void bind_named_values(Binding& b) {
   const std::span<const Token> t = b.tokens;
   for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+    bind_value_for_symbol(b, i);
     if (!b.used[i]) bind_percentage_named_time(b, i);
     if (!b.used[i]) bind_response_argument(b, i);
     if (t[i].kind != TokenKind::Word || b.used[i] || bind_equal_names(b, i) || bind_noise_variance(b, i) ||
@@ -1415,6 +1455,7 @@ void bind_named_values(Binding& b) {
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       // As after "=": a value taken already ("times is -1 encircled") is named by nothing here.
       if (*v < t.size() && !b.used[*v]) bind_named_value(b, i, *v);
+      take_closing_parenthesis(b, *v);
     } else if (t[i + 1].text == "=" || t[i + 1].text == ":") {
       // A value taken already is no named value: "G = 1/(s+2)" names a transfer function.
       if (i + 2 < t.size() && !b.used[i + 2] && names_a_value(t, i, t.size())) bind_named_value(b, i, i + 2);

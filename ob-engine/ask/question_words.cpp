@@ -249,7 +249,7 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     std::string w = without_apostrophes(token.lower);
     if (describes_what_is_asked(tokens, i)) continue;
     if ((is_predicate_word(w) && !asks_how_long(tokens, i)) || counts_how_many_times(tokens, i) ||
-        settles_to(tokens, i)) {
+        settles_to(tokens, i) || asks_how_large(tokens, i)) {
       if (head.empty()) continue;
       return i;
     }
@@ -400,6 +400,10 @@ bool is_boundary_word(std::string_view word) {
 }
 bool is_predicate_word(std::string_view word) {
   return in_table(kPredicateWords, word);
+}
+bool asks_how_large(std::span<const Token> tokens, std::size_t i) {
+  const std::string_view word = tokens[i].lower;
+  return (word == "large" || word == "big") && i > 0 && tokens[i - 1].lower == "how";
 }
 bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   const std::string_view word = tokens[i].lower;

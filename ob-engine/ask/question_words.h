@@ -60,6 +60,9 @@ bool is_boundary_word(std::string_view word);
 // A word that asks ("how much", "how long") or carries the predicate ("lie", "becomes", "via"): it
 // names no topic and ends the asked phrase's head.
 bool is_predicate_word(std::string_view word);
+// The "large" or "big" of "how large": it asks for a size, as "how much" does, and names nothing
+// ("large" of "the branches for large K").
+bool asks_how_large(std::span<const words::Token> tokens, std::size_t i);
 // The word at `i` describes the thing asked about and names no result of it ("overall",
 // "equivalent", "symmetric", "classic", the "unity" of "unity feedback").
 bool describes_what_is_asked(std::span<const words::Token> tokens, std::size_t i);

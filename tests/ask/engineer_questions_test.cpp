@@ -469,6 +469,10 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // A sum without an equation, or an equation with a number in a sum, is arithmetic asked for.
       {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
       {"compute OS = PO + 5 for zeta = 0.5", "'+ 5'"},
+      // A sign set apart after the expression's name may be a dash that separates them.
+      {"DC gain - 5/(s+1)", "'- 5/(s+1)' may open with a dash"},
+      {"Routh array: - s^3 + 2s^2 + 3s + 1", "may open with a dash as well as a minus sign"},
+      {"Jury test\u2014 z^2 - z + 0.5", "may open with a dash as well as a minus sign"},
       // An equation between symbols that is no equation of the capability names no result of it,
       // and one in discrete time is no question for a capability in continuous time.
       {"Solve A P + P = -Q for A = [[-1, 0], [0, -2]] and Q = [[2, 0], [0, 2]].",
@@ -1145,6 +1149,48 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
       {"For what range of K is the closed loop stable with num = [1, 1], den = [1, 2, 4, 0]?",
        "INVALID_INPUT", "den", "[1,2,4,0]"},
   });
+}
+
+// A page whose words the question writes for something else never answers it: "how large" asks
+// for a size and names no result (not the asymptotes "for large K"), a stable gain is no peak
+// gain "of a stable transfer function", and a damping ratio written "set to", "being", in
+// parentheses or "for the ζ" is the overshoot page's input and never an overshoot.
+TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
+  const struct {
+    const char* question;
+    const char* never_on;   // the page that must not answer it
+    const char* solved_on;  // the page that answers it, or null where it stays doubted
+  } cases[] = {
+      {"How large is it? G(s) = 4/(s+2)", "ctrl_locus_asymptotes", nullptr},
+      {"G(s) = 1/(s(s+2)) -- how large is the effect?", "ctrl_locus_asymptotes", nullptr},
+      {"Q3. How large, for (s+1)/((s+2)(s+3))?", "ctrl_locus_asymptotes", nullptr},
+      {"how large is the A, B, C, D of 4/(s+2)", "ctrl_locus_asymptotes", nullptr},
+      {"Maximum stable gain of G(s) = 1/(s+1)^3?", "ctrl_hinf_norm", "ctrl_stable_gain_range"},
+      {"What is the maximum stable gain for the plant 10/((s+1)(s+2)(s+3))?", "ctrl_hinf_norm",
+       "ctrl_stable_gain_range"},
+      {"largest stable gain of 1/((s+1)(s+2)(s+3))", "ctrl_hinf_norm", nullptr},
+      {"Compute the percent overshoot for \u03B6 set to 0.91.", "ctrl_damping_from_overshoot",
+       "ctrl_percent_overshoot"},
+      {"Percent overshoot with zeta being 0.05?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot (%) for \u03B6 (0.3)?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Percent overshoot with 0.05 for the \u03B6?", "ctrl_damping_from_overshoot",
+       "ctrl_percent_overshoot"},
+      {"Compute the damping ratio for 0.05 for the Mp.", "ctrl_percent_overshoot", nullptr},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    const std::string capability = member_text(result, "capability");
+    if (outcome(result) == "SOLVED") {
+      EXPECT_NE(capability, "\"" + std::string(c.never_on) + "\"");
+    }
+    if (c.solved_on == nullptr) {
+      EXPECT_NE(outcome(result), "SOLVED");
+    } else {
+      EXPECT_EQ(outcome(result), "SOLVED");
+      EXPECT_EQ(capability, "\"" + std::string(c.solved_on) + "\"");
+    }
+  }
 }
 
 // Hostile questions stay fast: each is read in well under a second of processor time.
