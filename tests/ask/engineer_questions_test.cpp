@@ -1105,10 +1105,11 @@ TEST(EngineerQuestions, ADashBeforeAnExpressionIsItsSignOnlyWhereItNegates) {
 // says the system is discrete: the word names no sampled system.
 TEST(EngineerQuestions, TheSystemMatrixOfAnLqrQuestionKeepsItsTimeDomain) {
   expect_opened({
-      {"LQR gain for system matrix = [-2 -1; -1 -3], B = [1; 0], Q = [1 0; 0 1], R = 1.", "SOLVED", "ctrl_lqr",
-       R"({"A":[[-2.0,-1.0],[-1.0,-3.0]],"B":[1,0],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
+      {"LQR gain for system matrix = [-2 -1; -1 -3], B = [1; 0], Q = [1 0; 0 1], R = 1.", "SOLVED",
+       "ctrl_lqr", R"({"A":[[-2.0,-1.0],[-1.0,-3.0]],"B":[1,0],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
       {"What LQR gain results from the system matrix [-2 -1; -1 -3], B = [1; 0], Q = [1 0; 0 1] and R = 1?",
-       "SOLVED", "ctrl_lqr", R"({"A":[[-2.0,-1.0],[-1.0,-3.0]],"B":[1,0],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
+       "SOLVED", "ctrl_lqr",
+       R"({"A":[[-2.0,-1.0],[-1.0,-3.0]],"B":[1,0],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
       {"discrete LQR gain for system matrix = [0.5 0; 0 0.8], B = [1; 1], Q = [1 0; 0 1], R = 1", "SOLVED",
        "ctrl_dlqr", R"({"A":[[0.5,0.0],[0.0,0.8]],"B":[1,1],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
   });
