@@ -175,6 +175,9 @@ struct WrittenName {
   std::size_t start;
 };
 WrittenName written_name(std::span<const words::Token> tokens, std::size_t start);
+// The dash at `t` sets apart or lists the expression after it ("Poles:\n- s^2 + 3s + 2", "DC gain
+// — 5/(s+1)", "Routh array: - s^3 + ..."): no sign of that expression.
+bool is_dash_before_expression(const Binding& b, std::size_t t);
 // Reads the polynomials written in s or z as the coefficients of the inputs they are written for,
 // taking those inputs out of `inputs`.
 void place_written_transfer_functions(Binding& b, std::vector<const core::InputSpec*>& inputs);

@@ -373,12 +373,18 @@ WordSet described_words(const core::ProcedureSpec& procedure) {
 
 // The question writes a word of this capability's key abbreviation or keywords that the
 // sibling's name, inputs, key and keywords lack ("Hinf" tells the H-infinity norm from the H2 norm,
-// "dlqr" the discrete LQR, "product" the series connection).
+// "dlqr" the discrete LQR, "product" the series connection). The thing a keyword is about ("system"
+// of "LQR for a sampled system") does not tell a capability from its twin in the other time domain:
+// both are about systems, told apart by the domain alone.
 bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
   const WordSet theirs = described_words(sibling);
   const WordSet their_names = own_name_words(sibling);
+  const core::ProcedureSpec* twin = domain_twin(b.pack, sibling, capability_domain(b.procedure));
+  const bool domain_twins = twin != nullptr && twin->key == b.procedure.key;
   for (const std::string& w : own_name_words(b.procedure))
-    if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w)) return true;
+    if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w) &&
+        !(domain_twins && is_object_noun(b.pack, w)))
+      return true;
   return false;
 }
 

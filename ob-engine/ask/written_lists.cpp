@@ -231,6 +231,10 @@ void mark_written_polynomials(Binding& b) {
     const std::size_t call_end = loop_gain ? function_notation_end(b.tokens, t) : t;
     std::fill(b.used.begin() + t, b.used.begin() + call_end, false);
     if (b.used[t]) continue;
+    if (is_dash_before_expression(b, t) && written_polynomial_end(b, t + 1) > t + 1) {
+      b.take(t, t + 1);
+      continue;
+    }
     const std::size_t end = written_polynomial_end(b, t);
     if (end == t) {
       b.take(t, call_end);

@@ -115,7 +115,7 @@ bool starts_something_else(const Binding& b, std::size_t t) {
 // The expression is all that is written there, not a piece of a longer one ("(tau s + 1)",
 // "e^(-2s)", "s = (z - 1)/T", "s^3 + a1 s + 10").
 bool stands_alone(const Binding& b, const WrittenPolynomial& written) {
-  if (written.start > 0) {
+  if (written.start > 0 && !is_dash_before_expression(b, written.start - 1)) {
     const Token& before = b.tokens[written.start - 1];
     if (is_mark(before) || before.kind == TokenKind::Number || is_value_symbol(b.pack, before)) return false;
     // A word after a mark is a coefficient of a longer sum ("+ a1 s + 10"); a closing bracket
@@ -408,6 +408,19 @@ void place_constant_functions(Binding& b, const std::vector<TransferFunctionInpu
 }
 
 }  // namespace
+
+bool is_dash_before_expression(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
+  if (t + 1 >= tokens.size() || tokens[t].text != "-" || !tokens[t + 1].space_before) return false;
+  if (t == 0) return true;
+  // A minus is written against what it negates ("-5/(s+1)"), or follows an equals sign, a number,
+  // a variable or a symbol it subtracts from ("= - 5/(s+1)", "K - s"); a blank after a dash that
+  // follows words, a colon or a comma sets the expression apart.
+  const Token& before = tokens[t - 1];
+  if (before.text == ":" || before.text == ",") return true;
+  return before.kind == TokenKind::Word && before.text.size() > 1 && !is_polynomial_variable(before) &&
+         !is_value_symbol(b.pack, before);
+}
 
 WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
   std::size_t p = start;

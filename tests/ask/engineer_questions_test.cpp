@@ -1111,6 +1111,47 @@ TEST(EngineerQuestions, KeywordsSentencesAndExpressionsInS) {
   });
 }
 
+// A dash that lists an expression on a line of its own or sets it apart from the words before it
+// is no sign of its leading term, whichever dash is typed; a minus written against the expression,
+// or after an equals sign, a number or a variable, stays its sign.
+TEST(EngineerQuestions, ADashBeforeAnExpressionIsItsSignOnlyWhereItNegates) {
+  expect_opened({
+      {"Poles and stability:\n- s^2 + 3s + 2 = 0", "SOLVED", "ctrl_pole_stability", R"({"den":[1,3,2]})"},
+      {"DC gain of:\n\u2013 5/(s+1)", "SOLVED", "ctrl_dc_gain", R"({"num":[5],"den":[1,1]})"},
+      {"Jury test:\n\u2014 z^2 + 0.5z - 0.06 = 0", "SOLVED", "ctrl_jury_test",
+       R"({"coefficients":[1,0.5,-0.06]})"},
+      {"Step response at t = 1 s of\n- 2/(s+2)", "SOLVED", "ctrl_step_response",
+       R"({"num":[2],"den":[1,2],"t":"1 s"})"},
+      {"DC gain \u2014 5/(s+1)", "SOLVED", "ctrl_dc_gain", R"({"num":[5],"den":[1,1]})"},
+      {"Routh array \u2013 s^3 + 2s^2 + 3s + 1", "SOLVED", "ctrl_routh_hurwitz",
+       R"({"coefficients":[1,2,3,1]})"},
+      {"Routh array- s^3 + 2s^2 + 3s + 1", "SOLVED", "ctrl_routh_hurwitz", R"({"coefficients":[1,2,3,1]})"},
+      {"Jury test: - z^2 - z + 0.5", "SOLVED", "ctrl_jury_test", R"({"coefficients":[1,-1,0.5]})"},
+      {"Tustin, T = 0.1 s: - 1/(s+1)", "SOLVED", "ctrl_tustin", R"({"num":[1],"den":[1,1],"T":"0.1 s"})"},
+      {"Breakaway points\n- 1/(s(s+2))", "SOLVED", "ctrl_breakaway_points", R"({"num":[1],"den":[1,2,0]})"},
+      {"DC gain of the discrete system - 0.5/(z - 0.5)", "SOLVED", "ctrl_discrete_dc_gain",
+       R"({"num":[0.5],"den":[1,-0.5]})"},
+      // The sign of the leading term.
+      {"DC gain of -5/(s+1)", "SOLVED", "ctrl_dc_gain", R"({"num":[-5],"den":[1,1]})"},
+      {"DC gain: G(s) = - 5/(s+1)", "SOLVED", "ctrl_dc_gain", R"({"num":[-5],"den":[1,1]})"},
+      {"Routh array: -s^3 + 2s^2 + 3s + 1", "SOLVED", "ctrl_routh_hurwitz", R"({"coefficients":[-1,2,3,1]})"},
+  });
+}
+
+// A state matrix written as "the system matrix" is the continuous state matrix unless the question
+// says the system is discrete: the word names no sampled system.
+TEST(EngineerQuestions, TheSystemMatrixOfAnLqrQuestionKeepsItsTimeDomain) {
+  expect_opened({
+      {"LQR gain for system matrix = [-2 -1; -1 -3], B = [1; 0], Q = [1 0; 0 1], R = 1.", "SOLVED",
+       "ctrl_lqr", R"({"A":[[-2.0,-1.0],[-1.0,-3.0]],"B":[1,0],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
+      {"What LQR gain results from the system matrix [-2 -1; -1 -3], B = [1; 0], Q = [1 0; 0 1] and R = 1?",
+       "SOLVED", "ctrl_lqr",
+       R"({"A":[[-2.0,-1.0],[-1.0,-3.0]],"B":[1,0],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
+      {"discrete LQR gain for system matrix = [0.5 0; 0 0.8], B = [1; 1], Q = [1 0; 0 1], R = 1", "SOLVED",
+       "ctrl_dlqr", R"({"A":[[0.5,0.0],[0.0,0.8]],"B":[1,1],"Q":[[1.0,0.0],[0.0,1.0]],"R":1.0})"},
+  });
+}
+
 // Values written the ways engineers write them, and sentences whose words could block them.
 TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
   expect_reads({
