@@ -353,10 +353,6 @@ void bind_unheld_coefficient(Binding& b, const WrittenPolynomial& written, std::
 void place_expression(Binding& b, const WrittenPolynomial& written,
                       const std::vector<TransferFunctionInputs>& functions) {
   if (!stands_alone(b, written)) return;
-  if (opens_with_dash_or_sign(b.tokens, written)) {
-    b.doubt(fill("'{}' may open with a dash as well as a minus sign: it is not read", {written.text}));
-    return;
-  }
   const std::span<const Token> tokens = b.tokens.subspan(written.start, written.end - written.start);
   const std::optional<PolynomialRatio> ratio =
       read_polynomial_ratio(is_swept_loop_gain(b.procedure, b.tokens, written.start)

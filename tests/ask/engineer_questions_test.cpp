@@ -469,10 +469,6 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // A sum without an equation, or an equation with a number in a sum, is arithmetic asked for.
       {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
       {"compute OS = PO + 5 for zeta = 0.5", "'+ 5'"},
-      // A sign set apart after the expression's name may be a dash that separates them.
-      {"DC gain - 5/(s+1)", "'- 5/(s+1)' may open with a dash"},
-      {"Routh array: - s^3 + 2s^2 + 3s + 1", "may open with a dash as well as a minus sign"},
-      {"Jury test\u2014 z^2 - z + 0.5", "may open with a dash as well as a minus sign"},
       // An equation between symbols that is no equation of the capability names no result of it,
       // and one in discrete time is no question for a capability in continuous time.
       {"Solve A P + P = -Q for A = [[-1, 0], [0, -2]] and Q = [[2, 0], [0, 2]].",
