@@ -71,13 +71,28 @@ void collect_inputs(Binding& b) {
   }
 }
 
-// A number written "=" after such a keyword ("%OS = 20") is a value of what the keyword names, the
-// capability's result: no input takes it.
+// The number at `p` stands alone: no operator or factor written after it makes it part of an
+// expression ("10/(s(s+2))", "-0.5+1.5i").
+bool lone_number_at(std::span<const words::Token> tokens, const WrittenNumber& number) {
+  if (number.end >= tokens.size()) return true;
+  const words::Token& next = tokens[number.end];
+  if (number.end + 1 < tokens.size() && is_arrow(tokens, number.end + 1)) return true;
+  if (is_one_of(next.text, {"/", "*", "^", "+", "-"})) return false;
+  return next.space_before || (next.kind == words::TokenKind::Symbol && next.text != "(");
+}
+
+// A number written "=" after such a keyword written as one symbol ("%OS = 20", "G(0) = 5") is a
+// value of what the keyword names, the capability's result: no input takes it. A keyword of
+// several words ends with what the question goes on to define ("poles and zeros of G(s) = ...").
 void doubt_value_of_keyword(Binding& b, std::size_t first, std::size_t last) {
+  const auto spaced = [&](std::size_t k) { return b.tokens[k].space_before; };
+  for (std::size_t k = first + 1; k < last; ++k)
+    if (spaced(k)) return;
   if (!token_written_as(b.tokens, last, "=") || !starts_written_number(b.tokens, last + 1) ||
       b.used[last + 1])
     return;
   const WrittenNumber number = read_written_number(b.tokens, last + 1);
+  if (!lone_number_at(b.tokens, number)) return;
   b.doubt(fill("the value {} written for {} is a result of this capability, not one of its inputs",
                {number.text, written_text(b.tokens, first, last)}));
   b.take(last, number.end);

@@ -379,11 +379,18 @@ WordSet described_words(const core::ProcedureSpec& procedure) {
 bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
   const WordSet theirs = described_words(sibling);
   const WordSet their_names = own_name_words(sibling);
-  const core::ProcedureSpec* twin = domain_twin(b.pack, sibling, capability_domain(b.procedure));
-  const bool domain_twins = twin != nullptr && twin->key == b.procedure.key;
+  // Finding the twin reads every capability's texts: only an object noun needs it.
+  std::optional<bool> domain_twins;
+  const auto are_domain_twins = [&] {
+    if (!domain_twins) {
+      const core::ProcedureSpec* twin = domain_twin(b.pack, sibling, capability_domain(b.procedure));
+      domain_twins = twin != nullptr && twin->key == b.procedure.key;
+    }
+    return *domain_twins;
+  };
   for (const std::string& w : own_name_words(b.procedure))
     if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w) &&
-        !(domain_twins && is_object_noun(b.pack, w)))
+        !(is_object_noun(b.pack, w) && are_domain_twins()))
       return true;
   return false;
 }
