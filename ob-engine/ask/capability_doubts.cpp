@@ -379,7 +379,7 @@ WordSet described_words(const core::ProcedureSpec& procedure) {
 bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
   const WordSet theirs = described_words(sibling);
   const WordSet their_names = own_name_words(sibling);
-  // Finding the twin reads every capability's texts: only an object noun needs it.
+  // Finding the twin reads every capability's texts: only a word that would tell them apart needs it.
   std::optional<bool> domain_twins;
   const auto are_domain_twins = [&] {
     if (!domain_twins) {
@@ -390,7 +390,7 @@ bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
   };
   for (const std::string& w : own_name_words(b.procedure))
     if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w) &&
-        !(is_object_noun(b.pack, w) && are_domain_twins()))
+        !(are_domain_twins() && is_object_noun(b.pack, w)))
       return true;
   return false;
 }
