@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
