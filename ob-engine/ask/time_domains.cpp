@@ -128,8 +128,9 @@ const core::ProcedureSpec* domain_twin(const core::Pack& pack, const core::Proce
   const std::vector<std::string> name = twin_name_words(procedure.name);
   const std::vector<std::string> inputs = input_symbols(procedure);
   for (const core::ProcedureSpec& other : pack.procedures)
-    if (&other != &procedure && capability_domain(other) == domain && input_symbols(other) == inputs &&
-        twin_name_words(other.name) == name)
+    // The domain reads every text of the capability: asked last, of the few that can be the twin.
+    if (&other != &procedure && input_symbols(other) == inputs && twin_name_words(other.name) == name &&
+        capability_domain(other) == domain)
       return &other;
   return nullptr;
 }
