@@ -37,6 +37,11 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
   return out;
 }
 
+std::string result_value_doubt(std::string_view value, std::string_view name) {
+  return fill("the value {} written for {} is a result of this capability, not one of its inputs",
+              {value, name});
+}
+
 bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
@@ -94,8 +99,7 @@ void doubt_value_of_keyword(Binding& b, std::size_t first, std::size_t last) {
     return;
   const WrittenNumber number = read_written_number(b.tokens, last + 1);
   if (!lone_number_at(b.tokens, number)) return;
-  b.doubt(fill("the value {} written for {} is a result of this capability, not one of its inputs",
-               {number.text, written_text(b.tokens, first, last)}));
+  b.doubt(result_value_doubt(number.text, written_text(b.tokens, first, last)));
   b.take(last, number.end);
   ++b.reading.unread;
 }

@@ -74,6 +74,9 @@ struct Binding {
 
 // Replaces the first "{}" of each pattern by the next argument.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args);
+// The doubt of a value written for a result of the capability ("Tp = 2", "%OS = 20"), named by
+// the name it is written with.
+std::string result_value_doubt(std::string_view value, std::string_view name);
 // The text is one of the texts.
 bool is_one_of(std::string_view text, std::initializer_list<std::string_view> texts);
 // The token at `i` is written as `text`; false past the last token.

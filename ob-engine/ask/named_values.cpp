@@ -1062,8 +1062,7 @@ std::size_t value_end(const Binding& b, std::size_t v) {
 }
 
 void doubt_result(Binding& b, const core::OutputSpec& result, std::string_view written) {
-  b.doubt(fill("the value {} written for {} is a result of this capability, not one of its inputs",
-               {written, result.symbol}));
+  b.doubt(result_value_doubt(written, result.symbol));
 }
 
 // One past the value written at `v`: a number with its unit or percent sign, or one token.

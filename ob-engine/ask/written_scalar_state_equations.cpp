@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/binding_state.h"
 #include "forms/question_values.h"
 #include "text/ascii.h"
 
@@ -18,10 +19,6 @@ using words::Token;
 using words::TokenKind;
 
 constexpr std::size_t kMaxStates = 10;
-
-bool is_text(std::span<const Token> tokens, std::size_t t, std::string_view text) {
-  return t < tokens.size() && tokens[t].text == text;
-}
 
 bool against(std::span<const Token> tokens, std::size_t t) {
   return t < tokens.size() && !tokens[t].space_before;
@@ -48,19 +45,19 @@ std::optional<Left> derivative_at(std::span<const Token> tokens, std::size_t t) 
   const std::string& word = tokens[t].lower;
   std::size_t state = 0;
   std::size_t equals = t + 1;
-  if (const std::size_t n = state_number(word, "dx");
-      n != 0 && is_text(tokens, t + 1, "/") && t + 2 < tokens.size() && tokens[t + 2].lower == "dt") {
+  if (const std::size_t n = state_number(word, "dx"); n != 0 && token_written_as(tokens, t + 1, "/") &&
+                                                      t + 2 < tokens.size() && tokens[t + 2].lower == "dt") {
     state = n;
     equals = t + 3;
   } else if (const std::size_t primed = state_number(word, "x");
-             primed != 0 && is_text(tokens, t + 1, "'") && against(tokens, t + 1)) {
+             primed != 0 && token_written_as(tokens, t + 1, "'") && against(tokens, t + 1)) {
     state = primed;
     equals = t + 2;
   } else {
     state = std::max(
         {state_number(word, "x", "dot"), state_number(word, "x", "_dot"), state_number(word, "\u1E8B")});
   }
-  if (state == 0 || !is_text(tokens, equals, "=")) return std::nullopt;
+  if (state == 0 || !token_written_as(tokens, equals, "=")) return std::nullopt;
   return Left{state, equals};
 }
 
@@ -93,7 +90,7 @@ std::optional<Term> term_at(std::span<const Token> tokens, std::size_t& p, bool 
     value = tokens[p].value;
     if (digits.starts_with('+') || digits.starts_with('-')) digits.erase(0, 1);
     ++p;
-    if (is_text(tokens, p, "*")) ++p;
+    if (token_written_as(tokens, p, "*")) ++p;
   }
   const bool negative = negated != (value < 0.0);
   const std::optional<std::size_t> signal = signal_at(tokens, p);
@@ -116,7 +113,7 @@ std::optional<RightSide> right_side_at(std::span<const Token> tokens, std::size_
   RightSide side;
   for (bool first = true;; first = false) {
     bool negated = false;
-    if (is_text(tokens, p, "-") || is_text(tokens, p, "+")) {
+    if (token_written_as(tokens, p, "-") || token_written_as(tokens, p, "+")) {
       negated = tokens[p].text == "-";
       ++p;
     } else if (!first && !(p < tokens.size() && tokens[p].kind == TokenKind::Number &&
@@ -173,7 +170,8 @@ bool writes(const std::vector<Term>& terms, std::size_t state) {
 std::optional<std::pair<std::pair<std::size_t, std::size_t>, RightSide>> output_equation(
     std::span<const Token> tokens, std::size_t states) {
   for (std::size_t t = 0; t + 2 < tokens.size(); ++t) {
-    if (tokens[t].lower != "y" || tokens[t].kind != TokenKind::Word || !is_text(tokens, t + 1, "=")) continue;
+    if (tokens[t].lower != "y" || tokens[t].kind != TokenKind::Word || !token_written_as(tokens, t + 1, "="))
+      continue;
     std::optional<RightSide> right = right_side_at(tokens, t + 2);
     if (!right) continue;
     const bool in_range = std::all_of(right->terms.begin(), right->terms.end(),

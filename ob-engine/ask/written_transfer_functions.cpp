@@ -317,11 +317,10 @@ std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& 
   return fill("'{}' does not say which of {} it is", {written.text, names});
 }
 
-// The inputs the ratio written at `written` is for, by its name or as the forward path of a
-// unity feedback loop.
-const TransferFunctionInputs* ratio_inputs(const Binding& b, const WrittenPolynomial& written,
+// The inputs a ratio written with the name is for: by its name, as a factor of an asked product,
+// or, unnamed, as the forward path of a unity feedback loop.
+const TransferFunctionInputs* ratio_inputs(const Binding& b, const std::string& name,
                                            const std::vector<TransferFunctionInputs>& functions) {
-  const std::string name = written_name(b.tokens, written.start).name;
   const TransferFunctionInputs* function = written_for(functions, name);
   if (function == nullptr && !name.empty()) function = factor_of_asked_product(b, functions, name);
   if (function == nullptr && name.empty()) function = unity_feedback_forward_path(b, functions);
@@ -341,7 +340,8 @@ void bind_unheld_coefficient(Binding& b, const WrittenPolynomial& written, std::
   const bool below_the_bar =
       std::any_of(tokens.begin(), unheld, [](const Token& t) { return t.text == "/"; });
   const bool ratio = std::any_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.text == "/"; });
-  const TransferFunctionInputs* function = ratio ? ratio_inputs(b, written, functions) : nullptr;
+  const TransferFunctionInputs* function =
+      ratio ? ratio_inputs(b, written_name(b.tokens, written.start).name, functions) : nullptr;
   const core::InputSpec* input = !ratio                ? polynomial_input(b.procedure, functions)
                                  : function == nullptr ? nullptr
                                  : below_the_bar       ? function->den
@@ -372,7 +372,7 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
     place_product(b, written, *ratio, *product, functions);
     return;
   }
-  const TransferFunctionInputs* function = ratio_inputs(b, written, functions);
+  const TransferFunctionInputs* function = ratio_inputs(b, name, functions);
   if (function == nullptr) {
     b.doubt(unplaced_doubt(written, name, functions));
     return;
