@@ -186,7 +186,7 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
 // names the capability and its value, not a quantity.
 bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::string>& head,
                                   const std::string& w) {
-  if (own_name_words(b.procedure).contains(w)) return true;
+  if (own_name_words(b.procedure)->contains(w)) return true;
   const auto choice_written = [&](const core::InputSpec& input) {
     return std::any_of(head.begin(), head.end(), [&](const std::string& word) {
       return is_choice_word(input, words::normalise_word(word));

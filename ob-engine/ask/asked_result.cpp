@@ -1,6 +1,7 @@
 #include "ask/asked_result.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "ask/function_notation.h"
@@ -18,6 +19,18 @@ namespace {
 
 using words::Token;
 using words::TokenKind;
+
+// Enough for several packs' capabilities; past it the memo starts again.
+constexpr std::size_t kMaxRememberedCapabilities = 4096;
+
+// The texts that the names a capability goes by are made of, run together.
+std::string own_name_texts(const core::ProcedureSpec& procedure) {
+  std::string texts = procedure.key;
+  for (const std::string& keyword : procedure.keywords) (texts += '\n') += keyword;
+  texts += '\t';
+  for (const core::InputSpec& input : procedure.inputs) (texts += '\n') += input.symbol;
+  return texts;
+}
 
 // The words of a result's meaning and its symbol, the adjective a symbol in "-bility" is asked by
 // ("stable" of stability), and the noun in "-bility" of a symbol in "-ble".
@@ -281,7 +294,7 @@ bool asks_in_its_own_words(const core::Pack& pack, const core::ProcedureSpec& pr
                            std::span<const Token> tokens, const TakenTokens& taken) {
   const std::vector<std::string> asked = asked_label_words(pack, tokens, taken);
   if (asked.empty()) return false;
-  WordSet own = own_name_words(procedure);
+  WordSet own = *own_name_words(procedure);
   for (const std::string& text : {procedure.name, procedure.topic})
     for (const std::string& word : *text_content_words(text)) own.insert(word);
   // A choice written in the asked phrase ("Cohen-Coon PI") says which one to compute.
@@ -336,14 +349,18 @@ std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) 
   return label_word_pieces(pieces);
 }
 
-WordSet own_name_words(const core::ProcedureSpec& procedure) {
+std::shared_ptr<const WordSet> own_name_words(const core::ProcedureSpec& procedure) {
+  thread_local std::unordered_map<std::string, std::shared_ptr<const WordSet>> memo;
+  const std::string texts = own_name_texts(procedure);
+  if (const auto found = memo.find(texts); found != memo.end()) return found->second;
+  if (memo.size() >= kMaxRememberedCapabilities) memo.clear();
   const std::vector<std::string> key = key_abbreviation(procedure);
   WordSet words(key.begin(), key.end());
   // A single letter of a keyword ("s" of "evaluate G(s) at s") tells nothing apart.
   for (const std::string& keyword : search::worded_keywords(procedure))
     for (std::string& word : label_word_pieces(text_word_pieces(keyword)))
       if (text::code_point_count(word) >= 2) words.insert(std::move(word));
-  return words;
+  return memo.emplace(texts, std::make_shared<const WordSet>(std::move(words))).first->second;
 }
 
 bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,

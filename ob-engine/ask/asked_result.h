@@ -1,6 +1,7 @@
 #pragma once
 // Which output of a capability a question asks for, by the words of its asked phrase.
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,8 +38,9 @@ std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure);
 std::vector<std::string> name_head_words(const std::string& name);
 
 // The words of the capability's key abbreviation and of its keywords: the names it goes by
-// beside its title.
-WordSet own_name_words(const core::ProcedureSpec& procedure);
+// beside its title. Made once per capability's texts, since every question asks them of every
+// capability.
+std::shared_ptr<const WordSet> own_name_words(const core::ProcedureSpec& procedure);
 
 // The question asks for the capability by the name its documented questions give it ("Tustin
 // discretization num = [1], ..."), by its key without the model's prefix ("dlqr" of ctrl_dlqr,

@@ -378,7 +378,7 @@ WordSet described_words(const core::ProcedureSpec& procedure) {
 // both are about systems, told apart by the domain alone.
 bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
   const WordSet theirs = described_words(sibling);
-  const WordSet their_names = own_name_words(sibling);
+  const std::shared_ptr<const WordSet> their_names = own_name_words(sibling);
   // Finding the twin reads every capability's texts: only a word that would tell them apart needs it.
   std::optional<bool> domain_twins;
   const auto are_domain_twins = [&] {
@@ -388,8 +388,9 @@ bool writes_own_name(const Binding& b, const core::ProcedureSpec& sibling) {
     }
     return *domain_twins;
   };
-  for (const std::string& w : own_name_words(b.procedure))
-    if (b.question_words.contains(w) && !theirs.contains(w) && !their_names.contains(w) &&
+  const std::shared_ptr<const WordSet> own_names = own_name_words(b.procedure);
+  for (const std::string& w : *own_names)
+    if (b.question_words.contains(w) && !theirs.contains(w) && !their_names->contains(w) &&
         !(are_domain_twins() && is_object_noun(b.pack, w)))
       return true;
   return false;

@@ -64,6 +64,18 @@ std::size_t longest_name_written(const core::ProcedureSpec& procedure, std::span
 
 }  // namespace
 
+namespace {
+
+// Every capability's keywords are read for each capability the question may be: only a question
+// that negates anything needs them.
+bool negates_anything(std::span<const Token> tokens) {
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (written_after_negation(tokens, i)) return true;
+  return false;
+}
+
+}  // namespace
+
 bool written_after_negation(std::span<const Token> tokens, std::size_t first) {
   std::size_t i = first;
   if (i > 0 && (tokens[i - 1].lower == "the" || tokens[i - 1].lower == "a" || tokens[i - 1].lower == "an"))
@@ -76,6 +88,7 @@ bool written_after_negation(std::span<const Token> tokens, std::size_t first) {
 std::vector<std::pair<std::size_t, std::size_t>> negated_symbol_names(const core::Pack& pack,
                                                                       std::span<const Token> tokens) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
+  if (!negates_anything(tokens)) return spans;
   for (const core::ProcedureSpec& procedure : pack.procedures)
     for (const auto& span : written_symbol_keywords(procedure, tokens))
       if (written_after_negation(tokens, span.first)) spans.push_back(span);

@@ -1,6 +1,7 @@
 #include "ask/object_nouns.h"
 
 #include <string_view>
+#include <unordered_map>
 
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
@@ -14,10 +15,19 @@ std::string_view top_topic(std::string_view topic) {
   return topic.substr(0, topic.find(" / "));
 }
 
+// The normal form of the thing the name is about ("system" of "peak time of a second-order system"),
+// "" for none: read once per name, since every word of every question asks it of every name.
+const std::string& object_of_name(const std::string& name) {
+  thread_local std::unordered_map<std::string, std::string> memo;
+  if (const auto found = memo.find(name); found != memo.end()) return found->second;
+  const SharedWords complement = text_name_complement(name);
+  return memo.emplace(name, complement->empty() ? "" : words::normalise_word(complement->back()))
+      .first->second;
+}
+
 bool names_object(const core::ProcedureSpec& procedure, const std::string& word) {
-  const SharedTokens tokens = text_tokens(procedure.name);
-  const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-  return !phrase.complement.empty() && words::normalise_word(phrase.complement.back()) == word;
+  const std::string& object = object_of_name(procedure.name);
+  return !object.empty() && object == word;
 }
 
 }  // namespace
@@ -39,9 +49,8 @@ WordSet topic_object_words(const core::Pack& pack, const core::ProcedureSpec& pr
   WordSet words;
   for (const core::ProcedureSpec& other : pack.procedures) {
     if (other.topic != procedure.topic) continue;
-    const SharedTokens tokens = text_tokens(other.name);
-    const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
-    for (std::string& word : label_word_pieces(phrase.complement)) words.insert(std::move(word));
+    for (std::string& word : label_word_pieces(*text_name_complement(other.name)))
+      words.insert(std::move(word));
   }
   return words;
 }

@@ -66,4 +66,12 @@ SharedWords text_name_head_pieces(const std::string& meaning) {
   });
 }
 
+SharedWords text_name_complement(const std::string& name) {
+  thread_local std::unordered_map<std::string, SharedWords> memo;
+  return remembered(memo, name, [](const std::string& n) {
+    const std::vector<words::Token> tokens = words::tokenize_text(n);
+    return read_noun_phrase(tokens, 0, tokens.size()).complement;
+  });
+}
+
 }  // namespace ob::ask

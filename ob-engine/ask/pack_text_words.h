@@ -22,5 +22,8 @@ SharedWords text_normal_pieces(const std::string& text);
 // outside parentheses and before what ":" or ";" explains ("decay", "rate" of "decay rate: the
 // poles' real part ..."; "steady", "state", "gain" of "steady-state (DC) gain of the system").
 SharedWords text_name_head_pieces(const std::string& meaning);
+// The complement of the noun phrase a capability's name is, as its words are written ("second-order",
+// "system" of "peak time of a second-order system").
+SharedWords text_name_complement(const std::string& name);
 
 }  // namespace ob::ask

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
@@ -13,6 +14,9 @@ namespace {
 
 using words::Token;
 using words::TokenKind;
+
+// Enough for several packs' keywords; past it the memo starts again.
+constexpr std::size_t kMaxRememberedFormulas = 4096;
 
 bool same_token(const Token& written, const Token& keyword) {
   if (written.kind != keyword.kind) return false;
@@ -62,6 +66,11 @@ std::size_t written_end(std::span<const Token> tokens, std::size_t at, const std
   return i;
 }
 
+bool holds_a_mark(const std::vector<Token>& pattern) {
+  return std::any_of(pattern.begin(), pattern.end(),
+                     [](const Token& t) { return t.kind != TokenKind::Word; });
+}
+
 // The text without its blanks, its Greek letters spelled as the symbols spell them and its braces
 // as the parentheses they group as ("e^{sT}" is "e^(sT)").
 std::string compact_spelling(std::string_view lower) {
@@ -75,8 +84,9 @@ std::string compact_spelling(std::string_view lower) {
 // One past a keyword written with marks ("4/(zeta wn)", "A'PA - P + Q = 0") written from `at` with
 // other blanks or in the pages' Greek letters ("4/(ζωn)", "A' P A - P + Q = 0"), or 0: a formula
 // reads the same however its symbols are spaced, and a function's argument with its variable named
-// ("G(z=1)") as the argument alone.
-std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, const std::string& formula) {
+// ("G(z=1)") as the argument alone. `compact` holds each token's compact spelling.
+std::size_t formula_written_end(std::span<const Token> tokens, std::span<const std::string> compact,
+                                std::size_t at, const std::string& formula) {
   if (at > 0 && !tokens[at].space_before) return 0;
   std::string written;
   for (std::size_t i = at; i < tokens.size() && written.size() < formula.size(); ++i) {
@@ -88,11 +98,21 @@ std::size_t formula_written_end(std::span<const Token> tokens, std::size_t at, c
                i + 1 < tokens.size() && tokens[i + 1].text == "=") {
       ++i;  // "G(z=1)" writes the argument of "G(1)" with its variable
     } else {
-      written += compact_spelling(tokens[i].lower);
+      written += compact[i];
     }
     if (written == formula) return i + 1;
   }
   return 0;
+}
+
+// The keyword's compact spelling when it holds a mark, else "": made once per text, since every
+// question reads every capability's keywords.
+const std::string& keyword_formula(const std::string& text, const std::vector<Token>& pattern) {
+  thread_local std::unordered_map<std::string, std::string> memo;
+  if (const auto found = memo.find(text); found != memo.end()) return found->second;
+  if (memo.size() >= kMaxRememberedFormulas) memo.clear();
+  return memo.emplace(text, holds_a_mark(pattern) ? compact_spelling(text::to_lower_full(text)) : "")
+      .first->second;
 }
 
 // One past a keyword of a verb and the number it acts on ("encircle -1") written from `at` the other
@@ -109,23 +129,21 @@ std::size_t object_first_end(std::span<const Token> tokens, std::size_t at,
   return same_token(tokens[at], keyword[1]) && participle ? at + 2 : 0;
 }
 
-bool holds_a_mark(const std::vector<Token>& pattern) {
-  return std::any_of(pattern.begin(), pattern.end(),
-                     [](const Token& t) { return t.kind != TokenKind::Word; });
-}
-
 }  // namespace
 
 std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const std::string> texts,
                                                                std::span<const Token> tokens) {
   std::vector<std::pair<std::size_t, std::size_t>> spans;
+  std::vector<std::string> compact;
   for (const std::string& text : texts) {
     const SharedTokens pattern = text_tokens(text);
     if (pattern->empty()) continue;
-    const std::string formula = holds_a_mark(*pattern) ? compact_spelling(text::to_lower_full(text)) : "";
+    const std::string& formula = keyword_formula(text, *pattern);
+    if (!formula.empty() && compact.empty())
+      for (const Token& token : tokens) compact.push_back(compact_spelling(token.lower));
     for (std::size_t at = 0; at < tokens.size(); ++at) {
       std::size_t end = written_end(tokens, at, *pattern);
-      if (end == 0 && !formula.empty()) end = formula_written_end(tokens, at, formula);
+      if (end == 0 && !formula.empty()) end = formula_written_end(tokens, compact, at, formula);
       if (end == 0) end = object_first_end(tokens, at, *pattern);
       if (end != 0) spans.emplace_back(at, end);
     }
