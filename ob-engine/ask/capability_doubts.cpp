@@ -17,6 +17,7 @@
 #include "ask/time_domains.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
+#include "ask/written_limits.h"
 #include "ask/written_number.h"
 #include "search/index_building.h"
 #include "text/unicode_text.h"
@@ -852,13 +853,14 @@ void check_sibling_capabilities(Binding& b) {
         doubted = true;
         if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
       }
-    const bool said =
-        (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
-        writes_own_result(b, *sibling, outside_theirs.second) ||
-        names_result_sibling_lacks(b, *sibling, outside_theirs.second) ||
-        names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
-        sibling_lacks_placed_weights(b, *sibling) || sibling_lacks_function_value(b, *sibling) ||
-        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling);
+    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
+                      writes_keyword_lacked(b, *sibling) ||
+                      writes_own_result(b, *sibling, outside_theirs.second) ||
+                      names_result_sibling_lacks(b, *sibling, outside_theirs.second) ||
+                      names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
+                      sibling_lacks_placed_weights(b, *sibling) ||
+                      sibling_lacks_function_value(b, *sibling) || holds_any(outside_theirs.first, telling) ||
+                      names_own_domain(b, telling) || writes_limit_at_own_end(b, *sibling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

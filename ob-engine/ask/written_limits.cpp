@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ask/pack_text_words.h"
+#include "ask/value_words.h"
 #include "ask/written_formula_notation.h"
 
 namespace ob::ask {
@@ -17,8 +19,8 @@ bool is_zero(const Token& token) {
   return token.kind == TokenKind::Number && token.value == 0.0;
 }
 
-// One past the limit written from `t` after its arrow ("-> 0", "->inf", "→ ∞", "-> 0+"), or `t`.
-std::size_t arrow_limit_end(std::span<const Token> tokens, std::size_t t) {
+// Where the limit written from `t` after its arrow stands ("0" of "-> 0", "∞" of "→ ∞"), or `t`.
+std::size_t arrow_limit_at(std::span<const Token> tokens, std::size_t t) {
   std::size_t p = t;
   if (p < tokens.size() && tokens[p].text == "→")
     ++p;
@@ -27,8 +29,13 @@ std::size_t arrow_limit_end(std::span<const Token> tokens, std::size_t t) {
     p += 2;
   else
     return t;
-  if (p >= tokens.size() || !(is_zero(tokens[p]) || is_one_of(tokens[p].lower, {"inf", "infinity"})))
-    return t;
+  return p < tokens.size() && (is_zero(tokens[p]) || is_one_of(tokens[p].lower, {"inf", "infinity"})) ? p : t;
+}
+
+// One past the limit written from `t` after its arrow ("-> 0", "->inf", "→ ∞", "-> 0+"), or `t`.
+std::size_t arrow_limit_end(std::span<const Token> tokens, std::size_t t) {
+  std::size_t p = arrow_limit_at(tokens, t);
+  if (p == t) return t;
   ++p;
   if (p < tokens.size() && is_one_of(tokens[p].text, {"+", "-"}) && !tokens[p].space_before) ++p;
   return p;
@@ -150,12 +157,66 @@ std::size_t integral_end(const Binding& b, std::size_t t) {
   return p < tokens.size() ? p + 1 : t;
 }
 
+// The end of a response a limit or a value at a limit names: its start ("t -> 0", "s -> ∞",
+// "y(0+)") or its end ("t -> ∞", "s -> 0", "y(∞)", "y[∞]").
+enum class ResponseEnd { None, Start, End };
+
+ResponseEnd response_end_at(std::span<const Token> tokens, std::size_t t) {
+  if (const auto [first, end] = variable_limit(tokens, t); end > first) {
+    const bool at_zero = is_zero(tokens[arrow_limit_at(tokens, t + 1)]);
+    if (is_one_of(tokens[t].lower, {"t", "k", "n"})) return at_zero ? ResponseEnd::Start : ResponseEnd::End;
+    if (tokens[t].lower == "s") return at_zero ? ResponseEnd::End : ResponseEnd::Start;
+    return ResponseEnd::None;
+  }
+  if (value_at_limit_end(tokens, t) == t) return ResponseEnd::None;
+  if (tokens[t].kind != TokenKind::Word) return ResponseEnd::Start;  // "0+"
+  std::size_t p = t + 1;
+  if (tokens[p].text == "'") ++p;
+  return tokens[p].text == "(" && is_zero(tokens[p + 1]) ? ResponseEnd::Start : ResponseEnd::End;
+}
+
+// The ends of the response the capability's keywords take their limits at.
+std::vector<ResponseEnd> keyword_response_ends(const core::ProcedureSpec& procedure) {
+  std::vector<ResponseEnd> ends;
+  for (const std::string& keyword : procedure.keywords) {
+    const SharedTokens tokens = text_tokens(keyword);
+    for (std::size_t t = 0; t < tokens->size(); ++t)
+      if (const ResponseEnd end = response_end_at(*tokens, t); end != ResponseEnd::None) ends.push_back(end);
+  }
+  return ends;
+}
+
+// A limit at one end of the response asked of a capability whose own limits are all at the
+// other ("lim t->inf y(t)" of the initial value theorem) asks for another value than it gives.
+void doubt_limit_at_other_end(Binding& b, std::size_t first, std::size_t end, ResponseEnd written) {
+  const std::vector<ResponseEnd> own = keyword_response_ends(b.procedure);
+  if (written == ResponseEnd::None || own.empty() || std::find(own.begin(), own.end(), written) != own.end())
+    return;
+  const bool at_end = written == ResponseEnd::End;
+  b.doubt(fill("'{}' is the limit at the {} of the response, and this capability gives the value at its {}",
+               {written_text(b.tokens, first, end), at_end ? "end" : "start", at_end ? "start" : "end"}));
+}
+
 }  // namespace
+
+bool writes_limit_at_own_end(const Binding& b, const core::ProcedureSpec& sibling) {
+  const std::vector<ResponseEnd> own = keyword_response_ends(b.procedure);
+  const std::vector<ResponseEnd> theirs = keyword_response_ends(sibling);
+  const auto holds = [](const std::vector<ResponseEnd>& ends, ResponseEnd end) {
+    return std::find(ends.begin(), ends.end(), end) != ends.end();
+  };
+  for (std::size_t t = 0; t < b.tokens.size(); ++t)
+    if (const ResponseEnd end = response_end_at(b.tokens, t);
+        end != ResponseEnd::None && holds(own, end) && !holds(theirs, end))
+      return true;
+  return false;
+}
 
 void take_written_limits(Binding& b) {
   const bool bandwidth = gives_a_bandwidth(b.procedure);
   for (std::size_t t = 0; t < b.tokens.size(); ++t) {
     if (const auto [first, end] = variable_limit(b.tokens, t); end > first) {
+      doubt_limit_at_other_end(b, first, end, response_end_at(b.tokens, t));
       b.take(first, end);
       continue;
     }
@@ -167,8 +228,10 @@ void take_written_limits(Binding& b) {
       t = end - 1;
       continue;
     }
-    const std::size_t end = std::max({value_at_limit_end(b.tokens, t), sign_asked_end(b, t),
-                                      bandwidth ? bandwidth_level_end(b.tokens, t) : t});
+    const std::size_t value_end = value_at_limit_end(b.tokens, t);
+    if (value_end > t) doubt_limit_at_other_end(b, t, value_end, response_end_at(b.tokens, t));
+    const std::size_t end =
+        std::max({value_end, sign_asked_end(b, t), bandwidth ? bandwidth_level_end(b.tokens, t) : t});
     b.take(t, end);
   }
 }

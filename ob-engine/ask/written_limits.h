@@ -11,4 +11,8 @@ namespace ob::ask {
 // of the capability's own symbols or a function.
 void take_written_limits(Binding& b);
 
+// The question writes a limit at the end of the response the capability's own limits are at and
+// the sibling's are not ("lim t->inf y(t)" tells the final value theorem from the initial one).
+bool writes_limit_at_own_end(const Binding& b, const core::ProcedureSpec& sibling);
+
 }  // namespace ob::ask

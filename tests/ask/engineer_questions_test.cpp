@@ -472,8 +472,10 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"is A x + B u controllable for A = [[0, 1], [-2, -3]] and B = [0, 1]?", "the question asks about '+'"},
       {"compute OS = PO + 5 for zeta = 0.5", "'+ 5'"},
       // A limit at one end of the response asked of the theorem for the other end.
-      {"initial value theorem: y(∞) for Y(s) = (2s+4)/(s(s^2+6s+8))", "is the limit at the end of the response"},
-      {"initial value theorem: lim t->inf y(t) for Y(s) = 1/(s(s+1))", "is the limit at the end of the response"},
+      {"initial value theorem: y(∞) for Y(s) = (2s+4)/(s(s^2+6s+8))",
+       "is the limit at the end of the response"},
+      {"initial value theorem: lim t->inf y(t) for Y(s) = 1/(s(s+1))",
+       "is the limit at the end of the response"},
       // An equation between symbols that is no equation of the capability names no result of it,
       // and one in discrete time is no question for a capability in continuous time.
       {"Solve A P + P = -Q for A = [[-1, 0], [0, -2]] and Q = [[2, 0], [0, 2]].",
