@@ -410,6 +410,30 @@ TEST(EngineerQuestions, WithoutACompleteReadingThePagePlacingMoreValuesOpens) {
   }
 }
 
+// A page the question names by a name another page's complete reading does not know ("backward
+// Euler" beside values a step response takes) is where it is asked, never that other page.
+TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
+  const struct {
+    const char* question;
+    const char* capability;
+  } cases[] = {
+      {"Data: T has the value 0.2, the transfer function from u to y is (10)/(s + 3). Required: backward "
+       "Euler equivalent.",
+       "ctrl_backward_euler"},
+      {"Data: the transfer function from u to y is (10)/(s + 3); T is set at 0.5. Required: forward Euler "
+       "discretization.",
+       "ctrl_forward_euler"},
+      {"Data — T has the value 0.2, while the transfer function from u to y is (10)/(s + 3). Required: Tustin "
+       "discretization.",
+       "ctrl_tustin"},
+  };
+  for (const auto& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+  }
+}
+
 // A table written blind, every value written: a question answered is answered by the capability
 // it was written for with the values written; the share left unanswered is held where it was
 // measured.
