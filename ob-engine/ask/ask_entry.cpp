@@ -17,6 +17,7 @@
 #include "ask/symbol_spelling.h"
 #include "ask/terms_reading.h"
 #include "ask/time_domains.h"
+#include "ask/value_context.h"
 #include "ask/written_braces.h"
 #include "ask/written_labels.h"
 #include "ask/written_rows.h"
@@ -410,6 +411,21 @@ json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& ind
   return with_member(std::move(result), "alternatives", json::Value::array(alternative_entries(pack, keys)));
 }
 
+// The capability of `other` knows every word of the name the question gives the named page
+// ("controllability" of "Gramian of controllability"): that name may sit inside a longer name of
+// it. A name it does not know ("Tustin" beside a step response's values) asks for the named page.
+bool knows_name_written(const search::ReadingIndex& index, const core::Pack& pack,
+                        std::span<const Token> tokens, const Reading& named, const Reading& other) {
+  const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, named.key);
+  const auto entry = std::find_if(index.entries.begin(), index.entries.end(),
+                                  [&](const search::CapabilityEntry& e) { return e.key == other.key; });
+  if (procedure == nullptr || entry == index.entries.end()) return true;
+  const std::vector<std::string> pieces = written_name_pieces(*procedure, tokens);
+  return std::all_of(pieces.begin(), pieces.end(), [&](const std::string& w) {
+    return capability_has_term(*entry, words::normalise_word(w));
+  });
+}
+
 // The page of the capability the question names: answered there when its reading is complete,
 // else asked there, whatever a capability the question does not name would make of its values
 // ("ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.5, a = 3" stays on that
@@ -419,7 +435,8 @@ json::Value out_of_scope(const core::Pack& pack, const search::ReadingIndex& ind
 // PID for T); a reading of another capability that takes more of the values is the question's
 // otherwise ("closed-loop bandwidth for zeta = 0.7 and wn = 1", "the step response at t = 3 of a
 // first-order system with K = 2").
-std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<Reading>& readings,
+std::optional<json::Value> named_page(const search::ReadingIndex& index, const core::Pack& pack,
+                                      std::span<const Token> tokens, const std::vector<Reading>& readings,
                                       const std::vector<std::string>& named) {
   std::vector<Reading> pages;
   for (const Reading& reading : readings)
@@ -432,6 +449,14 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
     placing =
         std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
   }
+  // A complete reading of a capability that does not know the name the question writes
+  // ("backward Euler equivalent" beside a step response's values) answers another question: the
+  // named page asks for what it lacks.
+  const auto first_complete =
+      std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
+  if (placing == pages.end() && !pages.empty() && first_complete != readings.end() &&
+      !knows_name_written(index, pack, tokens, pages.front(), *first_complete))
+    placing = pages.begin();
   if (placing == pages.end()) return std::nullopt;
   if (const std::optional<std::size_t> more = reading_outreading(*placing, readings))
     return readings[*more].complete() ? complete_reading_result(pack, readings, *more)
@@ -440,7 +465,8 @@ std::optional<json::Value> named_page(const core::Pack& pack, const std::vector<
   // outweighed: a complete reading of that capability at half again the named page's score reads
   // the words the named page doubts.
   if (!placing->complete() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-        return r.complete() && r.score > kAnswerFactor * placing->score;
+        return r.complete() && r.score > kAnswerFactor * placing->score &&
+               knows_name_written(index, pack, tokens, *placing, r);
       }))
     return std::nullopt;
   for (std::size_t r = 0; r < pages.size(); ++r)
@@ -539,7 +565,8 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     keep_relation_readings(readings, pack);
   trace_readings(readings);
   if (readings.empty()) return out_of_scope(pack, index, candidates, terms.wordings);
-  if (std::optional<json::Value> page = named_page(pack, readings, named)) return std::move(*page);
+  if (std::optional<json::Value> page = named_page(index, pack, tokens, readings, named))
+    return std::move(*page);
   for (std::size_t r = 0; r < readings.size(); ++r) {
     if (!readings[r].complete()) continue;
     if (const Reading* lacking = named_incomplete_reading(pack, tokens, readings, readings[r], named))

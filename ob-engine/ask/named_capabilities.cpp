@@ -51,15 +51,26 @@ std::size_t piece_count(std::span<const Token> tokens, std::size_t first, std::s
   return word_pieces(tokens.subspan(first, last - first)).size();
 }
 
-// The most word pieces of a name of the capability the question writes whole, other than one it
-// negates.
-std::size_t longest_name_written(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
-  std::size_t longest = 0;
+// The token range of the longest name of the capability the question writes whole, other than one
+// it negates; an empty range when it writes none.
+std::pair<std::size_t, std::size_t> longest_name_span(const core::ProcedureSpec& procedure,
+                                                      std::span<const Token> tokens) {
+  std::pair<std::size_t, std::size_t> longest{0, 0};
+  std::size_t most = 0;
   for (const auto& [first, last] : written_texts(capability_names(procedure), tokens))
     if (!names_a_value_after(tokens, last) && !written_after_negation(tokens, first) &&
-        !(last == first + 1 && time_unit_of_number(tokens, first)))
-      longest = std::max(longest, piece_count(tokens, first, last));
+        !(last == first + 1 && time_unit_of_number(tokens, first)) &&
+        piece_count(tokens, first, last) > most) {
+      most = piece_count(tokens, first, last);
+      longest = {first, last};
+    }
   return longest;
+}
+
+// The most word pieces of a name of the capability the question writes whole.
+std::size_t longest_name_written(const core::ProcedureSpec& procedure, std::span<const Token> tokens) {
+  const auto [first, last] = longest_name_span(procedure, tokens);
+  return piece_count(tokens, first, last);
 }
 
 }  // namespace
@@ -93,6 +104,12 @@ std::vector<std::pair<std::size_t, std::size_t>> negated_symbol_names(const core
     for (const auto& span : written_symbol_keywords(procedure, tokens))
       if (written_after_negation(tokens, span.first)) spans.push_back(span);
   return spans;
+}
+
+std::vector<std::string> written_name_pieces(const core::ProcedureSpec& procedure,
+                                             std::span<const Token> tokens) {
+  const auto [first, last] = longest_name_span(procedure, tokens);
+  return word_pieces(tokens.subspan(first, last - first));
 }
 
 std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const Token> tokens) {

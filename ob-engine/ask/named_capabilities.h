@@ -20,6 +20,11 @@ namespace ob::ask {
 // ("Ts = 2", "Mr 1.2") names no capability.
 std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<const words::Token> tokens);
 
+// The word pieces of the capability's longest name the question writes whole ("tustin" of
+// "Required: Tustin equivalent"); none when it writes none.
+std::vector<std::string> written_name_pieces(const core::ProcedureSpec& procedure,
+                                             std::span<const words::Token> tokens);
+
 // Whether the text starting at `first` is written after "not", "rather than" or "instead of" (with
 // "the" or "a" between): the question names what it does not ask for ("Not the 4/(ζωn) estimate").
 bool written_after_negation(std::span<const words::Token> tokens, std::size_t first);
