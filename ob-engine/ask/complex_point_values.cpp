@@ -198,7 +198,8 @@ void place_real_point(Binding& b, const PartInputs& parts, std::size_t p) {
   const WrittenNumber number = read_written_number(t, p + 2);
   std::optional<std::size_t> named_real = real_root_written_before(t, p);
   if (unit_after(b, number.end - 1) || value_changed_after(b, number.end)) named_real.reset();
-  const std::optional<std::size_t> end = named_real ? std::optional(number.end) : real_axis_written_after(t, number.end);
+  const std::optional<std::size_t> end =
+      named_real ? std::optional(number.end) : real_axis_written_after(t, number.end);
   if (!number.value || !end) return;
   bind_parts(b, parts, WrittenComplex{*number.value, 0.0, false, number.end});
   b.take(named_real.value_or(p), *end);

@@ -106,7 +106,6 @@ bool in_unit_of_its_own(const Binding& b, const core::InputSpec& input, const fo
   return reading_in_shared_unit(b, input, unit) || signal_in_own_unit(b, input, unit);
 }
 
-
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
 // frequency in rad/s).
 bool in_meaning_unit(const core::InputSpec& input, double value, const forms::UnitReading& unit) {
@@ -548,7 +547,8 @@ bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return true;
   const bool placed_at = n.start > 0 && b.tokens[n.start - 1].lower == "at" && has_physical_unit(n);
   return own_name_written(b, n.start, n.end.end, input) ||
-         (placed_at && own_name_written(b, n.start - 1, n.end.end, input)) || written_as_stepped_by(b, n, input);
+         (placed_at && own_name_written(b, n.start - 1, n.end.end, input)) ||
+         written_as_stepped_by(b, n, input);
 }
 
 // A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in

@@ -100,7 +100,8 @@ bool change_spelling(const std::string& plain, const std::string& written) {
 
 // An estimate written with the hat that marks one ("xhat", "x_hat", "x\u0302" of an estimate x).
 bool estimate_spelling(const std::string& plain, const std::string& meaning, const std::string& written) {
-  return meaning.find("estimate") != std::string::npos && (written == plain + "hat" || written == plain + "\u0302");
+  return meaning.find("estimate") != std::string::npos &&
+         (written == plain + "hat" || written == plain + "\u0302");
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ constexpr std::size_t kWordsOfAModel = 3;
 bool names_the_next_number(std::span<const Token> tokens, std::size_t i) {
   if (tokens[i].kind != TokenKind::Word) return false;
   std::size_t next = i + 1;
-  if (next < tokens.size() && (tokens[next].lower == "at" || tokens[next].text == "=" || tokens[next].text == ":"))
+  if (next < tokens.size() &&
+      (tokens[next].lower == "at" || tokens[next].text == "=" || tokens[next].text == ":"))
     ++next;
   return next < tokens.size() && tokens[next].kind == TokenKind::Number;
 }
@@ -117,18 +118,19 @@ bool same_stem(std::string_view a, std::string_view b) {
 }  // namespace
 
 // Words engineers write for a word of a meaning: a settling band is also its criterion, a step's
-// size its amplitude, its magnitude, its height, the step itself or, for a ramp, its slope; an increase its
-// factor; a steady value the steady state's; a sampling period its sampling time or interval, or
-// "every" for how often it samples; a corner frequency a break or cutoff frequency; a dead time
-// a time delay; a final value the value a response settles at, a peak the value it peaked at, and
-// a response the output it is ("a peak output of 1.3"), and a derivative action its rate
-// ("rate time"), as the integral action's reset is in its meaning.
+// size its amplitude, its magnitude, its height, the step itself or, for a ramp, its slope; an
+// increase its factor or how many times it goes up ("up 4 times"); a steady value the steady
+// state's; a sampling period its sampling time or interval, or "every" for how often it samples;
+// a corner frequency a break or cutoff frequency; a dead time a time delay; a final value the
+// value a response settles at, a peak the value it peaked at, and a response the output it is ("a
+// peak output of 1.3"), and a derivative action its rate ("rate time"), as the integral action's
+// reset is in its meaning.
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"}, {"size", "amplitude"},  {"size", "magnitude"},  {"size", "slope"},
-    {"size", "step"},      {"size", "height"},     {"increase", "factor"}, {"steady", "state"},
-    {"period", "time"},    {"period", "interval"}, {"period", "every"},    {"corner", "break"},
-    {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},    {"final", "settled"},
-    {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"}};
+    {"band", "criterion"}, {"size", "amplitude"}, {"size", "magnitude"},  {"size", "slope"},
+    {"size", "step"},      {"size", "height"},    {"increase", "factor"}, {"increase", "times"},
+    {"steady", "state"},   {"period", "time"},    {"period", "interval"}, {"period", "every"},
+    {"corner", "break"},   {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},
+    {"final", "settled"},  {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),

@@ -79,7 +79,7 @@ std::optional<RatioValue> placed_at_quotient(const Binding& b, const RatioInput&
 
 // The fractions engineers spell out, by their denominators ("one tenth").
 constexpr std::pair<std::string_view, double> kSpelledFractions[] = {
-    {"half", 2},  {"third", 3},  {"quarter", 4}, {"fourth", 4}, {"fifth", 5},
+    {"half", 2},  {"third", 3},  {"quarter", 4}, {"fourth", 4},    {"fifth", 5},
     {"sixth", 6}, {"eighth", 8}, {"tenth", 10},  {"twentieth", 20}};
 
 std::optional<double> spelled_denominator(std::string_view word) {
@@ -94,9 +94,10 @@ bool names_the_numerator(const Binding& b, const RatioInput& ratio, const std::s
   if (names_symbol(ratio.over->symbol, lower)) return true;
   const std::string word = words::normalise_word(lower);
   if (!input_words(*ratio.over).contains(word)) return false;
-  return std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(), [&](const core::InputSpec& other) {
-    return &other != ratio.over && input_words(other).contains(word);
-  });
+  return std::none_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                      [&](const core::InputSpec& other) {
+                        return &other != ratio.over && input_words(other).contains(word);
+                      });
 }
 
 // "at one tenth of the crossover frequency", "placed at a fifth of wc", from `k`.
