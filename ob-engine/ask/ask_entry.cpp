@@ -616,6 +616,16 @@ json::Value unanswered_form(const core::Pack& pack, const search::ReadingIndex& 
   return with_member(std::move(result), "reading", json::Value::string("form"));
 }
 
+// "@" is written for "at" ("zero@1 rad/s", "ypeak 6.5 @ 2.1 s"): the word, with its mark kept.
+std::vector<Token> at_signs_as_words(std::vector<Token> tokens) {
+  for (Token& token : tokens)
+    if (token.text == "@") {
+      token.lower = "at";
+      token.kind = TokenKind::Word;
+    }
+  return tokens;
+}
+
 }  // namespace
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
@@ -626,8 +636,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens =
-      keys_as_words(pack, words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question))));
+  const std::vector<Token> tokens = keys_as_words(
+      pack, at_signs_as_words(words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question)))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

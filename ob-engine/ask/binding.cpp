@@ -71,9 +71,17 @@ void collect_inputs(Binding& b) {
       b.bound.erase(value);
     } else if (input.required) {
       b.reading.needs.push_back(input.symbol);
-    } else if (input.type != "choice") {
-      check_mentioned_optional_input(b, input);
     }
+  }
+}
+
+// An optional input left at its default that the question mentions is doubted once the asked
+// result is known, whose name may be a word of the input's meaning too (the lag's "zero").
+void check_optional_inputs(Binding& b) {
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    const bool given = std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(),
+                                   [&](const auto& value) { return value.first == input.symbol; });
+    if (!input.required && input.type != "choice" && !given) check_mentioned_optional_input(b, input);
   }
 }
 
@@ -160,6 +168,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   place_written_lists(b);
   take_written_root_locations(b);
   bind_first_and_later_values(b);
+  bind_written_changes(b);
   bind_numbers(b);
   // A multiple of an input whose value is written in words ("dead time 1, tau_c = 2 theta") is
   // computed once every value is read.
@@ -167,6 +176,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   bind_choices(b);
   collect_inputs(b);
   read_target(b);
+  check_optional_inputs(b);
   check_capability_words(b);
   check_sibling_capabilities(b);
   check_asked_system(b);

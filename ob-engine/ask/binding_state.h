@@ -190,6 +190,8 @@ void bind_first_and_later_values(Binding& b);
 // The input is one of two such readings on a page of pure numbers, and the question writes the two
 // numbers it writes in a physical unit both in `unit` ("first peak 12 mm, ... 3.5 mm").
 bool reading_in_shared_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit);
+// Binds a step's size written by the values it moved between ("stepped from 40 to 50").
+void bind_written_changes(Binding& b);
 void bind_numbers(Binding& b);
 void bind_choices(Binding& b);
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input);

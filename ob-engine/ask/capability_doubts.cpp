@@ -796,6 +796,21 @@ bool asks_step_response_of_written_g(std::span<const Token> tokens, const core::
   return false;
 }
 
+// The word names the result the question asks for and is written once, where it asks ("where
+// do the zero and pole go" of the lag's zero beside its ratio "w_c / zero"): it writes no value of
+// the optional input. Written again ("its zero at one fifth of the pole"), it may.
+bool names_the_asked_result_once(const Binding& b, const std::string& w) {
+  if (!b.reading.target) return false;
+  const std::vector<std::size_t> named = outputs_naming_word(b.procedure.outputs, w);
+  const bool asked = std::any_of(named.begin(), named.end(), [&](std::size_t output) {
+    return b.procedure.outputs[output].symbol == *b.reading.target;
+  });
+  std::size_t written = 0;
+  for (std::size_t t = 0; t < b.tokens.size(); ++t)
+    written += !b.used[t] && words::normalise_word(b.tokens[t].lower) == w;
+  return asked && written == 1;
+}
+
 }  // namespace
 
 void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
@@ -808,7 +823,7 @@ void check_mentioned_optional_input(Binding& b, const core::InputSpec& input) {
   for (const std::string& w : *words) {
     if (is_list_noun(w) || std::find(name->begin(), name->end(), w) != name->end()) continue;
     if (!mentioned.contains(w) || !is_distinctive(b.index, w)) continue;
-    if (is_object_noun(b.pack, w) || names_given_input(b, w)) continue;
+    if (is_object_noun(b.pack, w) || names_given_input(b, w) || names_the_asked_result_once(b, w)) continue;
     b.doubt(
         fill("the question mentions '{}' of the optional input {}, which is not read", {w, input.symbol}));
     return;

@@ -154,7 +154,10 @@ void place_named_part(Binding& b, const PartInputs& parts, std::size_t p) {
   if (!plane || *plane != parts.plane || t[mark].text != "=" || !starts_written_number(t, mark + 1)) return;
   const WrittenNumber number = read_written_number(t, mark + 1);
   if (!number.value || unit_after(b, number.end - 1) || value_changed_after(b, number.end)) return;
-  if (b.bound.contains(part->symbol)) b.doubt(fill("{} is given twice", {part->symbol}));
+  // The same number again, as "the real pole z = 0.6 (Im z = 0)" writes it, says it once more.
+  if (const auto given = b.bound.find(part->symbol);
+      given != b.bound.end() && !same_plain_number(given->second, *number.value))
+    b.doubt(fill("{} is given twice", {part->symbol}));
   b.bind(part->symbol, plain_number_value(number, *number.value));
   b.take(p, number.end);
 }
@@ -173,8 +176,19 @@ std::optional<std::size_t> real_axis_written_after(std::span<const Token> t, std
   return std::nullopt;
 }
 
-// "z = 0.8 (real)", "z = 0.6 on the real axis": a point written as a real number under the
-// plane's letter that the words after it put on the real axis has no imaginary part.
+// Where a real root's name written before the point's letter at `p` starts ("the real pole z =
+// 0.9", "a real pole at z = 0.5"): the point lies on the real axis. Nothing when none is written.
+std::optional<std::size_t> real_root_written_before(std::span<const Token> t, std::size_t p) {
+  const std::size_t noun = p > 0 && t[p - 1].lower == "at" ? p - 2 : p - 1;
+  if (noun >= 1 && noun < p && is_one_of(t[noun].lower, {"pole", "root", "eigenvalue"}) &&
+      t[noun - 1].lower == "real")
+    return noun - 1;
+  return std::nullopt;
+}
+
+// "z = 0.8 (real)", "z = 0.6 on the real axis", "the real pole z = 0.9": a point written as a real
+// number under the plane's letter that the words around it put on the real axis has no imaginary
+// part.
 void place_real_point(Binding& b, const PartInputs& parts, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   const std::optional<Plane> plane = plane_of_name(t[p].lower);
@@ -182,10 +196,13 @@ void place_real_point(Binding& b, const PartInputs& parts, std::size_t p) {
       !starts_written_number(t, p + 2))
     return;
   const WrittenNumber number = read_written_number(t, p + 2);
-  const std::optional<std::size_t> end = real_axis_written_after(t, number.end);
+  std::optional<std::size_t> named_real = real_root_written_before(t, p);
+  if (unit_after(b, number.end - 1) || value_changed_after(b, number.end)) named_real.reset();
+  const std::optional<std::size_t> end =
+      named_real ? std::optional(number.end) : real_axis_written_after(t, number.end);
   if (!number.value || !end) return;
   bind_parts(b, parts, WrittenComplex{*number.value, 0.0, false, number.end});
-  b.take(p, *end);
+  b.take(named_real.value_or(p), *end);
 }
 
 // The capability gives the value of the function named `name` ("G_re" of G).

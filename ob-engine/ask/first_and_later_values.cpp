@@ -79,23 +79,28 @@ struct WrittenReading {
   std::string unit;  // empty for a plain number
 };
 
+// The number at `p` counts what an input counts ("5 cycles").
+bool is_a_count(const Binding& b, std::size_t p) {
+  return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                     [&](const core::InputSpec& input) { return counts_the_word_at(b, p + 1, input); });
+}
+
 std::optional<WrittenReading> reading_at(const Binding& b, std::size_t p) {
   if (p >= b.tokens.size() || b.used[p] || b.tokens[p].kind != TokenKind::Number) return std::nullopt;
   const WrittenNumber number = read_written_number(b.tokens, p);
   const std::optional<forms::UnitReading> unit = unit_after(b, p);
   const std::size_t end = p + 1 + (unit ? unit->span : 0);
-  const bool count =
-      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                  [&](const core::InputSpec& input) { return counts_the_word_at(b, p + 1, input); });
-  if (!number.value || number.end != p + 1 || count) return std::nullopt;
+  if (!number.value || number.end != p + 1 || is_a_count(b, p)) return std::nullopt;
   return WrittenReading{end, unit ? unit->unit : std::string()};
 }
 
-// A number right before `p` in a run ("0.8, 0.5 and 0.2") or right after `end`.
+// A number right before `p` in a run ("0.8, 0.5 and 0.2") or right after `end`; a count written
+// next ("0.9 and 0.4, 2 cycles apart") is another value, no third reading.
 bool in_a_longer_run(const Binding& b, std::size_t p, std::size_t end) {
   const std::span<const Token> t = b.tokens;
   const bool before = p >= 2 && t[p - 1].text == "," && t[p - 2].kind == TokenKind::Number;
-  const bool after = end + 1 < t.size() && t[end].text == "," && t[end + 1].kind == TokenKind::Number;
+  const bool after = end + 1 < t.size() && t[end].text == "," && t[end + 1].kind == TokenKind::Number &&
+                     !is_a_count(b, end + 1);
   return before || after;
 }
 

@@ -106,18 +106,6 @@ bool in_unit_of_its_own(const Binding& b, const core::InputSpec& input, const fo
   return reading_in_shared_unit(b, input, unit) || signal_in_own_unit(b, input, unit);
 }
 
-// The value of an input given as a plain number, an integer or not; nothing for any other value.
-std::optional<double> plain_number_of(const core::InputValue& value) {
-  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
-  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
-  return std::nullopt;
-}
-
-bool same_plain_number(const core::InputValue& value, double number) {
-  const std::optional<double> given = plain_number_of(value);
-  return given && *given == number;
-}
-
 // A pure number written with the unit its input's meaning names ("5 rad/s" of a natural
 // frequency in rad/s).
 bool in_meaning_unit(const core::InputSpec& input, double value, const forms::UnitReading& unit) {
@@ -552,10 +540,15 @@ bool written_as_stepped_by(const Binding& b, const StatedNumber& n, const core::
   return stepped_thing_start(b, n, input).has_value();
 }
 
-// The number is written with the input's own name, or with a percent sign its page reads.
+// The number is written with the input's own name, or with a percent sign its page reads. A value
+// in a unit may follow its name after "at", as where a quantity came out ("the ultimate period at 30
+// s").
 bool written_with_own_name(const Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   if (n.end.mark && core::value_with_fraction_mark(input.meaning, n.value, n.end.mark->mark)) return true;
-  return own_name_written(b, n.start, n.end.end, input) || written_as_stepped_by(b, n, input);
+  const bool placed_at = n.start > 0 && b.tokens[n.start - 1].lower == "at" && has_physical_unit(n);
+  return own_name_written(b, n.start, n.end.end, input) ||
+         (placed_at && own_name_written(b, n.start - 1, n.end.end, input)) ||
+         written_as_stepped_by(b, n, input);
 }
 
 // A value written with the time it was reached ("1.25 at 0.8 s") is no value of an input counted in

@@ -98,6 +98,12 @@ bool change_spelling(const std::string& plain, const std::string& written) {
   return written == "\u03B4" + changed || written == "delta" + changed;
 }
 
+// An estimate written with the hat that marks one ("xhat", "x_hat", "x\u0302" of an estimate x).
+bool estimate_spelling(const std::string& plain, const std::string& meaning, const std::string& written) {
+  return meaning.find("estimate") != std::string::npos &&
+         (written == plain + "hat" || written == plain + "\u0302");
+}
+
 }  // namespace
 
 std::string latin_spelling(std::string_view lower) {
@@ -144,7 +150,8 @@ bool spells_symbol_otherwise(const std::string& symbol, const std::string& meani
          (!unitless.empty() && written == without_underscores(unitless)) ||
          std::find(steady.begin(), steady.end(), written) != steady.end() ||
          process_control_spelling(plain, meaning, written) ||
-         piece_initial_spelling(text::to_lower_full(symbol), written) || change_spelling(plain, written);
+         piece_initial_spelling(text::to_lower_full(symbol), written) || change_spelling(plain, written) ||
+         estimate_spelling(plain, meaning, written);
 }
 
 const core::InputSpec* discrete_model_input(const core::ProcedureSpec& procedure, const std::string& lower) {

@@ -24,28 +24,50 @@ using words::TokenKind;
 constexpr std::size_t kWordsBefore = 6;
 constexpr std::size_t kWordsAfter = 3;
 
+// An arrow ("->", "→", "⇒") points from what is given to what is asked: the results written after
+// it ("2 cycles apart -> delta, zeta") are no words of the value before it.
 bool ends_walk(const Token& token) {
   if (token.kind == TokenKind::Number || token.kind == TokenKind::Group) return true;
   if (token.kind == TokenKind::Symbol)
     return token.text == "." || token.text == "?" || token.text == "!" || token.text == ";" ||
-           token.text == ",";
+           token.text == "," || token.text == ">" || token.text == "→" || token.text == "⇒";
   return token.lower == "and";
 }
 
-void add_token_words(const Token& token, float weight, std::vector<ContextWord>& out) {
+// A word that spells out this many words or more names a whole model ("FOPDT",
+// "first-order-plus-dead-time"); away from a value it names what the value is of, not the value:
+// "a FOPDT model with gain 1.8" writes a gain, no dead time.
+constexpr std::size_t kWordsOfAModel = 3;
+
+// The word at `i` is the name of the number written right after it, maybe with "at", "=" or ":"
+// between ("zero 1 pole 9", "zero at 1 pole at 9"): no word of the number before it.
+bool names_the_next_number(std::span<const Token> tokens, std::size_t i) {
+  if (tokens[i].kind != TokenKind::Word) return false;
+  std::size_t next = i + 1;
+  if (next < tokens.size() &&
+      (tokens[next].lower == "at" || tokens[next].text == "=" || tokens[next].text == ":"))
+    ++next;
+  return next < tokens.size() && tokens[next].kind == TokenKind::Number;
+}
+
+void add_token_words(const Token& token, float weight, bool near, std::vector<ContextWord>& out) {
   const auto add = [&](std::string_view piece) {
     std::string w(piece);
     std::erase(w, '\'');
     w = words::normalise_word(w);
     if (!words::is_stop_word(w)) out.push_back(ContextWord{std::move(w), weight});
   };
+  const auto add_all = [&](const std::vector<std::string_view>& pieces) {
+    if (near || pieces.size() < kWordsOfAModel)
+      for (const std::string_view piece : pieces) add(piece);
+  };
   add(token.lower);
   // A Greek letter names what its symbol spells ("a ζ of 0.7" is a zeta).
   if (const std::string spelled = spelled_as_symbols_are(token.lower); spelled != token.lower) add(spelled);
   // An abbreviation names what its words name ("deadtime 6 s" is a dead time).
-  for (const std::string_view word : shortened_words(token.lower)) add(word);
+  add_all(shortened_words(token.lower));
   if (token.lower.find('-') == std::string::npos) return;
-  for (const std::string_view piece : words::word_pieces(token.lower, "-")) add(piece);
+  add_all(words::word_pieces(token.lower, "-"));
 }
 
 bool better(float candidate, float best) {
@@ -96,18 +118,19 @@ bool same_stem(std::string_view a, std::string_view b) {
 }  // namespace
 
 // Words engineers write for a word of a meaning: a settling band is also its criterion, a step's
-// size its amplitude, its magnitude, its height, the step itself or, for a ramp, its slope; an increase its
-// factor; a steady value the steady state's; a sampling period its sampling time or interval, or
-// "every" for how often it samples; a corner frequency a break or cutoff frequency; a dead time
-// a time delay; a final value the value a response settles at, a peak the value it peaked at, and
-// a response the output it is ("a peak output of 1.3"), and a derivative action its rate
-// ("rate time"), as the integral action's reset is in its meaning.
+// size its amplitude, its magnitude, its height, the step itself or, for a ramp, its slope; an
+// increase its factor or how many times it goes up ("up 4 times"); a steady value the steady
+// state's; a sampling period its sampling time or interval, or "every" for how often it samples;
+// a corner frequency a break or cutoff frequency; a dead time a time delay; a final value the
+// value a response settles at, a peak the value it peaked at, and a response the output it is ("a
+// peak output of 1.3"), and a derivative action its rate ("rate time"), as the integral action's
+// reset is in its meaning.
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"}, {"size", "amplitude"},  {"size", "magnitude"},  {"size", "slope"},
-    {"size", "step"},      {"size", "height"},     {"increase", "factor"}, {"steady", "state"},
-    {"period", "time"},    {"period", "interval"}, {"period", "every"},    {"corner", "break"},
-    {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},    {"final", "settled"},
-    {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"}};
+    {"band", "criterion"}, {"size", "amplitude"}, {"size", "magnitude"},  {"size", "slope"},
+    {"size", "step"},      {"size", "height"},    {"increase", "factor"}, {"increase", "times"},
+    {"steady", "state"},   {"period", "time"},    {"period", "interval"}, {"period", "every"},
+    {"corner", "break"},   {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},
+    {"final", "settled"},  {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),
@@ -132,14 +155,14 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std:
     // the mass, and no spring.
     if (ends_walk(tokens[i]) || (tokens[i].text == ":" && counted > 0)) break;
     if (tokens[i].kind != TokenKind::Word) continue;
-    add_token_words(tokens[i], counted < 2 ? 1.0F : 0.8F, out);
+    add_token_words(tokens[i], counted < 2 ? 1.0F : 0.8F, counted < 2, out);
     ++counted;
   }
   counted = 0;
   for (std::size_t i = position + extra + 1; i < tokens.size() && counted < kWordsAfter; ++i) {
-    if (ends_walk(tokens[i])) break;
+    if (ends_walk(tokens[i]) || names_the_next_number(tokens, i)) break;
     if (tokens[i].kind != TokenKind::Word) continue;
-    add_token_words(tokens[i], counted == 0 ? 1.5F : 0.5F, out);
+    add_token_words(tokens[i], counted == 0 ? 1.5F : 0.5F, counted == 0, out);
     ++counted;
   }
   return out;

@@ -285,6 +285,19 @@ std::optional<forms::UnitReading> unit_after(const Binding& b, std::size_t last)
   return spelled_unit_reading(b.tokens, last);
 }
 
+// The value before `end` ends with a physical unit: a word after it is what the value measures ("a
+// 10 kg cart", "a 0.5 rad/s sinusoid") or what the sentence says next ("2 kg hangs on a spring"),
+// and changes nothing.
+bool unit_ends_the_value(const Binding& b, std::size_t end) {
+  constexpr std::size_t kUnitTokens = 5;
+  for (std::size_t n = end - std::min(end, kUnitTokens + 1); n + 1 < end; ++n) {
+    if (b.tokens[n].kind != TokenKind::Number) continue;
+    const std::optional<forms::UnitReading> unit = unit_after(b, n);
+    if (unit && n + 1 + unit->span == end && unit->parsed.dims != core::Dimension{}) return true;
+  }
+  return false;
+}
+
 std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end) {
   if (end >= b.tokens.size() || b.used[end]) return std::nullopt;
   if (std::optional<std::size_t> changed = changing_words_after(b.tokens, end)) return changed;
@@ -304,7 +317,7 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   // A word the reader does not know ("fortnights"): the value is not what is written. A unit
   // word is known; what it does to the value is the unit reading's to say.
   if (!known_word(b, token) && !spelled_unit_after(b.tokens, end - 1) && !starts_a_clause(b.tokens, end) &&
-      !object_of_the_model_after(b, end))
+      !object_of_the_model_after(b, end) && !unit_ends_the_value(b, end))
     return end + 1;
   return std::nullopt;
 }

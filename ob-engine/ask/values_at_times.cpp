@@ -8,7 +8,7 @@ namespace {
 using words::TokenKind;
 
 bool links_a_time(const words::Token& token) {
-  return token.lower == "at" || token.lower == "@" || token.lower == "after";
+  return token.lower == "at" || token.lower == "after";
 }
 
 }  // namespace
@@ -27,7 +27,9 @@ std::size_t elapsed_time_after(const Binding& b, std::size_t end) {
     return k < b.tokens.size() && b.tokens[k].lower == w;
   };
   if (word(end, "later")) return 1;
-  return word(end, "after") && (word(end + 1, "the") || word(end + 1, "a")) && word(end + 2, "step") ? 3 : 0;
+  if (!word(end, "after") || !(word(end + 1, "the") || word(end + 1, "a"))) return 0;
+  const std::size_t step = word(end + 2, "unit") ? end + 3 : end + 2;  // "after a unit step"
+  return word(step, "step") ? step + 1 - end : 0;
 }
 
 std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start) {

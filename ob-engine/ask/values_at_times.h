@@ -19,7 +19,8 @@ std::optional<core::Unit> time_written_after(const Binding& b, std::size_t end);
 std::optional<std::size_t> value_timed_at(const Binding& b, std::size_t start);
 
 // How many words from `end`, right after a time, say the time has passed since something: "later"
-// ("6 s later") or "after the step" or "after a step" ("6 s after the step"); 0 when none do.
+// ("6 s later") or "after the step", "after a step" or "after a unit step" ("6 s after the step");
+// 0 when none do.
 std::size_t elapsed_time_after(const Binding& b, std::size_t end);
 
 // The name at `i` is written after "a step ... at" ("a step of 2 at t = 0"): the value after it

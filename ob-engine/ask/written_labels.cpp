@@ -41,6 +41,12 @@ bool in_table(const std::array<std::string_view, N>& table, std::string_view wor
   return std::find(table.begin(), table.end(), word) != table.end();
 }
 
+// The number at `i` is written where something lies ("zero at 1 pole at 9"): a place, no count of
+// what follows it.
+bool written_as_a_place(std::span<const Token> tokens, std::size_t i) {
+  return i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].text == "=");
+}
+
 bool is_label_number(const Token& token) {
   return token.kind == TokenKind::Number && token.text.front() != '-' && token.text.front() != '+';
 }
@@ -269,7 +275,7 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
       if (const std::size_t end = order_end(tokens, i)) {
         mark(labels, i, end);
       } else if (i + 1 < tokens.size() && in_table(kCountedNouns, tokens[i + 1].lower) &&
-                 token.text.find('.') == std::string::npos) {
+                 token.text.find('.') == std::string::npos && !written_as_a_place(tokens, i)) {
         mark(labels, i, i + 2);
       }
     }

@@ -305,4 +305,15 @@ core::InputValue plain_number_value(const WrittenNumber& number, double value) {
   return core::InputValue::floating(value);
 }
 
+std::optional<double> plain_number_of(const core::InputValue& value) {
+  if (value.kind() == core::InputValue::Kind::Int) return static_cast<double>(value.as_int());
+  if (value.kind() == core::InputValue::Kind::Float) return value.as_float();
+  return std::nullopt;
+}
+
+bool same_plain_number(const core::InputValue& value, double number) {
+  const std::optional<double> given = plain_number_of(value);
+  return given && *given == number;
+}
+
 }  // namespace ob::ask

@@ -46,4 +46,9 @@ bool starts_written_expression(std::span<const words::Token> tokens, std::size_t
 // written.
 core::InputValue plain_number_value(const WrittenNumber& number, double value);
 
+// The value of an input given as a plain number, an integer or not; nothing for any other value.
+std::optional<double> plain_number_of(const core::InputValue& value);
+// The input's value is that plain number.
+bool same_plain_number(const core::InputValue& value, double number);
+
 }  // namespace ob::ask
