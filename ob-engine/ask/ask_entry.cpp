@@ -449,14 +449,6 @@ std::optional<json::Value> named_page(const search::ReadingIndex& index, const c
     placing =
         std::find_if(pages.begin(), pages.end(), [&](const Reading& r) { return r.inputs.size() == most; });
   }
-  // A complete reading of a capability that does not know the name the question writes
-  // ("backward Euler equivalent" beside a step response's values) answers another question: the
-  // named page asks for what it lacks.
-  const auto first_complete =
-      std::find_if(readings.begin(), readings.end(), [](const Reading& r) { return r.complete(); });
-  if (placing == pages.end() && !pages.empty() && first_complete != readings.end() &&
-      !knows_name_written(index, pack, tokens, pages.front(), *first_complete))
-    placing = pages.begin();
   if (placing == pages.end()) return std::nullopt;
   if (const std::optional<std::size_t> more = reading_outreading(*placing, readings))
     return readings[*more].complete() ? complete_reading_result(pack, readings, *more)
