@@ -19,6 +19,7 @@
 #include "ask/time_domains.h"
 #include "ask/written_braces.h"
 #include "ask/written_labels.h"
+#include "ask/written_notation_words.h"
 #include "ask/written_rows.h"
 #include "ask/written_scalar_state_equations.h"
 #include "core/answer.h"
@@ -599,8 +600,8 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens =
-      keys_as_words(pack, words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question))));
+  const std::vector<Token> tokens = notation_as_words(
+      keys_as_words(pack, words::tokenize_text(line_breaks_as_rows(braces_as_brackets(question)))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

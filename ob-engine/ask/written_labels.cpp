@@ -23,6 +23,8 @@ constexpr std::array<std::string_view, 31> kLabelWords = {
     "tank",    "plant",    "case",       "example", "figure",   "fig",  "hw",       "lab",
     "chapter", "section",  "assignment", "exam",    "quiz",     "task", "homework", "reactor",
     "vessel",  "tutorial", "ch",         "week",    "rig",      "rev",  "revision"};
+// The head of what a question laid out in two parts gives ("Known: ... Unknown: ...").
+constexpr std::array<std::string_view, 2> kKnownHeads = {"known", "knowns"};
 // "sec" numbers a section only when written as the abbreviation "Sec." ("Sec. 4.3"): alone it is
 // the unit of seconds.
 constexpr std::string_view kSectionAbbreviation = "sec";
@@ -235,6 +237,18 @@ bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
          });
 }
 
+// A label word heading the question before its ":", alone or with one word the pack does not write
+// ("Lab report:", "Exam prep:", "Plant floor:"; not "Plant gain:"): where the question comes from;
+// and "Known:", which heads what it gives.
+std::size_t heading_end(const core::Pack& pack, std::span<const Token> tokens) {
+  if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word ||
+      !(in_table(kLabelWords, tokens[0].lower) || in_table(kKnownHeads, tokens[0].lower)))
+    return 0;
+  if (tokens[1].text == ":") return 2;
+  const bool plain_word = tokens[1].kind == TokenKind::Word && !is_pack_word(pack, tokens[1].lower);
+  return plain_word && tokens.size() > 3 && tokens[2].text == ":" ? 3 : 0;
+}
+
 }  // namespace
 
 std::string_view ordinal_ending(std::string_view word) {
@@ -249,6 +263,7 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
   if (tokens.size() > 1 && is_label_number(tokens[0]) && (tokens[1].text == ":" || tokens[1].text == ")"))
     mark(labels, 0, 2);
   if (heads_the_question(pack, tokens)) mark(labels, 0, 3);
+  mark(labels, 0, heading_end(pack, tokens));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (is_glued_label(token)) {
