@@ -316,8 +316,8 @@ std::optional<std::size_t> single_outer_mark(std::span<const Token> tokens, std:
 bool place_combination(Binding& b, const WrittenPolynomial& written,
                        const std::vector<TransferFunctionInputs>& functions) {
   const std::string_view mark = gives_the_combination(b.procedure, functions, " + ") ? "+"
-                                : gives_the_product(b.procedure, functions)            ? "*"
-                                                                                       : "";
+                                : gives_the_product(b.procedure, functions)          ? "*"
+                                                                                     : "";
   if (mark.empty()) return false;
   const std::span<const Token> tokens = b.tokens.subspan(written.start, written.end - written.start);
   const std::optional<std::size_t> at = single_outer_mark(tokens, mark);
