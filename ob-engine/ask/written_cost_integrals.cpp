@@ -58,12 +58,19 @@ bool read_term(std::span<const Token> tokens, std::size_t& p, WrittenCost& cost,
   return true;
 }
 
-// The cost written from the integral sign at `i`: its weighted squares of x and u, in brackets or
-// not, and "dt" after them.
+// Where the integrand starts after the integral written at `i`: its sign "∫" or the words
+// "integral of"; 0 where none is written.
+std::size_t integrand_start(std::span<const Token> tokens, std::size_t i) {
+  if (token_written_as(tokens, i, "∫")) return i + 1;
+  return tokens[i].lower == "integral" && i + 1 < tokens.size() && tokens[i + 1].lower == "of" ? i + 2 : 0;
+}
+
+// The cost written from the integral at `i`: its weighted squares of x and u, in brackets or not,
+// and "dt" after them.
 std::optional<WrittenCost> cost_at(std::span<const Token> tokens, std::size_t i) {
-  if (!token_written_as(tokens, i, "∫")) return std::nullopt;
+  std::size_t p = integrand_start(tokens, i);
+  if (p == 0) return std::nullopt;
   WrittenCost cost{i, i, std::nullopt, std::nullopt};
-  std::size_t p = i + 1;
   const bool bracketed = token_written_as(tokens, p, "(");
   if (bracketed) ++p;
   bool seen_x = false;
