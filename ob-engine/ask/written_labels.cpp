@@ -197,6 +197,20 @@ std::size_t tag_end(const core::Pack& pack, std::span<const Token> tokens, std::
   return number + 1;
 }
 
+// The standard an instrument tag is written to, before the word "tag" ("ISA-5.1 tag FT-12"): capitals,
+// a hyphen and the standard's number, all written against each other.
+std::size_t standard_of_tag_end(std::span<const Token> tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  const bool capitals =
+      token.kind == TokenKind::Word && token.text.size() >= 2 && token.text.size() <= 4 &&
+      std::all_of(token.text.begin(), token.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (!capitals || !token_written_as(tokens, i + 1, "-") || tokens[i + 1].space_before ||
+      i + 3 >= tokens.size() || !is_label_number(tokens[i + 2]) || tokens[i + 2].space_before ||
+      tokens[i + 3].lower != "tag")
+    return 0;
+  return i + 4;
+}
+
 // A number written after "#" ("#17", "item #3") or a date ("2025-11-03"): the item or the day a
 // question is about.
 std::size_t numbered_item_end(std::span<const Token> tokens, std::size_t i) {
@@ -274,6 +288,9 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
     } else if (token.kind == TokenKind::Word && in_table(kLabelWords, token.lower) &&
                after_part_letter(tokens, i + 1) > i + 1) {
       mark_label(labels, tokens, i, i + 1);
+    } else if (const std::size_t standard = standard_of_tag_end(tokens, i)) {
+      mark(labels, i, standard);
+      i = standard - 1;
     } else if (const std::size_t tag = tag_end(pack, tokens, i)) {
       mark_label(labels, tokens, i, tag);
     } else if (const std::size_t end = numbered_item_end(tokens, i)) {
