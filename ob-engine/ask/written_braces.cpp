@@ -1,5 +1,7 @@
 #include "ask/written_braces.h"
 
+#include <cctype>
+
 namespace ob::ask {
 namespace {
 
@@ -20,12 +22,20 @@ std::size_t list_braces_end(std::string_view text, std::size_t open) {
   return open;
 }
 
+// The brace at `open` holds the argument of a LaTeX command ("\frac{10}" whose second argument is
+// missing): no list.
+bool opens_command_argument(std::string_view text, std::size_t open) {
+  std::size_t start = open;
+  while (start > 0 && std::isalpha(static_cast<unsigned char>(text[start - 1]))) --start;
+  return start < open && start > 0 && text[start - 1] == '\\';
+}
+
 }  // namespace
 
 std::string braces_as_brackets(std::string_view question) {
   std::string out(question);
   for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] != '{') continue;
+    if (out[i] != '{' || opens_command_argument(out, i)) continue;
     const std::size_t end = list_braces_end(out, i);
     for (std::size_t k = i; k < end; ++k) {
       if (out[k] == '{') out[k] = '[';

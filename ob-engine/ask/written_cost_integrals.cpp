@@ -58,12 +58,19 @@ bool read_term(std::span<const Token> tokens, std::size_t& p, WrittenCost& cost,
   return true;
 }
 
-// The cost written from the integral sign at `i`: its weighted squares of x and u, in brackets or
-// not, and "dt" after them.
+// Where the integrand starts after the integral written at `i`: its sign "∫" or the words
+// "integral of"; 0 where none is written.
+std::size_t integrand_start(std::span<const Token> tokens, std::size_t i) {
+  if (token_written_as(tokens, i, "∫")) return i + 1;
+  return tokens[i].lower == "integral" && i + 1 < tokens.size() && tokens[i + 1].lower == "of" ? i + 2 : 0;
+}
+
+// The cost written from the integral at `i`: its weighted squares of x and u, in brackets or not,
+// and "dt" after them.
 std::optional<WrittenCost> cost_at(std::span<const Token> tokens, std::size_t i) {
-  if (!token_written_as(tokens, i, "∫")) return std::nullopt;
+  std::size_t p = integrand_start(tokens, i);
+  if (p == 0) return std::nullopt;
   WrittenCost cost{i, i, std::nullopt, std::nullopt};
-  std::size_t p = i + 1;
   const bool bracketed = token_written_as(tokens, p, "(");
   if (bracketed) ++p;
   bool seen_x = false;
@@ -75,6 +82,51 @@ std::optional<WrittenCost> cost_at(std::span<const Token> tokens, std::size_t i)
   if (p < tokens.size() && tokens[p].lower == "dt") ++p;
   cost.end = p;
   return cost;
+}
+
+// One term of a quadratic cost written in the matrices' symbols at `p` ("x'Qx", "x^T Q x", "u'Ru",
+// "u^T R u", "R u^2", "Ru²"): the signal it weighs and where it ends.
+std::optional<std::pair<char, std::size_t>> symbolic_term_at(std::span<const Token> tokens, std::size_t p) {
+  if (p >= tokens.size() || tokens[p].kind != TokenKind::Word) return std::nullopt;
+  const std::string& word = tokens[p].lower;
+  if (word == "x'qx" || word == "u'ru") return std::pair{word.front(), p + 1};
+  const auto written = [&](std::size_t k, std::string_view text) {
+    return k < tokens.size() && tokens[k].lower == text;
+  };
+  for (const auto& [signal, weight] : {std::pair{'x', "q"}, std::pair{'u', "r"}}) {
+    const std::string name(1, signal);
+    if (word == name && written(p + 1, "^") && written(p + 2, "t") && written(p + 3, weight) &&
+        written(p + 4, name))
+      return std::pair{signal, p + 5};
+  }
+  if (word == "ru²") return std::pair{'u', p + 1};
+  if (word == "r") {
+    if (const auto squared = squared_signal_at(tokens, p + 1); squared && squared->first == 'u')
+      return squared;
+  }
+  return std::nullopt;
+}
+
+// The cost written in the matrices' symbols from the integral at `i` ("the integral of x'Qx + R
+// u^2", "∫(x^T Q x + u^T R u) dt"): notation for what the capability minimises, no value; one past
+// its end, or 0.
+std::size_t symbolic_cost_end(std::span<const Token> tokens, std::size_t i) {
+  std::size_t p = integrand_start(tokens, i);
+  if (p == 0) return 0;
+  const bool bracketed = token_written_as(tokens, p, "(");
+  if (bracketed) ++p;
+  bool seen_x = false;
+  bool seen_u = false;
+  do {
+    const auto term = symbolic_term_at(tokens, p);
+    if (!term) return 0;
+    bool& seen = term->first == 'x' ? seen_x : seen_u;
+    if (seen) return 0;
+    seen = true;
+    p = term->second;
+  } while (token_written_as(tokens, p, "+") && ++p);
+  if (!seen_x || !seen_u || (bracketed && !token_written_as(tokens, p++, ")"))) return 0;
+  return p < tokens.size() && tokens[p].lower == "dt" ? p + 1 : p;
 }
 
 // The capability's input of that symbol, when its meaning calls it a weight.
@@ -97,6 +149,13 @@ bool takes_weights(const core::ProcedureSpec& procedure) {
 
 }  // namespace
 
+void take_symbolic_costs(Binding& b) {
+  // Only where Q and R are weights: the Kalman filters' Q and R are noise covariances.
+  if (!takes_weight(b.procedure, "Q") || !takes_weight(b.procedure, "R")) return;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i)
+    if (const std::size_t end = symbolic_cost_end(b.tokens, i)) b.take(i, end);
+}
+
 void take_costs(Binding& b) {
   if (!takes_weights(b.procedure)) return;
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
@@ -112,6 +171,7 @@ void take_costs(Binding& b) {
 
 void take_written_cost_integrals(Binding& b) {
   cost_integral_reading::take_costs(b);
+  cost_integral_reading::take_symbolic_costs(b);
 }
 
 bool sibling_lacks_placed_weights(const Binding& b, const core::ProcedureSpec& sibling) {

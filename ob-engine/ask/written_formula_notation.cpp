@@ -99,11 +99,23 @@ bool is_peak_of_bars(std::span<const Token> tokens, std::size_t t) {
   return t + 1 < tokens.size() && tokens[t + 1].text == "|" && is_one_of(tokens[t].lower, {"max", "sup"});
 }
 
+// A gain written as a function's factor ("K·G(s)", "k*L(s)").
+bool is_gain_of_function(std::span<const Token> tokens, std::size_t t) {
+  return tokens[t].kind == TokenKind::Word && tokens[t].text.size() == 1 && t + 3 < tokens.size() &&
+         is_symbol(tokens[t + 1], {"*"}) && is_function_name(tokens[t + 2].text) && tokens[t + 3].text == "(";
+}
+
+// A name followed by "=" or ":" names the value after it ("expm(A*t) A=[...]"): no formula goes on
+// through it.
+bool names_a_value(std::span<const Token> tokens, std::size_t t) {
+  return t + 1 < tokens.size() && (tokens[t + 1].text == "=" || tokens[t + 1].text == ":");
+}
+
 bool in_formula(const Binding& b, std::size_t t) {
   const Token& token = b.tokens[t];
   return is_arithmetic(token) || is_bracket(token) || token.text == "'" || token.kind == TokenKind::Number ||
-         !names_written(b.procedure, token).empty() || is_norm_index(b.tokens, t) ||
-         is_peak_of_bars(b.tokens, t);
+         (!names_written(b.procedure, token).empty() && !names_a_value(b.tokens, t)) ||
+         is_gain_of_function(b.tokens, t) || is_norm_index(b.tokens, t) || is_peak_of_bars(b.tokens, t);
 }
 
 // The transform variable written alone ("tau s + 1"), not as a function's argument ("G(s)").

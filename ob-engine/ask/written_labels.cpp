@@ -23,6 +23,8 @@ constexpr std::array<std::string_view, 31> kLabelWords = {
     "tank",    "plant",    "case",       "example", "figure",   "fig",  "hw",       "lab",
     "chapter", "section",  "assignment", "exam",    "quiz",     "task", "homework", "reactor",
     "vessel",  "tutorial", "ch",         "week",    "rig",      "rev",  "revision"};
+// The head of what a question laid out in two parts gives ("Known: ... Unknown: ...").
+constexpr std::array<std::string_view, 2> kKnownHeads = {"known", "knowns"};
 // "sec" numbers a section only when written as the abbreviation "Sec." ("Sec. 4.3"): alone it is
 // the unit of seconds.
 constexpr std::string_view kSectionAbbreviation = "sec";
@@ -201,6 +203,20 @@ std::size_t tag_end(const core::Pack& pack, std::span<const Token> tokens, std::
   return number + 1;
 }
 
+// The standard an instrument tag is written to, before the word "tag" ("ISA-5.1 tag FT-12"): capitals,
+// a hyphen and the standard's number, all written against each other.
+std::size_t standard_of_tag_end(std::span<const Token> tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  const bool capitals =
+      token.kind == TokenKind::Word && token.text.size() >= 2 && token.text.size() <= 4 &&
+      std::all_of(token.text.begin(), token.text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+  if (!capitals || !token_written_as(tokens, i + 1, "-") || tokens[i + 1].space_before ||
+      i + 3 >= tokens.size() || !is_label_number(tokens[i + 2]) || tokens[i + 2].space_before ||
+      tokens[i + 3].lower != "tag")
+    return 0;
+  return i + 4;
+}
+
 // A number written after "#" ("#17", "item #3") or a date ("2025-11-03"): the item or the day a
 // question is about.
 std::size_t numbered_item_end(std::span<const Token> tokens, std::size_t i) {
@@ -241,6 +257,18 @@ bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
          });
 }
 
+// A label word heading the question before its ":", alone or with one word the pack does not write
+// ("Lab report:", "Exam prep:", "Plant floor:"; not "Plant gain:"): where the question comes from;
+// and "Known:", which heads what it gives.
+std::size_t heading_end(const core::Pack& pack, std::span<const Token> tokens) {
+  if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word ||
+      !(in_table(kLabelWords, tokens[0].lower) || in_table(kKnownHeads, tokens[0].lower)))
+    return 0;
+  if (tokens[1].text == ":") return 2;
+  const bool plain_word = tokens[1].kind == TokenKind::Word && !is_pack_word(pack, tokens[1].lower);
+  return plain_word && tokens.size() > 3 && tokens[2].text == ":" ? 3 : 0;
+}
+
 }  // namespace
 
 std::string_view ordinal_ending(std::string_view word) {
@@ -255,6 +283,7 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
   if (tokens.size() > 1 && is_label_number(tokens[0]) && (tokens[1].text == ":" || tokens[1].text == ")"))
     mark(labels, 0, 2);
   if (heads_the_question(pack, tokens)) mark(labels, 0, 3);
+  mark(labels, 0, heading_end(pack, tokens));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (is_glued_label(token)) {
@@ -265,6 +294,9 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
     } else if (token.kind == TokenKind::Word && in_table(kLabelWords, token.lower) &&
                after_part_letter(tokens, i + 1) > i + 1) {
       mark_label(labels, tokens, i, i + 1);
+    } else if (const std::size_t standard = standard_of_tag_end(tokens, i)) {
+      mark(labels, i, standard);
+      i = standard - 1;
     } else if (const std::size_t tag = tag_end(pack, tokens, i)) {
       mark_label(labels, tokens, i, tag);
     } else if (const std::size_t end = numbered_item_end(tokens, i)) {

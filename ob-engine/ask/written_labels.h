@@ -1,7 +1,8 @@
 #pragma once
 // The labels a question writes beside its values: the number of a problem, a part or a figure and
 // the tag of a loop, unit or tank ("problem 3", "loop 101", "Q3", "HW 5", "Sec. 4.3", "#17"), a
-// number that heads the question before a colon ("7.2: ..."), the marks it carries ("[4 pts]"), a
+// number that heads the question before a colon ("7.2: ..."), a label word heading it there ("Lab
+// report: ..."), the standard a tag is written to ("ISA-5.1 tag"), the marks it carries ("[4 pts]"), a
 // date ("2025-11-03"), and a count of poles or an order ("2 poles", "3rd-order").
 // They name the question, the thing it is about or its shape: none is a value of an input.
 

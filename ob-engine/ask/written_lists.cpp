@@ -360,10 +360,25 @@ struct NamedRun {
   std::size_t end;
 };
 
+// The run from `p` writes no comma between two of its numbers: a list written with blanks alone,
+// split at every blank ("den: 1 16 79 120" is four entries, not 1, 16 and 79 120).
+bool separated_by_blanks(const Binding& b, std::size_t p) {
+  for (std::size_t k = p; k < b.tokens.size(); ++k) {
+    const Token& token = b.tokens[k];
+    if (token.text == "," && k + 1 < b.tokens.size() && b.tokens[k + 1].kind == TokenKind::Number)
+      return false;
+    if (token.kind != TokenKind::Number && token.text != ";") return true;
+  }
+  return true;
+}
+
 std::optional<NamedRun> run_after_name(const Binding& b, std::size_t p) {
   NamedRun run{{{}}, p};
+  const bool blanks = separated_by_blanks(b, p);
   for (std::size_t k = p;;) {
-    const std::optional<WrittenNumber> entry = run_entry(b, k);
+    std::optional<WrittenNumber> entry = run_entry(b, k);
+    if (entry && blanks && !entry->single_token(k))
+      entry = WrittenNumber{k + 1, b.tokens[k].text, b.tokens[k].value};
     if (!entry) break;
     run.rows.back().push_back(entry_json(*entry));
     run.end = entry->end;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
+#include <string_view>
 
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
@@ -279,13 +281,58 @@ void place_product(Binding& b, const WrittenPolynomial& written, const Polynomia
   place_ratio(b, written, ratio, functions.front());
 }
 
-// The page's result is the product of its two functions ("numerator of G1 G2").
+// The page's result is its two functions joined as `joint` writes them: " " of the product
+// ("numerator of G1 G2"), " + " of the sum ("numerator of G1 + G2").
+bool gives_the_combination(const core::ProcedureSpec& procedure,
+                           const std::vector<TransferFunctionInputs>& functions, std::string_view joint) {
+  if (functions.size() != 2) return false;
+  const std::string combination = functions[0].name + std::string(joint) + functions[1].name;
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [&](const core::OutputSpec& output) {
+    return output.meaning.ends_with(" " + combination);
+  });
+}
+
 bool gives_the_product(const core::ProcedureSpec& procedure,
                        const std::vector<TransferFunctionInputs>& functions) {
-  if (functions.size() != 2) return false;
-  const std::string product = functions[0].name + " " + functions[1].name;
-  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(),
-                     [&](const core::OutputSpec& output) { return output.meaning.ends_with(" " + product); });
+  return gives_the_combination(procedure, functions, " ");
+}
+
+// Where the one mark outside all brackets stands in the tokens; nullopt when none or several do.
+std::optional<std::size_t> single_outer_mark(std::span<const Token> tokens, std::string_view mark) {
+  std::optional<std::size_t> at;
+  int depth = 0;
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    depth += tokens[k].text == "(" ? 1 : tokens[k].text == ")" ? -1 : 0;
+    if (depth != 0 || tokens[k].text != mark) continue;
+    if (at) return std::nullopt;
+    at = k;
+  }
+  return at;
+}
+
+// Two ratios written as the sum or product the page gives ("2/(s+2) + (s+1)/(s+3)" of the parallel
+// connection, "4/(s+1) * 1/(s+5)" of the series one) are its two functions in the order written.
+// Any other join ("-", a sum on the series page) places nothing.
+bool place_combination(Binding& b, const WrittenPolynomial& written,
+                       const std::vector<TransferFunctionInputs>& functions) {
+  const std::string_view mark = gives_the_combination(b.procedure, functions, " + ") ? "+"
+                                : gives_the_product(b.procedure, functions)          ? "*"
+                                                                                     : "";
+  if (mark.empty()) return false;
+  const std::span<const Token> tokens = b.tokens.subspan(written.start, written.end - written.start);
+  const std::optional<std::size_t> at = single_outer_mark(tokens, mark);
+  if (!at) return false;
+  const std::size_t middle = written.start + *at;
+  const std::array<WrittenPolynomial, 2> parts = {
+      WrittenPolynomial{written_text(b.tokens, written.start, middle), written.start, middle},
+      WrittenPolynomial{written_text(b.tokens, middle + 1, written.end), middle + 1, written.end}};
+  std::array<std::optional<PolynomialRatio>, 2> ratios;
+  for (std::size_t k = 0; k < 2; ++k) {
+    ratios[k] = read_polynomial_ratio(b.tokens.subspan(parts[k].start, parts[k].end - parts[k].start));
+    if (!ratios[k] || !ratios[k]->written_as_ratio) return false;
+  }
+  for (std::size_t k = 0; k < 2; ++k) place_ratio(b, parts[k], *ratios[k], functions[k]);
+  return true;
 }
 
 // The function a ratio named `name` is where the question asks for the product of two named
@@ -358,7 +405,10 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
       read_polynomial_ratio(is_swept_loop_gain(b.procedure, b.tokens, written.start)
                                 ? without_loop_gain(tokens, 0)
                                 : std::vector<Token>(tokens.begin(), tokens.end()));
-  if (!ratio) return bind_unheld_coefficient(b, written, tokens, functions);
+  if (!ratio) {
+    if (!place_combination(b, written, functions)) bind_unheld_coefficient(b, written, tokens, functions);
+    return;
+  }
   if (!ratio->written_as_ratio) {
     const core::InputSpec* polynomial = polynomial_input(b.procedure, functions);
     if (polynomial != nullptr) bind_coefficients(b, written, *ratio, *polynomial, ratio->num);

@@ -257,7 +257,7 @@ TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
 // written for; what is not clear stays asked.
 TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
-  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 23});
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 24});
 }
 
 // The named-value table writes a symbol as engineers spell it ("Ts", "tau1", "phi_max") and values
