@@ -231,6 +231,27 @@ bool names_result_symbol(const Binding& b, const std::string& w) {
                      });
 }
 
+// A list of the other form's symbols that passes a given input through unchanged ("Kp=4 Ti=2s
+// Td=0.25s to Kp,Ki,Kd"): the given symbol beside a result's symbol written free of the values asks
+// for the set, not for the given value alone ("What is Kd if Kd = 1?" names no result and keeps its
+// doubt).
+bool given_beside_a_result(const Binding& b, const std::string& w) {
+  const bool given = std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(), [&](const auto& input) {
+    return words::normalise_word(lower_symbol(input.first)) == w;
+  });
+  if (!given) return false;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    if (b.used[i] || b.tokens[i].kind != words::TokenKind::Word) continue;
+    const std::string written = words::normalise_word(b.tokens[i].lower);
+    if (written != w && std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                                    [&](const core::OutputSpec& output) {
+                                      return words::normalise_word(lower_symbol(output.symbol)) == written;
+                                    }))
+      return true;
+  }
+  return false;
+}
+
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
   const core::OutputSpec* output = target_output(b);
@@ -246,7 +267,8 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
     const std::vector<std::string> target_pieces =
         output == nullptr ? std::vector<std::string>{} : symbol_piece_words(output->symbol);
     const bool target_piece = std::find(target_pieces.begin(), target_pieces.end(), w) != target_pieces.end();
-    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece)
+    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece ||
+        given_beside_a_result(b, w))
       continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
