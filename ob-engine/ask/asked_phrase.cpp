@@ -93,8 +93,30 @@ bool said_by_one_action_choice(const Binding& b, const std::string& qualifier) {
   });
 }
 
+// The question writes every word, two or more, of the other name the result's meaning gives in
+// brackets ("steady-state value of the output" of "final value of the step response (steady-state
+// output)"): it names the result whole.
+bool writes_other_name(const Binding& b, const core::OutputSpec& output) {
+  const std::size_t open = output.meaning.find('(');
+  const std::size_t close = output.meaning.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  const WordSet other = label_word_set(output.meaning.substr(open + 1, close - open - 1));
+  return other.size() >= 2 && std::all_of(other.begin(), other.end(),
+                                          [&](const std::string& w) { return b.question_words.contains(w); });
+}
+
+// "settle to" asks for the value a response ends at ("what value does its output settle to"): the
+// final one.
+bool said_by_settling(const Binding& b, const std::string& qualifier) {
+  if (qualifier != "final") return false;
+  for (std::size_t i = 0; i + 1 < b.tokens.size(); ++i)
+    if ((b.tokens[i].lower == "settle" || b.tokens[i].lower == "settles") && b.tokens[i + 1].lower == "to")
+      return true;
+  return false;
+}
+
 void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
-  if (writes_symbol(b, output)) return;
+  if (writes_symbol(b, output) || writes_other_name(b, output)) return;
   const SharedTokens tokens = text_tokens(output.meaning);
   const NounPhrase phrase = read_noun_phrase(*tokens, 0, tokens->size());
   if (phrase.head.empty() || (!b.question_words.empty() && !writes_noun(b, phrase.head.back()))) return;
@@ -103,7 +125,7 @@ void check_unsaid_qualifier(Binding& b, const core::OutputSpec& output) {
     for (const std::string& piece : split_normalise(phrase.head[q], '-')) {
       if (text::code_point_count(piece) < 3 || !is_label_word(piece) || names_a_notation(piece)) continue;
       if (!b.question_words.empty() && holds_word_form(b.question_words, piece)) continue;
-      if (said_by_one_action_choice(b, piece)) continue;
+      if (said_by_one_action_choice(b, piece) || said_by_settling(b, piece)) continue;
       b.doubt(fill("the result is the '{}' one, which the question does not say", {piece}));
       return;
     }
@@ -209,6 +231,27 @@ bool names_result_symbol(const Binding& b, const std::string& w) {
                      });
 }
 
+// A list of the other form's symbols that passes a given input through unchanged ("Kp=4 Ti=2s
+// Td=0.25s to Kp,Ki,Kd"): the given symbol beside a result's symbol written free of the values asks
+// for the set, not for the given value alone ("What is Kd if Kd = 1?" names no result and keeps its
+// doubt).
+bool given_beside_a_result(const Binding& b, const std::string& w) {
+  const bool given = std::any_of(b.reading.inputs.begin(), b.reading.inputs.end(), [&](const auto& input) {
+    return words::normalise_word(lower_symbol(input.first)) == w;
+  });
+  if (!given) return false;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    if (b.used[i] || b.tokens[i].kind != words::TokenKind::Word) continue;
+    const std::string written = words::normalise_word(b.tokens[i].lower);
+    if (written != w && std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                                    [&](const core::OutputSpec& output) {
+                                      return words::normalise_word(lower_symbol(output.symbol)) == written;
+                                    }))
+      return true;
+  }
+  return false;
+}
+
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
   const core::OutputSpec* output = target_output(b);
@@ -224,7 +267,8 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
     const std::vector<std::string> target_pieces =
         output == nullptr ? std::vector<std::string>{} : symbol_piece_words(output->symbol);
     const bool target_piece = std::find(target_pieces.begin(), target_pieces.end(), w) != target_pieces.end();
-    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece)
+    if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece ||
+        given_beside_a_result(b, w))
       continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));

@@ -15,6 +15,7 @@
 #include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/time_domains.h"
+#include "ask/transfer_ratio.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "ask/written_limits.h"
@@ -309,6 +310,10 @@ bool unknown_piece(const Binding& b, const search::CapabilityEntry& entry, const
           }));
 }
 
+bool opens_a_clause(std::span<const Token> tokens, std::size_t i) {
+  return i > 0 && (tokens[i - 1].text == "," || tokens[i - 1].text == ";" || tokens[i - 1].text == ":");
+}
+
 // The first word or mark of the asked span the capability does not know is doubted (unless the
 // question is doubted already); the later unknown words are only kept with the reading.
 void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry, bool doubted) {
@@ -319,15 +324,17 @@ void asked_span_doubt(Binding& b, const search::CapabilityEntry& entry, bool dou
     // value ("zeta = 1/2") is no operation, "PI" of "controller = PI" no topic; nor is the "/" of
     // "w/" (with).
     if (b.used[i] || (i > 0 && writes_with(b.tokens, i - 1))) continue;
-    if (is_operator_mark(token)) {
+    if (is_operator_mark(token) && !in_transfer_ratio(b.tokens, i)) {
       if (!doubted) b.doubt(unknown_word_doubt(token.text));
       doubted = true;
       continue;
     }
     if (token.kind != TokenKind::Word) continue;
     // The word that opens the question ("write", "apply", "convert") or its asked sentence
-    // ("... Estimate the damping ratio") says what to do, not what about.
+    // ("... Estimate the damping ratio") says what to do, not what about, as an instruction opening
+    // a clause does ("Using a first-order hold, convert G(s) = ...").
     if ((i == 0 || i == start) && (is_reader_word(token.lower) || is_instruction_verb(token.lower))) continue;
+    if (opens_a_clause(b.tokens, i) && is_instruction_verb(token.lower)) continue;
     if (names_no_topic(b, i)) continue;
     if (is_manner_word(token.lower)) continue;
     const bool capitals = written_in_capitals(token);

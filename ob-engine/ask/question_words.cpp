@@ -8,8 +8,10 @@
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
+#include "ask/setting_words.h"
 #include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
+#include "ask/transfer_ratio.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -61,22 +63,26 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
 // "come back", "placed", "via", "walk me through", "has ... changed") rather than name a topic: none is a
 // word of the asked phrase.
-constexpr std::array<std::string_view, 56> kPredicateWords = {
-    "much",    "many",      "long",       "lie",     "lies",    "become",   "becomes",   "end",
-    "ends",    "make",      "makes",      "drive",   "drives",  "drove",    "converge",  "converges",
-    "reach",   "reaches",   "result",     "results", "provide", "provides", "providing", "giving",
-    "build",   "identify",  "tell",       "count",   "take",    "takes",    "get",       "gets",
-    "put",     "go",        "goes",       "via",     "leave",   "leaves",   "arrive",    "arrives",
-    "satisfy", "satisfies", "satisfying", "solving", "every",   "apply",    "applies",   "applied",
-    "both",    "too",       "also",       "come",    "comes",   "placed",   "walk",      "changed"};
+// "enter" is what is done with the values asked for ("what values do I enter").
+constexpr std::array<std::string_view, 60> kPredicateWords = {
+    "much",    "many",   "long",    "lie",     "lies",     "become",    "becomes",   "end",        "ends",
+    "make",    "makes",  "drive",   "drives",  "drove",    "converge",  "converges", "reach",      "reaches",
+    "reached", "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify",
+    "tell",    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",
+    "via",     "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",
+    "every",   "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",
+    "placed",  "walk",   "changed", "enter",   "enters",   "entered"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
 // "Sudden" says how a step comes and "underdamped" what the system is, as every step and every
-// second-order specification here is.
-constexpr std::array<std::string_view, 9> kDescribingWords = {
-    "classic",        "overall",          "symmetric", "equivalent", "prototype",
-    "asymptotically", "infinite-horizon", "sudden",    "underdamped"};
+// second-order specification here is; "full-order" is the observer of every state, the only one a
+// page designs, and "autonomous" a system without input, as a state matrix alone is.
+constexpr std::array<std::string_view, 12> kDescribingWords = {
+    "classic",        "classical",        "overall", "symmetric",   "equivalent", "prototype",
+    "asymptotically", "infinite-horizon", "sudden",  "underdamped", "full-order", "autonomous"};
+// Words that size an amount and name none ("an extra 35 degrees of phase", "additional lead").
+constexpr std::array<std::string_view, 2> kAmountWords = {"extra", "additional"};
 constexpr std::array<std::string_view, 26> kListNouns = {
     "set",     "data",      "list",       "item",        "value",      "given",  "score",
     "point",   "these",     "those",      "above",       "below",      "entry",  "group",
@@ -331,9 +337,18 @@ std::size_t after_leading_values(std::span<const Token> tokens, std::size_t from
   return value ? i : from;
 }
 
-// One past the colon or arrow at `i` ("wn = 4: peak time", "Ku = 6 -> ZN PI"), else `i`.
+// A dash set apart between the values and a word ("P(z) = ... — stable?", "G=1/(s+1)^2 - closed-loop
+// stable?"): it ends the values as a colon does; no minus takes a word.
+bool dashes_to_a_word(std::span<const Token> tokens, std::size_t i) {
+  const std::string_view dash = tokens[i].text;
+  if (dash != "-" && dash != "—" && dash != "–") return false;
+  return tokens[i].space_before && i + 1 < tokens.size() && tokens[i + 1].space_before &&
+         tokens[i + 1].kind == TokenKind::Word;
+}
+
+// One past the colon, arrow or dash at `i` ("wn = 4: peak time", "Ku = 6 -> ZN PI"), else `i`.
 std::size_t past_colon_or_arrow(std::span<const Token> tokens, std::size_t i) {
-  if (i < tokens.size() && tokens[i].text == ":") return i + 1;
+  if (i < tokens.size() && (tokens[i].text == ":" || dashes_to_a_word(tokens, i))) return i + 1;
   if (i < tokens.size() && is_arrow(tokens, i)) return i + 1;
   if (i + 1 < tokens.size() && tokens[i].text == "-" && is_arrow(tokens, i + 1)) return i + 2;
   return i;
@@ -352,6 +367,29 @@ std::size_t after_arrow_from_values(std::span<const Token> tokens, std::size_t s
   return after;
 }
 
+bool followed_by_more(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].kind == TokenKind::Word && i + 1 < tokens.size() && !is_sentence_end(tokens[i + 1]);
+}
+
+// A request without an intent word: "Design" or "Fit" opening a sentence, a later one too ("To fix
+// the phase margin we need ... Design the lead compensator.", "... reached 63.2% at 9 s. Fit an FOPDT
+// model"), and "work out", which asks as "find" does, the asked phrase after its "out".
+bool requests_at(std::span<const Token> tokens, std::size_t i) {
+  if (!followed_by_more(tokens, i)) return false;
+  if (tokens[i].lower == "design" || tokens[i].lower == "fit")
+    return i == 0 || is_sentence_end(tokens[i - 1]);
+  return tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work";
+}
+
+// "I need" or "we need" before what is needed ("I need the magnitude in dB and the phase of ..."):
+// it asks where nothing else does; "need to raise" and "need it" ask for nothing.
+bool states_a_need_at(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 5> kNothingNeeded = {"to", "it", "this", "that", "them"};
+  return followed_by_more(tokens, i) && tokens[i].lower == "need" && i > 0 &&
+         (tokens[i - 1].lower == "i" || tokens[i - 1].lower == "we") &&
+         tokens[i + 1].kind == TokenKind::Word && !in_table(kNothingNeeded, tokens[i + 1].lower);
+}
+
 // Where the asked phrase of the span from `start` starts, or nothing when it asks for no phrase. A
 // percentage before the first word qualifies the quantity asked for ("2% settling time: ..."); the
 // values a question opens with may end at a colon or an arrow before what is asked ("G(s) = ...:
@@ -359,7 +397,9 @@ std::size_t after_arrow_from_values(std::span<const Token> tokens, std::size_t s
 std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_t start, std::size_t end,
                                        const TakenTokens& taken) {
   if (tokens.empty()) return std::nullopt;
-  if (tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) return start + 1;
+  if ((tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) ||
+      requests_at(tokens, start) || states_a_need_at(tokens, start))
+    return start + 1;
   if (const std::size_t arrow = after_arrow_from_values(tokens, start, end, taken);
       arrow != start && arrow < tokens.size() && tokens[arrow].kind == TokenKind::Word)
     return arrow;
@@ -417,6 +457,10 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
     return before_a_noun || (word == "prototype" && i > 0 && tokens[i - 1].lower.ends_with("order"));
   // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
   if (word == "unity" && (next == "feedback" || next == "fb")) return true;
+  // An amount's size ("an extra 35 degrees"), where the question comes from ("Lab report:", "the
+  // new PLC") and the signals a transfer function is named by ("speed TF ω/V") ask for nothing.
+  if (in_table(kAmountWords, word) || names_the_setting(tokens, i) || in_transfer_ratio(tokens, i))
+    return true;
   return names_an_integrator_chain(tokens, i) || names_a_written_part(tokens, i) ||
          names_a_written_filter_kind(tokens, i) || names_what_is_stepped(tokens, i) ||
          names_a_step_change(tokens, i) || names_a_controller_kind(tokens, i);
@@ -547,15 +591,19 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
   std::size_t start = 0;
   bool intent = false;
   for (std::size_t i = 0; i < tokens.size(); ++i)
-    if (tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower) && asks_at(tokens, i)) {
+    if ((tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower) && asks_at(tokens, i)) ||
+        requests_at(tokens, i)) {
       start = i;
       intent = true;
     }
   std::size_t end = sentence_end(tokens, intent ? start + 1 : 1, taken);
   if (intent) return {start, end};
   // Without an intent word, the sentence with the question mark asks ("integral time = 4 s, Kp =
-  // 2. Ki and Kd of the PID?"); the others give values.
+  // 2. Ki and Kd of the PID?"), else a need stated ("Lab report: I need |G(jω)| in dB ..."); the
+  // others give values.
   if (const auto marked = later_marked_question(tokens, taken)) return *marked;
+  for (std::size_t i = tokens.size(); i-- > 0;)
+    if (states_a_need_at(tokens, i)) return {i, sentence_end(tokens, i + 1, taken)};
   return {after_given_values(tokens, start, end, taken), end};
 }
 

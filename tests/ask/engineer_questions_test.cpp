@@ -251,7 +251,7 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 70});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 73});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
@@ -571,6 +571,11 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"lead comp for 40° phase lead at ωm = 5 rad/s", "the question does not say 'design'"},
       {"Evaluate G(s) = (s+2)/(s^2 + s + 1) at the point s = -1 + j1.",
        "the question does not say 'complex'"},
+      // A transfer function's output over its input names it; a "/" between two results, or between
+      // the transfer function and another result, stays an operation.
+      {"Ti/Td to Ki/Kd: Kp = 2, Ti = 4 s, Td = 1 s", "the question asks about '/'"},
+      {"dc motor TF / poles: J = 0.01, b = 0.1, Kt = 0.01, R = 1, L = 0.5", "the question asks about '/'"},
+      {"GM/PM of num = [4], den = [1, 3, 3, 1]", "the question asks about '/'"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
