@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ask/binding_state.h"
+#include "ask/equals_words.h"
 #include "ask/noise_variances.h"
 #include "ask/number_names.h"
 #include "ask/pack_text_words.h"
@@ -1101,6 +1102,7 @@ std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t
   const auto number_at = [&](std::size_t k) { return k < t.size() && starts_written_number(t, k); };
   if ((word(i + 1, "is") || word(i + 1, "being")) && number_at(i + 2)) return i + 2;
   if (word(i + 1, "set") && word(i + 2, "to") && number_at(i + 3)) return i + 3;
+  if (const std::optional<std::size_t> end = equals_words_end(t, i + 1); end && number_at(*end)) return *end;
   // So does a plain number alone in parentheses after the name ("zeta (0.7)"); one with a unit or
   // a percent sign there says what the name is measured in or within ("Ts (2%)").
   if (word(i + 1, "(") && written_alone_in_parentheses(t, i + 2)) return i + 2;
