@@ -45,6 +45,10 @@ bool is_label_number(const Token& token) {
   return token.kind == TokenKind::Number && token.text.front() != '-' && token.text.front() != '+';
 }
 
+bool is_whole_label_number(const Token& token) {
+  return is_label_number(token) && token.text.find_first_of(".eE") == std::string::npos;
+}
+
 // A label word with its number written against it ("q3", "hw5", "problem2a").
 bool is_glued_label(const Token& token) {
   if (token.kind != TokenKind::Word) return false;
@@ -131,8 +135,16 @@ std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
   return end;
 }
 
-// What a label's number may carry: its part letter and a second number after "#" ("HW3 #2").
+// What a label's number may carry: a number run on through a hyphen written against it ("3.4-2",
+// "2021-2"), its part letter and a second number after "#" ("HW3 #2").
 std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
+  const auto glued = [&](std::size_t k) { return k < tokens.size() && !tokens[k].space_before; };
+  if (glued(end) && tokens[end].kind == TokenKind::Number && tokens[end].text.starts_with('-') &&
+      tokens[end].text.find_first_of(".eE") == std::string::npos)
+    ++end;
+  else if (token_written_as(tokens, end, "-") && glued(end) && glued(end + 1) &&
+           is_whole_label_number(tokens[end + 1]))
+    end += 2;
   end = after_part_letter(tokens, end);
   if (token_written_as(tokens, end, "#") && end + 1 < tokens.size() && is_label_number(tokens[end + 1]))
     end = after_part_letter(tokens, end + 2);
@@ -156,10 +168,6 @@ void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t 
     ++end;
   }
   mark(labels, first, with_closing_mark(tokens, end));
-}
-
-bool is_whole_label_number(const Token& token) {
-  return is_label_number(token) && token.text.find_first_of(".eE") == std::string::npos;
 }
 
 // Whether the pack writes the word (in lower case) as a symbol or in a capability's name or
@@ -224,10 +232,13 @@ std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
   return marks ? i + 4 : 0;
 }
 
-// The word and the whole number that head the question before its ":" or ")" ("Step 2:").
+// The word and the whole number that head the question before its ":" or ")", or before a dash
+// with blanks on both sides ("Step 2:", "Step 2 - DC gain ...").
 bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
+  const bool dash = is_one_of(tokens.size() > 3 ? tokens[2].text : "", {"-", "\u2013", "\u2014"}) &&
+                    tokens[2].space_before && tokens[3].space_before;
   return tokens.size() > 3 && tokens[0].kind == TokenKind::Word && tokens[0].lower.size() >= 2 &&
-         is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")") &&
+         is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")" || dash) &&
          !std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
            return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
              return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
