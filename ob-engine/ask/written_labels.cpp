@@ -232,18 +232,25 @@ std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
   return marks ? i + 4 : 0;
 }
 
-// The word and the whole number that head the question before its ":" or ")", or before a dash
-// with blanks on both sides ("Step 2:", "Step 2 - DC gain ...").
-bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
-  const bool dash = is_one_of(tokens.size() > 3 ? tokens[2].text : "", {"-", "\u2013", "\u2014"}) &&
-                    tokens[2].space_before && tokens[3].space_before;
-  return tokens.size() > 3 && tokens[0].kind == TokenKind::Word && tokens[0].lower.size() >= 2 &&
-         is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")" || dash) &&
-         !std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
-           return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
-             return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
-           });
-         });
+// One past the word and the whole number that head the question before its ":" or ")", before a
+// dash with blanks on both sides, or written against the word with a hyphen ("Step 2:", "Step 2 -
+// DC gain ...", "Step-2 Step response ..."); 0 when none do, or the word is an input's symbol.
+std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tokens) {
+  if (tokens.size() <= 3 || tokens[0].kind != TokenKind::Word || tokens[0].lower.size() < 2 ||
+      std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
+        return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
+          return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
+        });
+      }))
+    return 0;
+  const bool dash = is_one_of(tokens[2].text, {"-", "\u2013", "\u2014"}) && tokens[2].space_before &&
+                    tokens[3].space_before;
+  if (is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")" || dash)) return 3;
+  const std::size_t hyphened = tokens[1].space_before ? 1 : label_end(tokens, 1);
+  return hyphened > 1 && hyphened < tokens.size() && tokens[hyphened].kind == TokenKind::Word &&
+                 tokens[hyphened].space_before
+             ? hyphened
+             : 0;
 }
 
 }  // namespace
@@ -259,7 +266,7 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
   // A number that heads the question before its ":" or ")" ("7.2: rise time ...", "7.3) peak time").
   if (tokens.size() > 1 && is_label_number(tokens[0]) && (tokens[1].text == ":" || tokens[1].text == ")"))
     mark(labels, 0, 2);
-  if (heads_the_question(pack, tokens)) mark(labels, 0, 3);
+  mark(labels, 0, question_head_end(pack, tokens));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
     if (is_glued_label(token)) {
