@@ -1193,8 +1193,8 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
 // A page whose words the question writes for something else never answers it: "how large" asks
 // for a size and names no result (not the asymptotes "for large K"), a stable gain is no peak
 // gain "of a stable transfer function", and a damping ratio written "set to", "being", "taken as",
-// "→" or another word for "=", in parentheses or "for the ζ" is the overshoot page's input and
-// never an overshoot.
+// "→" or other words between its symbol and its number, in parentheses or "for the ζ" is the
+// overshoot page's input and never an overshoot (nor a peak time a natural frequency).
 TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
   const struct {
     const char* question;
@@ -1224,6 +1224,11 @@ TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
       {"Overshoot when zeta fixed at 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
       {"Overshoot when zeta amounts to 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
       {"Overshoot when zeta equalling 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta was 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Percent overshoot for \u03B6 specified as 0.6?", "ctrl_damping_from_overshoot",
+       "ctrl_percent_overshoot"},
+      {"Overshoot when zeta held at 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Natural frequency when Tp becomes 1.2 and zeta = 0.5", "ctrl_peak_time", nullptr},
       {"Percent overshoot with 0.05 for the \u03B6?", "ctrl_damping_from_overshoot",
        "ctrl_percent_overshoot"},
       {"Compute the damping ratio for 0.05 for the Mp.", "ctrl_percent_overshoot", nullptr},
