@@ -7,13 +7,15 @@ namespace ob::ask {
 namespace {
 
 // Each phrase's words as the tokenizer splits them, in lower case.
-constexpr std::array<std::array<std::string_view, 3>, 13> kEqualsWords = {{
+constexpr std::array<std::array<std::string_view, 3>, 15> kEqualsWords = {{
     {"set", "at"},
     {"taken", "as"},
     {"given", "as"},
     {"chosen", "as"},
     {"fixed", "at"},
     {"has", "the", "value"},
+    {"of", "value"},
+    {"with", "value"},
     {"amounts", "to"},
     {"equalling", {}},
     {"equaling", {}},
