@@ -2,6 +2,7 @@
 // written anywhere with or without a unit, and choice words.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "ask/binding_state.h"
+#include "ask/equals_words.h"
 #include "ask/noise_variances.h"
 #include "ask/number_names.h"
 #include "ask/pack_text_words.h"
@@ -788,12 +790,43 @@ const core::InputSpec* gain_named_at_its_state(const Binding& b, std::size_t nam
   return nullptr;
 }
 
+void doubt_result(Binding& b, const core::OutputSpec& result, std::string_view written) {
+  b.doubt(result_value_doubt(written, result.symbol));
+}
+
+// The words that, right after a symbol, place the number after them rather than name it.
+constexpr std::array<std::string_view, 15> kPrepositions = {"at",   "after",  "before", "for",  "of",
+                                                            "in",   "on",     "to",     "from", "when",
+                                                            "with", "within", "and",    "or",   "per"};
+
+// The result whose symbol is written a few words before the plain number, the first word after
+// it no preposition ("zeta was 0.5", "Tp becomes 1.2", "zeta held at 0.5"): those words say what
+// the symbol is, as "=" does, so the number is that result's; null when no such symbol is. An
+// article ("a sampling period of 0.1") is no symbol.
+const core::OutputSpec* result_symbol_before(const Binding& b, const StatedNumber& n) {
+  constexpr std::size_t kWordsBetween = 3;
+  if (n.end.mark) return nullptr;
+  for (std::size_t k = n.start; k-- > 0 && n.start - k <= kWordsBetween + 1;) {
+    const Token& token = b.tokens[k];
+    if (token.kind != TokenKind::Word) return nullptr;
+    if (words::is_stop_word(token.lower) || !is_known_symbol(b, token.lower)) continue;
+    const bool linked = k + 1 < n.start && std::find(kPrepositions.begin(), kPrepositions.end(),
+                                                     b.tokens[k + 1].lower) == kPrepositions.end();
+    return linked ? result_named_by(b, token.lower, false) : nullptr;
+  }
+  return nullptr;
+}
+
 bool names_a_result(Binding& b, const StatedNumber& n, const core::InputSpec& input) {
   // A time written as the time since something ("its output 6 s later") is the time the words
   // before it are asked at.
   if (&input == response_time(b.procedure) && has_physical_unit(n) && elapsed_time_after(b, n.end.end) > 0)
     return false;
   if (written_at_the_inputs_state(b, n.start, input)) return false;
+  if (const core::OutputSpec* result = result_symbol_before(b, n)) {
+    doubt_result(b, *result, n.number.text);
+    return true;
+  }
   // A percentage the input's page offers qualifies the result it is written before ("5% settling
   // time" is the settling time within a 5 % band): it is that input's value. So is a number
   // written right after the input's name in words ("percent overshoot for damping ratio 0.6").
@@ -1054,10 +1087,6 @@ std::size_t value_end(const Binding& b, std::size_t v) {
   return number_end(b, read_written_number(b.tokens, v)).end;
 }
 
-void doubt_result(Binding& b, const core::OutputSpec& result, std::string_view written) {
-  b.doubt(result_value_doubt(written, result.symbol));
-}
-
 // One past the value written at `v`: a number with its unit or percent sign, or one token.
 std::size_t value_tokens_end(const Binding& b, std::size_t v) {
   return starts_written_number(b.tokens, v) ? value_end(b, v) : v + 1;
@@ -1094,6 +1123,7 @@ std::optional<std::size_t> equals_in_words(std::span<const Token> t, std::size_t
   const auto number_at = [&](std::size_t k) { return k < t.size() && starts_written_number(t, k); };
   if ((word(i + 1, "is") || word(i + 1, "being")) && number_at(i + 2)) return i + 2;
   if (word(i + 1, "set") && word(i + 2, "to") && number_at(i + 3)) return i + 3;
+  if (const std::optional<std::size_t> end = equals_words_end(t, i + 1); end && number_at(*end)) return *end;
   // So does a plain number alone in parentheses after the name ("zeta (0.7)"); one with a unit or
   // a percent sign there says what the name is measured in or within ("Ts (2%)").
   if (word(i + 1, "(") && written_alone_in_parentheses(t, i + 2)) return i + 2;

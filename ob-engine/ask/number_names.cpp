@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ask/equals_words.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
@@ -19,9 +20,12 @@ using words::TokenKind;
 constexpr std::size_t kNameWords = 4;
 
 // Where the name before the number at `start` ends: past one "of", "is" or ":" ("damping ratio:
-// 0.5"), or "at" when the name is of the thing placed there.
+// 0.5"), the other words written for "=" ("wn given as 2.5"), or "at" when the name is of the
+// thing placed there.
 std::size_t name_end(const Binding& b, std::size_t start, bool placed) {
   if (start == 0) return start;
+  for (std::size_t k = start > kNameWords ? start - kNameWords : 0; k < start; ++k)
+    if (equals_words_end(b.tokens, k) == start) return k;
   const std::string& before = b.tokens[start - 1].lower;
   return before == "of" || before == "is" || before == ":" || (placed && before == "at") ? start - 1 : start;
 }

@@ -310,6 +310,12 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (!meaning_named_at(b, end))
     if (const std::optional<QuantityAfter> other = other_meaning_named_at(b, end)) return other->end;
   const Token& token = b.tokens[end];
+  // A word over another, "/" written against both ("c/s", "cyc/min"), is a unit the unit reading
+  // did not read: the value is not what is written, even where the word is a symbol.
+  const auto glued = [&](std::size_t k) { return k < b.tokens.size() && !b.tokens[k].space_before; };
+  if (token.kind == TokenKind::Word && token_written_as(b.tokens, end + 1, "/") && glued(end + 1) &&
+      glued(end + 2) && b.tokens[end + 2].kind == TokenKind::Word)
+    return end + 3;
   if (token.kind != TokenKind::Word || names_next_input(b, end)) return std::nullopt;
   // A word followed by "=" names what is written next ("T=0.1 G=5/(s+5)"), not the value before it.
   if (token_written_as(b.tokens, end + 1, "=")) return std::nullopt;

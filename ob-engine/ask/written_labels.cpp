@@ -53,6 +53,10 @@ bool is_label_number(const Token& token) {
   return token.kind == TokenKind::Number && token.text.front() != '-' && token.text.front() != '+';
 }
 
+bool is_whole_label_number(const Token& token) {
+  return is_label_number(token) && token.text.find_first_of(".eE") == std::string::npos;
+}
+
 // A label word with its number written against it ("q3", "hw5", "problem2a").
 bool is_glued_label(const Token& token) {
   if (token.kind != TokenKind::Word) return false;
@@ -139,8 +143,16 @@ std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
   return end;
 }
 
-// What a label's number may carry: its part letter and a second number after "#" ("HW3 #2").
+// What a label's number may carry: a number run on through a hyphen written against it ("3.4-2",
+// "2021-2"), its part letter and a second number after "#" ("HW3 #2").
 std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
+  const auto glued = [&](std::size_t k) { return k < tokens.size() && !tokens[k].space_before; };
+  if (glued(end) && tokens[end].kind == TokenKind::Number && tokens[end].text.starts_with('-') &&
+      tokens[end].text.find_first_of(".eE") == std::string::npos)
+    ++end;
+  else if (token_written_as(tokens, end, "-") && glued(end) && glued(end + 1) &&
+           is_whole_label_number(tokens[end + 1]))
+    end += 2;
   end = after_part_letter(tokens, end);
   if (token_written_as(tokens, end, "#") && end + 1 < tokens.size() && is_label_number(tokens[end + 1]))
     end = after_part_letter(tokens, end + 2);
@@ -164,10 +176,6 @@ void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t 
     ++end;
   }
   mark(labels, first, with_closing_mark(tokens, end));
-}
-
-bool is_whole_label_number(const Token& token) {
-  return is_label_number(token) && token.text.find_first_of(".eE") == std::string::npos;
 }
 
 // Whether the pack writes the word (in lower case) as a symbol or in a capability's name or
@@ -246,15 +254,25 @@ std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
   return marks ? i + 4 : 0;
 }
 
-// The word and the whole number that head the question before its ":" or ")" ("Step 2:").
-bool heads_the_question(const core::Pack& pack, std::span<const Token> tokens) {
-  return tokens.size() > 3 && tokens[0].kind == TokenKind::Word && tokens[0].lower.size() >= 2 &&
-         is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")") &&
-         !std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
-           return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
-             return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
-           });
-         });
+// One past the word and the whole number that head the question before its ":" or ")", before a
+// dash with blanks on both sides, or written against the word with a hyphen ("Step 2:", "Step 2 -
+// DC gain ...", "Step-2 Step response ..."); 0 when none do, or the word is an input's symbol.
+std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tokens) {
+  if (tokens.size() <= 3 || tokens[0].kind != TokenKind::Word || tokens[0].lower.size() < 2 ||
+      std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
+        return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
+          return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
+        });
+      }))
+    return 0;
+  const bool dash = is_one_of(tokens[2].text, {"-", "\u2013", "\u2014"}) && tokens[2].space_before &&
+                    tokens[3].space_before;
+  if (is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")" || dash)) return 3;
+  const std::size_t hyphened = tokens[1].space_before ? 1 : label_end(tokens, 1);
+  return hyphened > 1 && hyphened < tokens.size() && tokens[hyphened].kind == TokenKind::Word &&
+                 tokens[hyphened].space_before
+             ? hyphened
+             : 0;
 }
 
 // A label word heading the question before its ":", alone or with one word the pack does not write
@@ -282,7 +300,7 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
   // A number that heads the question before its ":" or ")" ("7.2: rise time ...", "7.3) peak time").
   if (tokens.size() > 1 && is_label_number(tokens[0]) && (tokens[1].text == ":" || tokens[1].text == ")"))
     mark(labels, 0, 2);
-  if (heads_the_question(pack, tokens)) mark(labels, 0, 3);
+  mark(labels, 0, question_head_end(pack, tokens));
   mark(labels, 0, heading_end(pack, tokens));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];

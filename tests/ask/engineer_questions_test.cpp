@@ -1226,8 +1226,9 @@ TEST(EngineerQuestions, ValuesAndSentencesAsWritten) {
 
 // A page whose words the question writes for something else never answers it: "how large" asks
 // for a size and names no result (not the asymptotes "for large K"), a stable gain is no peak
-// gain "of a stable transfer function", and a damping ratio written "set to", "being", in
-// parentheses or "for the ζ" is the overshoot page's input and never an overshoot.
+// gain "of a stable transfer function", and a damping ratio written "set to", "being", "taken as",
+// "→" or other words between its symbol and its number, in parentheses or "for the ζ" is the
+// overshoot page's input and never an overshoot (nor a peak time a natural frequency).
 TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
   const struct {
     const char* question;
@@ -1246,6 +1247,21 @@ TEST(EngineerQuestions, ANeighbourWhoseWordsMeanSomethingElseDoesNotAnswer) {
        "ctrl_percent_overshoot"},
       {"Percent overshoot with zeta being 0.05?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
       {"Overshoot (%) for \u03B6 (0.3)?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Percent overshoot for \u03B6 is set at 0.97?", "ctrl_damping_from_overshoot",
+       "ctrl_percent_overshoot"},
+      {"Percent overshoot for \u03B6 given as 0.6?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Percent overshoot for \u03B6\u22610.97?", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta has the value 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta \u2192 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta is taken as 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta chosen as 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta fixed at 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta amounts to 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta equalling 0.5", "ctrl_damping_from_overshoot", "ctrl_percent_overshoot"},
+      {"Overshoot when zeta was 0.5", "ctrl_damping_from_overshoot", nullptr},
+      {"Percent overshoot for \u03B6 specified as 0.6?", "ctrl_damping_from_overshoot", nullptr},
+      {"Overshoot when zeta held at 0.5", "ctrl_damping_from_overshoot", nullptr},
+      {"Natural frequency when Tp becomes 1.2 and zeta = 0.5", "ctrl_peak_time", nullptr},
       {"Percent overshoot with 0.05 for the \u03B6?", "ctrl_damping_from_overshoot",
        "ctrl_percent_overshoot"},
       {"Compute the damping ratio for 0.05 for the Mp.", "ctrl_percent_overshoot", nullptr},
