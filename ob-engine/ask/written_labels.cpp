@@ -255,8 +255,9 @@ std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
 }
 
 // One past the word and the whole number that head the question before its ":" or ")", before a
-// dash with blanks on both sides, or written against the word with a hyphen ("Step 2:", "Step 2 -
-// DC gain ...", "Step-2 Step response ..."); 0 when none do, or the word is an input's symbol.
+// dash with blanks on both sides, or written against the word with a hyphen ("Step 2:", "Step #2:",
+// "Step 2 - DC gain ...", "Step-2 Step response ..."); 0 when none do, or the word is an input's
+// symbol.
 std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tokens) {
   if (tokens.size() <= 3 || tokens[0].kind != TokenKind::Word || tokens[0].lower.size() < 2 ||
       std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
@@ -265,9 +266,14 @@ std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tok
         });
       }))
     return 0;
-  const bool dash = is_one_of(tokens[2].text, {"-", "\u2013", "\u2014"}) && tokens[2].space_before &&
-                    tokens[3].space_before;
-  if (is_whole_label_number(tokens[1]) && (tokens[2].text == ":" || tokens[2].text == ")" || dash)) return 3;
+  // The number may follow a "#" written against it ("Step #2:").
+  const std::size_t number = tokens[1].text == "#" && !tokens[2].space_before ? 2 : 1;
+  const std::size_t after = number + 1;
+  const bool dash = after + 1 < tokens.size() && is_one_of(tokens[after].text, {"-", "\u2013", "\u2014"}) &&
+                    tokens[after].space_before && tokens[after + 1].space_before;
+  if (after < tokens.size() && is_whole_label_number(tokens[number]) &&
+      (tokens[after].text == ":" || tokens[after].text == ")" || dash))
+    return after + 1;
   const std::size_t hyphened = tokens[1].space_before ? 1 : label_end(tokens, 1);
   return hyphened > 1 && hyphened < tokens.size() && tokens[hyphened].kind == TokenKind::Word &&
                  tokens[hyphened].space_before

@@ -19,7 +19,8 @@ using words::TokenKind;
 // The input whose quantity is a step's size ("input step size", "step size").
 const core::InputSpec* step_size_input(const core::ProcedureSpec& procedure) {
   for (const core::InputSpec& input : procedure.inputs)
-    if (input.type == "number" && meaning_head_word(input.meaning) == "size" && input_words(input).contains("step"))
+    if (input.type == "number" && meaning_head_word(input.meaning) == "size" &&
+        input_words(input).contains("step"))
       return &input;
   return nullptr;
 }

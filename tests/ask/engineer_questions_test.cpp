@@ -423,7 +423,8 @@ TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
       {"Data: the transfer function from u to y is (10)/(s + 3); T is set at 0.5. Required: forward Euler "
        "discretization.",
        "ctrl_forward_euler"},
-      {"Data — T has the value 0.2, while the transfer function from u to y is (10)/(s + 3). Required: Tustin "
+      {"Data — T has the value 0.2, while the transfer function from u to y is (10)/(s + 3). Required: "
+       "Tustin "
        "discretization.",
        "ctrl_tustin"},
   };
