@@ -410,6 +410,18 @@ TEST(EngineerQuestions, WithoutACompleteReadingThePagePlacingMoreValuesOpens) {
   }
 }
 
+// A heading's word ("Step" of "Step #2:") names no page: the question is never answered by the
+// page whose name holds that word.
+TEST(EngineerQuestions, AHeadingsWordAnswersOnNoPageItNames) {
+  for (const char* question : {"Step #2: Settling time for ζ = 0.4 and ωn = 3 rad/s?",
+                               "Step 2: Settling time for ζ = 0.4 and ωn = 3 rad/s?"}) {
+    const json::Value result = ask(question);
+    SCOPED_TRACE(std::string(question) + " -> " + json::write(result));
+    EXPECT_FALSE(member_text(result, "outcome") == "\"SOLVED\"" &&
+                 member_text(result, "capability") != "\"ctrl_settling_time\"");
+  }
+}
+
 // A page the question names by a name another page's complete reading does not know ("backward
 // Euler" beside values a step response takes) is where it is asked, never that other page.
 TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
