@@ -7,6 +7,7 @@
 #include "ask/binding_state.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
+#include "ask/quantity_qualifiers.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "text/unicode_text.h"
@@ -400,6 +401,7 @@ void read_asked_phrase(Binding& b) {
     check_head_words(b, phrase.head);
   check_given_input_asked(b, phrase);
   check_complement(b, phrase.complement);
+  check_quantity_qualifiers(b);
 }
 
 }  // namespace ob::ask
