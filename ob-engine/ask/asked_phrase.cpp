@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "ask/asked_function_value.h"
+#include "ask/asked_plane.h"
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/object_nouns.h"
@@ -402,6 +404,8 @@ void read_asked_phrase(Binding& b) {
   check_given_input_asked(b, phrase);
   check_complement(b, phrase.complement);
   check_quantity_qualifiers(b);
+  check_asked_plane(b);
+  check_asked_function_value(b);
 }
 
 }  // namespace ob::ask
