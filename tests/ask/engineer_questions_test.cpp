@@ -678,7 +678,7 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
 // measurement) is no qualifier the nearest page may pass over: its result answers something not
 // asked. The page's own qualifiers ("first peak", "low-frequency gain") still open it, and so do
 // the words that name a result by what it is ("maximum of |S(jω)|", "value of G at the test point",
-// "s-plane equivalent" of a z-plane pole).
+// "s-plane equivalent" of a z-plane pole), and a page that maps into the other plane is no answer.
 TEST(EngineerQuestions, AQualifierThatMakesAnotherQuantityIsNotPassedOver) {
   const char* doubted[] = {
       "What is the time of the second peak for ζ = 0.4 and ωn = 5 rad/s?",
@@ -691,6 +691,10 @@ TEST(EngineerQuestions, AQualifierThatMakesAnotherQuantityIsNotPassedOver) {
       "Complementary sensitivity peak for L(s) = 3/(s(s+1)(s+3))",
       "Number of oscillations before settling, ζ = 0.5 and ωn = 4 rad/s?",
       "Predicted measurement for x = 1, P = 2, a = 0.9, q = 0.1, r = 1, z = 1.5?",
+      // The plane asked is not the one the page maps to; the real and imaginary parts written
+      // alone fit both ways, so neither mapping answers.
+      "What s-plane equivalent results from real part = 0.88, imaginary part = 0.3, T = 0.24 s?",
+      "What z-plane equivalent results from real part = -2, imaginary part = 3, T = 0.1 s?",
   };
   expect_not_solved(doubted);
   const SolvedOn read[] = {
@@ -708,11 +712,9 @@ TEST(EngineerQuestions, AQualifierThatMakesAnotherQuantityIsNotPassedOver) {
       {"Value of G(s) = 4/(s+8) at the test point s = -2 + 3j?", "\"ctrl_tf_evaluate\""},
       {"magnitude and angle of G at the test point -1+j, G = 10/(s(s+4))", "\"ctrl_tf_evaluate\""},
       {"Root-locus gain at the test point s = -2 + 3j for G(s) = 4/(s+8)", "\"ctrl_locus_gain_at_point\""},
-      // An s-plane equivalent is asked of a z-plane pole.
-      {"What s-plane equivalent results from real part = 0.88, imaginary part = 0.3, T = 0.24 s?",
-       "\"ctrl_z_to_s_pole\""},
-      {"What z-plane equivalent results from real part = -2, imaginary part = 3, T = 0.1 s?",
-       "\"ctrl_s_to_z_pole\""},
+      // An s-plane equivalent is asked of a z-plane pole, a z-plane equivalent of an s-plane one.
+      {"s-plane equivalent of z = 0.5 + 0.1j, T = 0.1 s", "\"ctrl_z_to_s_pole\""},
+      {"z-plane equivalent of s = -2 + 3j, T = 0.1 s", "\"ctrl_s_to_z_pole\""},
   };
   expect_solved_on(read);
 }
