@@ -44,7 +44,8 @@ std::vector<std::string> asked_sequence(const Binding& b) {
   const auto [start, end] = find_intent_span(b.tokens, b.used);
   std::vector<std::string> sequence;
   for (std::size_t i = start; i < end; ++i) {
-    if (b.used[i] || b.tokens[i].kind != words::TokenKind::Word) {
+    // A word that describes the thing asked about ("infinite-horizon") names no quantity.
+    if (b.used[i] || b.tokens[i].kind != words::TokenKind::Word || describes_what_is_asked(b.tokens, i)) {
       sequence.emplace_back();
       continue;
     }
@@ -66,12 +67,6 @@ std::vector<std::vector<std::string>> capability_sequences(const core::Procedure
   return sequences;
 }
 
-bool writes_word(const std::vector<std::vector<std::string>>& sequences, const std::string& word) {
-  return std::any_of(sequences.begin(), sequences.end(), [&](const std::vector<std::string>& sequence) {
-    return std::find(sequence.begin(), sequence.end(), word) != sequence.end();
-  });
-}
-
 bool writes_pair(const std::vector<std::vector<std::string>>& sequences, const std::string& first,
                  const std::string& second) {
   return std::any_of(sequences.begin(), sequences.end(), [&](const std::vector<std::string>& sequence) {
@@ -90,8 +85,9 @@ void check_quantity_qualifiers(Binding& b) {
   for (std::size_t i = 0; i + 1 < asked.size(); ++i) {
     const std::string& qualifier = asked[i];
     const std::string& noun = asked[i + 1];
-    // A noun the capability does not write is doubted as an unknown word already.
-    if (noun.empty() || !makes_another_quantity(qualifier) || !writes_word(own, noun) ||
+    // An order is the system's ("second-order", "high-order") and a horizon the problem's ("infinite
+    // horizon"): no quantity asked.
+    if (noun.empty() || noun == "order" || noun == "horizon" || !makes_another_quantity(qualifier) ||
         writes_pair(own, qualifier, noun))
       continue;
     b.doubt(fill("the asked '{} {}' is another quantity than this capability's results", {qualifier, noun}));

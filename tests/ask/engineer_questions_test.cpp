@@ -712,9 +712,9 @@ TEST(EngineerQuestions, AQualifierThatMakesAnotherQuantityIsNotPassedOver) {
       {"Value of G(s) = 4/(s+8) at the test point s = -2 + 3j?", "\"ctrl_tf_evaluate\""},
       {"magnitude and angle of G at the test point -1+j, G = 10/(s(s+4))", "\"ctrl_tf_evaluate\""},
       {"Root-locus gain at the test point s = -2 + 3j for G(s) = 4/(s+8)", "\"ctrl_locus_gain_at_point\""},
-      // An s-plane equivalent is asked of a z-plane pole, a z-plane equivalent of an s-plane one.
+      // An s-plane equivalent is asked of a z-plane pole; the z-plane is where an s-plane one maps.
       {"s-plane equivalent of z = 0.5 + 0.1j, T = 0.1 s", "\"ctrl_z_to_s_pole\""},
-      {"z-plane equivalent of s = -2 + 3j, T = 0.1 s", "\"ctrl_s_to_z_pole\""},
+      {"Where does the pole s = -2 + 3j map in the z-plane for T = 0.1 s?", "\"ctrl_s_to_z_pole\""},
   };
   expect_solved_on(read);
 }
