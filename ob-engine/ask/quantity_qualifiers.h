@@ -6,8 +6,8 @@
 
 namespace ob::ask {
 
-// Doubts the reading whose asked phrase puts such a word before a noun the capability writes,
-// where no text of the capability writes the two together: its result is the nearest quantity, not
+// Doubts the reading whose asked span puts such a word before another, where no text of the
+// capability writes the two together: its result is the nearest quantity, not
 // the one asked ("the time of the second peak" is no peak time, "the gain at infinite frequency"
 // no DC gain). The capability's own pairs ("first peak", "low-frequency gain", "predicted
 // estimate") name its results.

@@ -740,6 +740,12 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       // A result's symbol after an arrow names it, whatever the words before the values name.
       {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
       {"log decrement: x1 = 12, xn = 3.5, n = 3 → delta", "\"delta\""},
+      // The least distance to -1 is the modulus margin, the greatest |S| the sensitivity peak, and
+      // the number of asymptotes a count, no centroid.
+      {"Minimum distance to -1 for L(s) = 8/(s(s+2)(s+4))", "\"sm\""},
+      {"Closest approach of the Nyquist curve to -1, L(s) = 8/(s(s+2)(s+4))", "\"sm\""},
+      {"Find the maximum of |S(jω)|, L(s) = 8/(s(s+2)(s+4)).", "\"Ms\""},
+      {"Number of asymptotes of the root locus of G(s) = 10/(s(s+1)(s+3))", "\"n_asymptotes\""},
       // The settings a tuning gives are its result as a whole, its primary one.
       {"The loop oscillated steadily at a gain of 8 with a period of 2.5 s; give the Ziegler-Nichols PID "
        "settings.",
