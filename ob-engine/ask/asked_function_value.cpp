@@ -58,9 +58,8 @@ FunctionQuantity asked_function_quantity(const Binding& b) {
   // "at what frequency does the magnitude of G fall 3 dB" asks for a frequency.
   const std::vector<std::string> head = asked_noun_phrase(b.tokens, b.used).head;
   const auto heads = [&](const std::string& noun) {
-    return head.empty() || std::any_of(head.begin(), head.end(), [&](const std::string& w) {
-             return text::to_lower_full(w) == noun;
-           });
+    return head.empty() || std::any_of(head.begin(), head.end(),
+                                       [&](const std::string& w) { return text::to_lower_full(w) == noun; });
   };
   const auto [start, end] = find_intent_span(b.tokens, b.used);
   for (std::size_t i = start; i < end; ++i)

@@ -49,8 +49,10 @@ bool in_plane(const std::vector<Spec>& specs, const std::string& letter) {
 
 void check_asked_plane(Binding& b) {
   const std::string letter = asked_plane_letter(b);
-  if (letter.empty() || !in_plane(b.procedure.inputs, letter) || in_plane(b.procedure.outputs, letter)) return;
-  b.doubt(fill("the {}-plane equivalent is asked, and this capability maps out of the {}-plane", {letter, letter}));
+  if (letter.empty() || !in_plane(b.procedure.inputs, letter) || in_plane(b.procedure.outputs, letter))
+    return;
+  b.doubt(fill("the {}-plane equivalent is asked, and this capability maps out of the {}-plane",
+               {letter, letter}));
 }
 
 }  // namespace ob::ask

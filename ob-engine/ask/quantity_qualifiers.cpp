@@ -17,7 +17,7 @@ namespace {
 // sensitivity, a count of what follows, and a model's prediction of what follows.
 bool makes_another_quantity(std::string_view word) {
   static constexpr std::array<std::string_view, 15> kQualifiers = {
-      "second", "third", "fourth", "fifth", "2nd",           "3rd",    "4th",      "5th",
+      "second", "third", "fourth", "fifth",    "2nd",           "3rd",    "4th",      "5th",
       "nth",    "last",  "high",   "infinite", "complementary", "number", "predicted"};
   const std::string normal = words::normalise_word(word);
   return std::any_of(kQualifiers.begin(), kQualifiers.end(),
@@ -49,7 +49,8 @@ std::vector<std::string> asked_sequence(const Binding& b) {
       sequence.emplace_back();
       continue;
     }
-    for (std::string& word : qualifier_sequence(text_word_pieces(b.tokens[i].lower))) sequence.push_back(std::move(word));
+    for (std::string& word : qualifier_sequence(text_word_pieces(b.tokens[i].lower)))
+      sequence.push_back(std::move(word));
   }
   return sequence;
 }
@@ -70,9 +71,10 @@ std::vector<std::vector<std::string>> capability_sequences(const core::Procedure
 bool writes_pair(const std::vector<std::vector<std::string>>& sequences, const std::string& first,
                  const std::string& second) {
   return std::any_of(sequences.begin(), sequences.end(), [&](const std::vector<std::string>& sequence) {
-    return std::adjacent_find(sequence.begin(), sequence.end(), [&](const std::string& a, const std::string& b) {
-             return a == first && b == second;
-           }) != sequence.end();
+    return std::adjacent_find(sequence.begin(), sequence.end(),
+                              [&](const std::string& a, const std::string& b) {
+                                return a == first && b == second;
+                              }) != sequence.end();
   });
 }
 

@@ -704,7 +704,8 @@ TEST(EngineerQuestions, AQualifierThatMakesAnotherQuantityIsNotPassedOver) {
       {"DC gain of the system with G(s) = 4/((s+1)(s+3))?", "\"ctrl_dc_gain\""},
       {"Sensitivity peak Ms of L(s) = 8/(s(s+2)(s+4))", "\"ctrl_sensitivity_peak\""},
       {"Exact settling time for ζ = 0.5 and ωn = 4 rad/s", "\"ctrl_true_settling_time\""},
-      {"Predicted estimate for x = 1, P = 2, a = 0.9, q = 0.1, r = 1, z = 1.5", "\"ctrl_kalman_scalar_step\""},
+      {"Predicted estimate for x = 1, P = 2, a = 0.9, q = 0.1, r = 1, z = 1.5",
+       "\"ctrl_kalman_scalar_step\""},
       // The maximum over ω of |S(jω)| is the sensitivity peak, no maximum gain.
       {"Find the maximum of |S(jω)|, L(s) = 8/(s(s+2)(s+4)).", "\"ctrl_sensitivity_peak\""},
       {"L(s) = 3/(s(s+1)(s+3)). Maximum of |S(jω)|?", "\"ctrl_sensitivity_peak\""},
