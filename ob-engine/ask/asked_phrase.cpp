@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
+#include "ask/asked_function_value.h"
+#include "ask/asked_plane.h"
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
+#include "ask/quantity_qualifiers.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "text/unicode_text.h"
@@ -444,6 +447,9 @@ void read_asked_phrase(Binding& b) {
     check_head_words(b, phrase.head);
   check_given_input_asked(b, phrase);
   check_complement(b, phrase.complement);
+  check_quantity_qualifiers(b);
+  check_asked_plane(b);
+  check_asked_function_value(b);
 }
 
 }  // namespace ob::ask

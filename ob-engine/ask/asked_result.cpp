@@ -188,7 +188,10 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
     std::string w = tokens[i].lower;
     std::erase(w, '\'');
     w = words::normalise_word(w);
-    if (!words::is_stop_word(w) && !is_list_noun(w)) span_words.insert(std::move(w));
+    // A list noun before "of" counts or collects what follows ("number of asymptotes"): a result
+    // may be that count.
+    const bool counts = i + 1 < end && tokens[i + 1].lower == "of";
+    if (!words::is_stop_word(w) && (counts || !is_list_noun(w))) span_words.insert(std::move(w));
   }
   if (procedure.outputs.empty()) return std::nullopt;
   // The adjective of a result in "-bility" names that result ("is it stable", "gives stable

@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "ask/asked_function_value.h"
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
@@ -463,8 +464,14 @@ std::vector<std::string> meaning_head(const core::OutputSpec& output) {
 // head of its meaning, two words or more, written free of the values ("give the real and imaginary
 // parts" of a transfer function's value at a point, which the root-locus gain at a point does not
 // give), or, as a word of the asked phrase, the first symbol piece several of its results share
-// ("value of G" of G_re and G_im).
+// ("G" of G_re and G_im), or the value of a function the sibling gives no value of.
 bool names_result_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibling, const WordSet& free) {
+  // "the value of G" or "the magnitude of G" asks for what a sibling that gives no such quantity
+  // of a function lacks.
+  if (const FunctionQuantity quantity = asked_function_quantity(b);
+      quantity != FunctionQuantity::None && gives_function_quantity(b.procedure, quantity) &&
+      !gives_function_quantity(sibling, quantity))
+    return true;
   const auto sibling_gives = [&](const std::vector<std::string>& head) {
     return std::any_of(sibling.outputs.begin(), sibling.outputs.end(), [&](const core::OutputSpec& output) {
       const WordSet theirs = label_word_set(output.meaning);

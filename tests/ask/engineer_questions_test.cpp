@@ -720,6 +720,53 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
   expect_solved_on(read);
 }
 
+// A word before a result's noun that makes it another quantity (the second peak, the gain at
+// infinite frequency, the complementary sensitivity, the number of oscillations, the predicted
+// measurement) is no qualifier the nearest page may pass over: its result answers something not
+// asked. The page's own qualifiers ("first peak", "low-frequency gain") still open it, and so do
+// the words that name a result by what it is ("maximum of |S(jω)|", "value of G at the test point",
+// "s-plane equivalent" of a z-plane pole), and a page that maps into the other plane is no answer.
+TEST(EngineerQuestions, AQualifierThatMakesAnotherQuantityIsNotPassedOver) {
+  const char* doubted[] = {
+      "What is the time of the second peak for ζ = 0.4 and ωn = 5 rad/s?",
+      "Second peak time, zeta 0.3 and wn 2 rad/s?",
+      "ζ = 0.25 and ωn = 2 rad/s. Time of the third peak?",
+      "2nd peak time for zeta = 0.2, wn = 10",
+      "Gain at infinite frequency of the system with G(s) = 4/((s+1)(s+3))?",
+      "High-frequency gain of G(s) = (s+2)/(s+5)",
+      "Peak of the complementary sensitivity of the system with L(s) = 8/(s(s+2)(s+4))?",
+      "Complementary sensitivity peak for L(s) = 3/(s(s+1)(s+3))",
+      "Number of oscillations before settling, ζ = 0.5 and ωn = 4 rad/s?",
+      "Predicted measurement for x = 1, P = 2, a = 0.9, q = 0.1, r = 1, z = 1.5?",
+      // The plane asked is not the one the page maps to; the real and imaginary parts written
+      // alone fit both ways, so neither mapping answers.
+      "What s-plane equivalent results from real part = 0.88, imaginary part = 0.3, T = 0.24 s?",
+      "What z-plane equivalent results from real part = -2, imaginary part = 3, T = 0.1 s?",
+  };
+  expect_not_solved(doubted);
+  const SolvedOn read[] = {
+      {"Time of the first peak for ζ = 0.4 and ωn = 5 rad/s?", "\"ctrl_peak_time\""},
+      {"Peak time, zeta 0.3 and wn 2 rad/s?", "\"ctrl_peak_time\""},
+      {"Low-frequency gain of G(s) = 4/((s+1)(s+3))", "\"ctrl_dc_gain\""},
+      {"DC gain of the system with G(s) = 4/((s+1)(s+3))?", "\"ctrl_dc_gain\""},
+      {"Sensitivity peak Ms of L(s) = 8/(s(s+2)(s+4))", "\"ctrl_sensitivity_peak\""},
+      {"Exact settling time for ζ = 0.5 and ωn = 4 rad/s", "\"ctrl_true_settling_time\""},
+      {"Predicted estimate for x = 1, P = 2, a = 0.9, q = 0.1, r = 1, z = 1.5",
+       "\"ctrl_kalman_scalar_step\""},
+      // The maximum over ω of |S(jω)| is the sensitivity peak, no maximum gain.
+      {"Find the maximum of |S(jω)|, L(s) = 8/(s(s+2)(s+4)).", "\"ctrl_sensitivity_peak\""},
+      {"L(s) = 3/(s(s+1)(s+3)). Maximum of |S(jω)|?", "\"ctrl_sensitivity_peak\""},
+      // The value of G at a point is G(s0), not the root-locus gain there.
+      {"Value of G(s) = 4/(s+8) at the test point s = -2 + 3j?", "\"ctrl_tf_evaluate\""},
+      {"magnitude and angle of G at the test point -1+j, G = 10/(s(s+4))", "\"ctrl_tf_evaluate\""},
+      {"Root-locus gain at the test point s = -2 + 3j for G(s) = 4/(s+8)", "\"ctrl_locus_gain_at_point\""},
+      // An s-plane equivalent is asked of a z-plane pole; the z-plane is where an s-plane one maps.
+      {"s-plane equivalent of z = 0.5 + 0.1j, T = 0.1 s", "\"ctrl_z_to_s_pole\""},
+      {"Where does the pole s = -2 + 3j map in the z-plane for T = 0.1 s?", "\"ctrl_s_to_z_pole\""},
+  };
+  expect_solved_on(read);
+}
+
 // The result a question asks for is the one its words name, in dB or not, and a response's own
 // symbol names its output.
 TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
@@ -741,6 +788,12 @@ TEST(EngineerQuestions, TheResultAskedForIsTheOneHighlighted) {
       // A result's symbol after an arrow names it, whatever the words before the values name.
       {"log decrement: x1 = 12, xn = 3.5, n = 3 -> zeta", "\"zeta\""},
       {"log decrement: x1 = 12, xn = 3.5, n = 3 → delta", "\"delta\""},
+      // The least distance to -1 is the modulus margin, the greatest |S| the sensitivity peak, and
+      // the number of asymptotes a count, no centroid.
+      {"Minimum distance to -1 for L(s) = 8/(s(s+2)(s+4))", "\"sm\""},
+      {"Closest approach of the Nyquist curve to -1, L(s) = 8/(s(s+2)(s+4))", "\"sm\""},
+      {"Find the maximum of |S(jω)|, L(s) = 8/(s(s+2)(s+4)).", "\"Ms\""},
+      {"Number of asymptotes of the root locus of G(s) = 10/(s(s+1)(s+3))", "\"n_asymptotes\""},
       // The settings a tuning gives are its result as a whole, its primary one.
       {"The loop oscillated steadily at a gain of 8 with a period of 2.5 s; give the Ziegler-Nichols PID "
        "settings.",
