@@ -187,8 +187,12 @@ std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std:
     words.push_back(
         QueryWord{std::move(word), false, in_formula(tokens, i), i, written_with_value(tokens, i)});
   }
-  // A symbol of a formula ("Ax + Bu") is written whole, not the start of a longer word.
-  if (!words.empty() && !ends_in_white_space(q) && !words.back().in_formula) words.back().typing = true;
+  // Only the query's last token can be a word still being typed: a symbol of a formula ("Ax + Bu")
+  // is written whole, and so is a word before a typed formula or value ("roots of s^3+2s+1" does
+  // not read "of" as the start of "offset").
+  if (!words.empty() && !ends_in_white_space(q) && !words.back().in_formula &&
+      words.back().token + 1 == tokens.size())
+    words.back().typing = true;
   return words;
 }
 

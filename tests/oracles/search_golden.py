@@ -498,7 +498,8 @@ def query_words(q):
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
         out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i, with_value(toks, i)])
-    if out and not (q and q[-1].isspace()) and not out[-1][2]:  # a symbol of a formula is whole
+    # only the last token can be a word being typed: a symbol of a formula, or a word before one, is whole
+    if out and not (q and q[-1].isspace()) and not out[-1][2] and out[-1][3] == len(toks) - 1:
         out[-1][1] = True
     return out
 

@@ -429,6 +429,15 @@ TEST(SearchEntry, FindsThePageWhoseEquationIsTyped) {
             "");
 }
 
+// A word before a typed formula or value ("roots of s^3+2s^2+3s+1", "poles of A = [0 1; -2 -3]") is
+// finished: only the query's last token is a word still being typed, so "of" is no start of
+// "offset". The table was decided before the search read such a word so.
+TEST(SearchEntry, ReadsAWordBeforeATypedFormulaAsFinished) {
+  EXPECT_EQ(
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/word_before_formula_queries.tsv"),
+      "");
+}
+
 // Each capability's key, typed whole, finds its own page first.
 TEST(SearchEntry, FindsACapabilityByItsKeyFirst) {
   for (const core::ProcedureSpec& procedure : control::model().procedures)
