@@ -178,7 +178,8 @@ std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std:
   const bool typed_function = std::find(typed.begin(), typed.end(), "function") != typed.end() ||
                               std::find(typed.begin(), typed.end(), "polynomial") != typed.end();
   std::vector<QueryWord> words;
-  for (std::size_t i = 0; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
+  std::size_t i = 0;
+  for (; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
     if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i) ||
         transform_variable(tokens, i, typed_function) || sample_index(tokens, i))
       continue;
@@ -187,8 +188,11 @@ std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std:
     words.push_back(
         QueryWord{std::move(word), false, in_formula(tokens, i), i, written_with_value(tokens, i)});
   }
-  // A symbol of a formula ("Ax + Bu") is written whole, not the start of a longer word.
-  if (!words.empty() && !ends_in_white_space(q) && !words.back().in_formula) words.back().typing = true;
+  // Only the last token read can be a word still being typed: a symbol of a formula ("Ax + Bu") is
+  // written whole, and so is a word before a typed formula or value ("roots of s^3+2s+1" does not
+  // read "of" as the start of "offset").
+  if (!words.empty() && !ends_in_white_space(q) && !words.back().in_formula && words.back().token + 1 == i)
+    words.back().typing = true;
   return words;
 }
 

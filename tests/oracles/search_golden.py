@@ -476,6 +476,7 @@ def written_sides(toks, word_toks, direction):
 
 def query_words(q):
     toks, out = tokens_of(q), []
+    end = len(toks)  # the tokens read: up to the last of the twelve words
     operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
     equals = lambda j: 0 <= j < len(toks) and toks[j][1] == "="
     typed_function = bool({"function", "polynomial"} & set(typed_words(q)))
@@ -498,7 +499,10 @@ def query_words(q):
         if after_number:
             w = ORDINALS.get(toks[i - 1][1] + w, w)
         out.append([w.replace("'", ""), False, operator(i - 1) or operator(i + 1), i, with_value(toks, i)])
-    if out and not (q and q[-1].isspace()) and not out[-1][2]:  # a symbol of a formula is whole
+        if len(out) == 12:
+            end = i + 1
+    # only the last token read can be a word being typed: a symbol of a formula, or a word before one, is whole
+    if out and not (q and q[-1].isspace()) and not out[-1][2] and out[-1][3] == end - 1:
         out[-1][1] = True
     return out
 

@@ -429,6 +429,15 @@ TEST(SearchEntry, FindsThePageWhoseEquationIsTyped) {
             "");
 }
 
+// A word before a typed formula or value ("roots of s^3+2s^2+3s+1", "poles of A = [0 1; -2 -3]") is
+// finished: only the query's last token is a word still being typed, so "of" is no start of
+// "offset". The table was decided before the search read such a word so.
+TEST(SearchEntry, ReadsAWordBeforeATypedFormulaAsFinished) {
+  EXPECT_EQ(
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/word_before_formula_queries.tsv"),
+      "");
+}
+
 // Each capability's key, typed whole, finds its own page first.
 TEST(SearchEntry, FindsACapabilityByItsKeyFirst) {
   for (const core::ProcedureSpec& procedure : control::model().procedures)
@@ -550,21 +559,21 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
     double first;
     double within_three;
   } tables[] = {
-      {"engineer_queries.tsv", 0.98, 0.995},
+      {"engineer_queries.tsv", 0.98, 1.0},
       {"fresh_queries.tsv", 0.97, 0.995},
-      {"inflected_queries.tsv", 0.98, 0.995},
-      {"blind_queries.tsv", 0.97, 0.995},
+      {"inflected_queries.tsv", 0.985, 1.0},
+      {"blind_queries.tsv", 0.97, 1.0},
       {"worded_queries.tsv", 0.97, 0.99},
       {"unseen_queries.tsv", 0.965, 0.99},
-      {"dev_blind_queries.tsv", 0.925, 0.985},
-      {"holdout_queries.tsv", 0.945, 0.995},
-      {"second_holdout_queries.tsv", 0.935, 0.99},
-      {"third_holdout_queries.tsv", 0.905, 0.975},
-      {"fourth_holdout_queries.tsv", 0.93, 0.985},
-      {"fifth_holdout_queries.tsv", 0.925, 0.98},
-      {"sixth_holdout_queries.tsv", 0.935, 0.98},
-      {"seventh_holdout_queries.tsv", 0.87, 0.945},
-      {"second_dev_blind_queries.tsv", 0.87, 0.965},
+      {"dev_blind_queries.tsv", 0.945, 0.995},
+      {"holdout_queries.tsv", 0.95, 0.995},
+      {"second_holdout_queries.tsv", 0.94, 0.995},
+      {"third_holdout_queries.tsv", 0.915, 0.98},
+      {"fourth_holdout_queries.tsv", 0.94, 0.985},
+      {"fifth_holdout_queries.tsv", 0.925, 0.985},
+      {"sixth_holdout_queries.tsv", 0.945, 0.985},
+      {"seventh_holdout_queries.tsv", 0.91, 0.975},
+      {"second_dev_blind_queries.tsv", 0.905, 0.985},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
