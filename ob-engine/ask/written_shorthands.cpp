@@ -111,6 +111,43 @@ bool brackets_factors(const Token& token) {
                       [](const Token& t) { return t.text == "," || t.text == ";"; });
 }
 
+// "diag(10, 1)", a diagonal matrix written by its diagonal, as the matrix it writes ("[[10, 0], [0,
+// 1]]"), its numbers as written; nullopt where no such call of two numbers or more stands. `end` is
+// set one past the call.
+std::optional<std::string> diagonal_matrix(const std::vector<Token>& tokens, std::size_t i,
+                                           std::size_t& end) {
+  if (i + 1 >= tokens.size() || tokens[i].lower != "diag" || tokens[i + 1].space_before) return std::nullopt;
+  // The call's parentheses are one group when they hold a list ("(10,1)"), else tokens of their own.
+  std::vector<Token> inside;
+  if (tokens[i + 1].kind == TokenKind::Group && tokens[i + 1].text.starts_with("(")) {
+    inside =
+        words::tokenize_text(std::string_view(tokens[i + 1].text).substr(1, tokens[i + 1].text.size() - 2));
+    end = i + 2;
+  } else if (tokens[i + 1].text == "(") {
+    std::size_t k = i + 2;
+    for (; k < tokens.size() && tokens[k].text != ")"; ++k) inside.push_back(tokens[k]);
+    if (k == tokens.size()) return std::nullopt;
+    end = k + 1;
+  } else {
+    return std::nullopt;
+  }
+  std::vector<std::string> diagonal;
+  for (const Token& entry : inside) {
+    if (entry.text == ",") continue;
+    if (entry.kind != TokenKind::Number) return std::nullopt;
+    diagonal.push_back(entry.text);
+  }
+  if (diagonal.size() < 2) return std::nullopt;
+  std::string matrix = "[";
+  for (std::size_t row = 0; row < diagonal.size(); ++row) {
+    matrix += row == 0 ? "[" : ", [";
+    for (std::size_t column = 0; column < diagonal.size(); ++column)
+      matrix += (column == 0 ? "" : ", ") + (column == row ? diagonal[row] : std::string("0"));
+    matrix += "]";
+  }
+  return matrix + "]";
+}
+
 // A word standing where the notation's first token stood, with its blank and its (no) value.
 Token word_for(const Token& first, std::string_view text, bool space_before) {
   return Token{std::string(text), std::string(text), first.value, space_before, TokenKind::Word};
@@ -132,6 +169,12 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       written.front().space_before = tokens[i].space_before;
       out.insert(out.end(), written.begin(), written.end());
       i += 5;
+    } else if (std::size_t end = 0;
+               const std::optional<std::string> matrix = diagonal_matrix(tokens, i, end)) {
+      std::vector<Token> written = words::tokenize_text(*matrix);
+      written.front().space_before = tokens[i].space_before;
+      out.insert(out.end(), written.begin(), written.end());
+      i = end - 1;
     } else if (brackets_factors(tokens[i])) {
       std::string parenthesised = tokens[i].text;
       parenthesised.front() = '(';
