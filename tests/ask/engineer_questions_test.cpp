@@ -320,7 +320,7 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
 // coefficients, and a cost integral's weights go to a page of weights only.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 32});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 35});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
