@@ -481,6 +481,7 @@ TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
   expect_blind_table_never_answered_wrongly("blind_seventh_questions.tsv", 0.15);
   expect_blind_table_never_answered_wrongly("blind_eighth_questions.tsv", 0.19);
   expect_blind_table_never_answered_wrongly("blind_ninth_questions.tsv", 0.10);
+  expect_blind_table_never_answered_wrongly("blind_tenth_questions.tsv", 0.07);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
