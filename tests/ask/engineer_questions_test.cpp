@@ -380,14 +380,25 @@ TEST(EngineerQuestions, SpecificWordsOpenTheirCapabilityBesideFamilyWords) {
   expect_table_read_as_decided("named_method_questions.tsv", {0.4, 0.4, 0.2, true, 15});
 }
 
+// A question that opens the capability named, answered there or not.
+struct OpensOn {
+  const char* question;
+  const char* capability;
+};
+
+void expect_opens_on(std::span<const OpensOn> cases) {
+  for (const OpensOn& c : cases) {
+    const json::Value result = ask(c.question);
+    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
+    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
+  }
+}
+
 // Without a complete reading, a question whose top reading leaves values unplaced opens the
 // capability that places more of them, never one that doubts a word the top reading knows while it
 // still lacks an input, nor one far behind: each is asked or answered there, never elsewhere.
 TEST(EngineerQuestions, WithoutACompleteReadingThePagePlacingMoreValuesOpens) {
-  const struct {
-    const char* question;
-    const char* capability;
-  } cases[] = {
+  const OpensOn cases[] = {
       {"For the prototype ωn^2/(s^2 + 2ζωn s + ωn^2) with ζ = 0.3 and ωn = 2 rad/s, what are the "
        "magnitude and phase at 1 rad/s?",
        "ctrl_second_order_freq"},
@@ -403,11 +414,7 @@ TEST(EngineerQuestions, WithoutACompleteReadingThePagePlacingMoreValuesOpens) {
        "rad/s stays within 2% of its final value, rather than the 4/(ζωn) estimate.",
        "ctrl_true_settling_time"},
   };
-  for (const auto& c : cases) {
-    const json::Value result = ask(c.question);
-    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
-    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
-  }
+  expect_opens_on(cases);
 }
 
 // A heading's word ("Step" of "Step #2:") names no page: the question is never answered by the
@@ -425,10 +432,7 @@ TEST(EngineerQuestions, AHeadingsWordAnswersOnNoPageItNames) {
 // A page the question names by a name another page's complete reading does not know ("backward
 // Euler" beside values a step response takes) is where it is asked, never that other page.
 TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
-  const struct {
-    const char* question;
-    const char* capability;
-  } cases[] = {
+  const OpensOn cases[] = {
       {"Data: T has the value 0.2, the transfer function from u to y is (10)/(s + 3). Required: backward "
        "Euler equivalent.",
        "ctrl_backward_euler"},
@@ -440,11 +444,7 @@ TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
        "discretization.",
        "ctrl_tustin"},
   };
-  for (const auto& c : cases) {
-    const json::Value result = ask(c.question);
-    SCOPED_TRACE(std::string(c.question) + " -> " + json::write(result));
-    EXPECT_EQ(member_text(result, "capability"), "\"" + std::string(c.capability) + "\"");
-  }
+  expect_opens_on(cases);
 }
 
 // A table written blind, every value written: a question answered is answered by the capability
