@@ -1,13 +1,13 @@
 #include "ask/asked_result.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <vector>
 
 #include "ask/function_notation.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/text_memo.h"
 #include "ask/value_context.h"
 #include "search/index_building.h"
 #include "text/unicode_text.h"
@@ -19,9 +19,6 @@ namespace {
 
 using words::Token;
 using words::TokenKind;
-
-// Enough for several packs' capabilities; past it the memo starts again.
-constexpr std::size_t kMaxRememberedCapabilities = 4096;
 
 // The texts that the names a capability goes by are made of, run together.
 std::string own_name_texts(const core::ProcedureSpec& procedure) {
@@ -353,17 +350,16 @@ std::vector<std::string> key_abbreviation(const core::ProcedureSpec& procedure) 
 }
 
 std::shared_ptr<const WordSet> own_name_words(const core::ProcedureSpec& procedure) {
-  thread_local std::unordered_map<std::string, std::shared_ptr<const WordSet>> memo;
-  const std::string texts = own_name_texts(procedure);
-  if (const auto found = memo.find(texts); found != memo.end()) return found->second;
-  if (memo.size() >= kMaxRememberedCapabilities) memo.clear();
-  const std::vector<std::string> key = key_abbreviation(procedure);
-  WordSet words(key.begin(), key.end());
-  // A single letter of a keyword ("s" of "evaluate G(s) at s") tells nothing apart.
-  for (const std::string& keyword : search::worded_keywords(procedure))
-    for (std::string& word : label_word_pieces(text_word_pieces(keyword)))
-      if (text::code_point_count(word) >= 2) words.insert(std::move(word));
-  return memo.emplace(texts, std::make_shared<const WordSet>(std::move(words))).first->second;
+  thread_local TextMemo<WordSet> memo;
+  return remembered(memo, own_name_texts(procedure), [&](const std::string&) {
+    const std::vector<std::string> key = key_abbreviation(procedure);
+    WordSet words(key.begin(), key.end());
+    // A single letter of a keyword ("s" of "evaluate G(s) at s") tells nothing apart.
+    for (const std::string& keyword : search::worded_keywords(procedure))
+      for (std::string& word : label_word_pieces(text_word_pieces(keyword)))
+        if (text::code_point_count(word) >= 2) words.insert(std::move(word));
+    return words;
+  });
 }
 
 bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,

@@ -1,10 +1,10 @@
 #include "ask/object_nouns.h"
 
 #include <string_view>
-#include <unordered_map>
 
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/text_memo.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -17,17 +17,17 @@ std::string_view top_topic(std::string_view topic) {
 
 // The normal form of the thing the name is about ("system" of "peak time of a second-order system"),
 // "" for none: read once per name, since every word of every question asks it of every name.
-const std::string& object_of_name(const std::string& name) {
-  thread_local std::unordered_map<std::string, std::string> memo;
-  if (const auto found = memo.find(name); found != memo.end()) return found->second;
-  const SharedWords complement = text_name_complement(name);
-  return memo.emplace(name, complement->empty() ? "" : words::normalise_word(complement->back()))
-      .first->second;
+std::shared_ptr<const std::string> object_of_name(const std::string& name) {
+  thread_local TextMemo<std::string> memo;
+  return remembered(memo, name, [](const std::string& n) {
+    const SharedWords complement = text_name_complement(n);
+    return complement->empty() ? std::string() : words::normalise_word(complement->back());
+  });
 }
 
 bool names_object(const core::ProcedureSpec& procedure, const std::string& word) {
-  const std::string& object = object_of_name(procedure.name);
-  return !object.empty() && object == word;
+  const std::shared_ptr<const std::string> object = object_of_name(procedure.name);
+  return !object->empty() && *object == word;
 }
 
 }  // namespace

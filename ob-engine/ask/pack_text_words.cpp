@@ -1,25 +1,11 @@
 #include "ask/pack_text_words.h"
 
-#include <unordered_map>
-
 #include "ask/question_words.h"
+#include "ask/text_memo.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
-
-// Enough for several packs' texts; past it the memo starts again.
-constexpr std::size_t kMaxRemembered = 16384;
-
-template <class Result, class Make>
-std::shared_ptr<const Result> remembered(std::unordered_map<std::string, std::shared_ptr<const Result>>& memo,
-                                         const std::string& text, Make make) {
-  if (const auto found = memo.find(text); found != memo.end()) return found->second;
-  if (memo.size() >= kMaxRemembered) memo.clear();
-  auto made = std::make_shared<const Result>(make(text));
-  memo.emplace(text, made);
-  return made;
-}
 
 // The meaning's text outside parentheses and before a ":" or ";" that explains it.
 std::string name_text(const std::string& meaning) {
@@ -37,17 +23,17 @@ std::string name_text(const std::string& meaning) {
 }  // namespace
 
 SharedWords text_content_words(const std::string& text) {
-  thread_local std::unordered_map<std::string, SharedWords> memo;
+  thread_local TextMemo<std::vector<std::string>> memo;
   return remembered(memo, text, [](const std::string& t) { return words::content_words(t); });
 }
 
 SharedTokens text_tokens(const std::string& text) {
-  thread_local std::unordered_map<std::string, SharedTokens> memo;
+  thread_local TextMemo<std::vector<words::Token>> memo;
   return remembered(memo, text, [](const std::string& t) { return words::tokenize_text(t); });
 }
 
 SharedWords text_normal_pieces(const std::string& text) {
-  thread_local std::unordered_map<std::string, SharedWords> memo;
+  thread_local TextMemo<std::vector<std::string>> memo;
   return remembered(memo, text, [](const std::string& t) {
     std::vector<std::string> pieces = text_word_pieces(t);
     for (std::string& piece : pieces) piece = words::normalise_word(piece);
@@ -56,7 +42,7 @@ SharedWords text_normal_pieces(const std::string& text) {
 }
 
 SharedWords text_name_head_pieces(const std::string& meaning) {
-  thread_local std::unordered_map<std::string, SharedWords> memo;
+  thread_local TextMemo<std::vector<std::string>> memo;
   return remembered(memo, meaning, [](const std::string& m) {
     const std::vector<words::Token> tokens = words::tokenize_text(name_text(m));
     std::vector<std::string> pieces;
@@ -67,7 +53,7 @@ SharedWords text_name_head_pieces(const std::string& meaning) {
 }
 
 SharedWords text_name_complement(const std::string& name) {
-  thread_local std::unordered_map<std::string, SharedWords> memo;
+  thread_local TextMemo<std::vector<std::string>> memo;
   return remembered(memo, name, [](const std::string& n) {
     const std::vector<words::Token> tokens = words::tokenize_text(n);
     return read_noun_phrase(tokens, 0, tokens.size()).complement;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <unordered_map>
 
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/symbol_equations.h"
+#include "ask/text_memo.h"
 
 namespace ob::ask {
 namespace {
@@ -91,14 +91,15 @@ void read_domain_words(std::span<const Token> tokens, DomainWords& found) {
 }
 
 // Made once per name: finding a twin reads every capability's name.
-const std::vector<std::string>& twin_name_words(const std::string& name) {
-  thread_local std::unordered_map<std::string, std::vector<std::string>> memo;
-  if (const auto found = memo.find(name); found != memo.end()) return found->second;
-  std::vector<std::string> words = name_head_words(name);
-  std::erase_if(words, [](const std::string& w) {
-    return domain_table_holds(kDomainNameWords, w) || is_domain_word(w);
+SharedWords twin_name_words(const std::string& name) {
+  thread_local TextMemo<std::vector<std::string>> memo;
+  return remembered(memo, name, [](const std::string& n) {
+    std::vector<std::string> words = name_head_words(n);
+    std::erase_if(words, [](const std::string& w) {
+      return domain_table_holds(kDomainNameWords, w) || is_domain_word(w);
+    });
+    return words;
   });
-  return memo.emplace(name, std::move(words)).first->second;
 }
 
 std::vector<std::string> input_symbols(const core::ProcedureSpec& procedure) {
@@ -129,12 +130,12 @@ TimeDomain capability_domain(const core::ProcedureSpec& procedure) {
 
 const core::ProcedureSpec* domain_twin(const core::Pack& pack, const core::ProcedureSpec& procedure,
                                        TimeDomain domain) {
-  const std::vector<std::string>& name = twin_name_words(procedure.name);
+  const SharedWords name = twin_name_words(procedure.name);
   const std::vector<std::string> inputs = input_symbols(procedure);
   for (const core::ProcedureSpec& other : pack.procedures)
     // The domain reads every text of the capability: asked last, of the few that can be the twin.
     if (&other != &procedure && other.inputs.size() == procedure.inputs.size() &&
-        input_symbols(other) == inputs && twin_name_words(other.name) == name &&
+        input_symbols(other) == inputs && *twin_name_words(other.name) == *name &&
         capability_domain(other) == domain)
       return &other;
   return nullptr;

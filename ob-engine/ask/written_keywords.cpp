@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "ask/pack_text_words.h"
 #include "ask/symbol_spelling.h"
+#include "ask/text_memo.h"
 #include "text/unicode_text.h"
 #include "words/word_normal_form.h"
 
@@ -14,9 +14,6 @@ namespace {
 
 using words::Token;
 using words::TokenKind;
-
-// Enough for several packs' keywords; past it the memo starts again.
-constexpr std::size_t kMaxRememberedFormulas = 4096;
 
 bool same_token(const Token& written, const Token& keyword) {
   if (written.kind != keyword.kind) return false;
@@ -107,12 +104,12 @@ std::size_t formula_written_end(std::span<const Token> tokens, std::span<const s
 
 // The keyword's compact spelling when it holds a mark, else "": made once per text, since every
 // question reads every capability's keywords.
-const std::string& keyword_formula(const std::string& text, const std::vector<Token>& pattern) {
-  thread_local std::unordered_map<std::string, std::string> memo;
-  if (const auto found = memo.find(text); found != memo.end()) return found->second;
-  if (memo.size() >= kMaxRememberedFormulas) memo.clear();
-  return memo.emplace(text, holds_a_mark(pattern) ? compact_spelling(text::to_lower_full(text)) : "")
-      .first->second;
+std::shared_ptr<const std::string> keyword_formula(const std::string& text,
+                                                   const std::vector<Token>& pattern) {
+  thread_local TextMemo<std::string> memo;
+  return remembered(memo, text, [&](const std::string& t) {
+    return holds_a_mark(pattern) ? compact_spelling(text::to_lower_full(t)) : std::string();
+  });
 }
 
 // One past a keyword of a verb and the number it acts on ("encircle -1") written from `at` the other
@@ -138,12 +135,12 @@ std::vector<std::pair<std::size_t, std::size_t>> written_texts(std::span<const s
   for (const std::string& text : texts) {
     const SharedTokens pattern = text_tokens(text);
     if (pattern->empty()) continue;
-    const std::string& formula = keyword_formula(text, *pattern);
-    if (!formula.empty() && compact.empty())
+    const std::shared_ptr<const std::string> formula = keyword_formula(text, *pattern);
+    if (!formula->empty() && compact.empty())
       for (const Token& token : tokens) compact.push_back(compact_spelling(token.lower));
     for (std::size_t at = 0; at < tokens.size(); ++at) {
       std::size_t end = written_end(tokens, at, *pattern);
-      if (end == 0 && !formula.empty()) end = formula_written_end(tokens, compact, at, formula);
+      if (end == 0 && !formula->empty()) end = formula_written_end(tokens, compact, at, *formula);
       if (end == 0) end = object_first_end(tokens, at, *pattern);
       if (end != 0) spans.emplace_back(at, end);
     }
