@@ -31,15 +31,24 @@ bool letters_only(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
 }
 
-// The two words are one slip apart: a letter dropped, added or changed, or two neighbours swapped.
-bool one_slip_apart(std::string_view a, std::string_view b) {
+// How near two words are: a letter dropped, added or two neighbours swapped is the slip of fast
+// typing; a letter changed is one too, but farther, as two real words differ as often. A change,
+// a letter added or dropped at the end is another ending ("shows", "shown"; "compute", "computed"),
+// no slip, unless the letter doubles the one before it ("Ackerman" of "Ackermann").
+enum class Slip : unsigned char { None, Changed, Typed };
+
+Slip slip_between(std::string_view a, std::string_view b) {
   if (a.size() < b.size()) std::swap(a, b);
-  if (a.size() - b.size() > 1 || a == b) return false;
+  if (a.size() - b.size() > 1 || a == b) return Slip::None;
   std::size_t i = 0;
   while (i < b.size() && a[i] == b[i]) ++i;
-  if (a.size() > b.size()) return a.substr(i + 1) == b.substr(i);
-  if (a.substr(i + 1) == b.substr(i + 1)) return true;
-  return i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2);
+  if (a.size() > b.size()) {
+    const bool ending = i == b.size() && (i == 0 || a[i] != a[i - 1]);
+    return !ending && a.substr(i + 1) == b.substr(i) ? Slip::Typed : Slip::None;
+  }
+  if (i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2))
+    return Slip::Typed;
+  return i + 1 < a.size() && a.substr(i + 1) == b.substr(i + 1) ? Slip::Changed : Slip::None;
 }
 
 bool in_vocabulary(const search::ReadingIndex& index, const std::string& word) {
@@ -68,14 +77,17 @@ bool reader_knows(const search::ReadingIndex& index, const std::string& word) {
          });
 }
 
-// The one known word a slip away from `word`: a word of the pages, a stop word ("calculate") or
-// an everyday word; none for none or several.
+// The one known word nearest `word` by a slip: a word of the pages, a stop word ("calculate") or
+// an everyday word; none for none or two at the nearest slip.
 std::optional<std::string> only_near_word(const search::ReadingIndex& index, const std::string& word) {
   std::optional<std::string> near;
+  Slip nearest = Slip::None;
   bool several = false;
   const auto consider = [&](std::string_view known) {
-    if (known.size() < kShortestMeant || !one_slip_apart(word, known) || near == known) return;
-    several = several || near.has_value();
+    const Slip slip = known.size() < kShortestMeant ? Slip::None : slip_between(word, known);
+    if (slip == Slip::None || slip < nearest || near == known) return;
+    several = slip == nearest;
+    nearest = slip;
     near = std::string(known);
   };
   for (const std::string& known : index.vocabulary) consider(known);

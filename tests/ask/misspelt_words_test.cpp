@@ -71,11 +71,11 @@ TEST(MisspeltWords, RealShortAndAmbiguousWordsStayAsWritten) {
 TEST(MisspeltWords, AcronymsAndPossessivesInQuestions) {
   const std::vector<words::Token> tokens =
       misspellings_corrected(model_index(), words::tokenize_text("Ackerman's formula, PIDFX dampng"));
-  ASSERT_EQ(tokens.size(), 4U);
+  ASSERT_EQ(tokens.size(), 5U);
   EXPECT_EQ(tokens[0].lower, "ackermann's");
   EXPECT_EQ(tokens[0].text, "Ackermann's");
-  EXPECT_EQ(tokens[2].text, "PIDFX");  // written in capitals: an acronym
-  EXPECT_EQ(tokens[3].lower, "damping");
+  EXPECT_EQ(tokens[3].text, "PIDFX");  // written in capitals: an acronym
+  EXPECT_EQ(tokens[4].lower, "damping");
 }
 
 // The misspelt question is answered, and exactly as the right spelling is.
