@@ -19,22 +19,26 @@ using words::TokenKind;
 constexpr std::size_t kShortestMisspelt = 5;
 // A word the slip reaches has four letters or more ("jurry" is the Jury test).
 constexpr std::size_t kShortestMeant = 4;
+// A letter changed is a slip in words of eight letters or more ("responce", "decrament").
+constexpr std::size_t kShortestChanged = 8;
 
 // Everyday words of the questions, written about the plant and the work, that the pages never
-// write and that lie one slip from a word they do: each is itself, never that word ("the valve"
-// is no value, "three cycles" no "there", "the shaft" no shift).
-constexpr std::array<std::string_view, 12> kEverydayWords = {
-    "valve", "stage", "shaft", "three", "while", "derive", "decide", "identity", "taken", "makes", "reading",
-    "raise"};
+// write and that lie one slip from a word they do: each is itself, never that word ("raise" is no
+// rise, "three cycles" no "there", "at least" no "last").
+constexpr std::array<std::string_view, 10> kEverydayWords = {
+    "raise", "three", "derive", "identity", "internal", "forum", "least", "width", "phrase", "droop"};
 
 bool letters_only(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
 }
 
 // How near two words are: a letter dropped, added or two neighbours swapped is the slip of fast
-// typing; a letter changed is one too, but farther, as two real words differ as often. A change,
-// a letter added or dropped at the end is another ending ("shows", "shown"; "compute", "computed"),
-// no slip, unless the letter doubles the one before it ("Ackerman" of "Ackermann").
+// typing; a letter changed is one too, but farther, and only in a long word, as shorter real words
+// differ by one ("while" and "whole", "drive" and "drove"). No slip is at the first letter, which
+// is rarely mistyped and often tells real words apart ("crank" and "rank", "junction" and
+// "function"). A change, a letter added or dropped at the end is another ending ("shows" and
+// "shown", "computed" and "compute"), no slip, unless the letter doubles the one before it
+// ("Ackerman" of "Ackermann").
 enum class Slip : unsigned char { None, Changed, Typed };
 
 Slip slip_between(std::string_view a, std::string_view b) {
@@ -42,13 +46,15 @@ Slip slip_between(std::string_view a, std::string_view b) {
   if (a.size() - b.size() > 1 || a == b) return Slip::None;
   std::size_t i = 0;
   while (i < b.size() && a[i] == b[i]) ++i;
+  if (i == 0) return Slip::None;
   if (a.size() > b.size()) {
-    const bool ending = i == b.size() && (i == 0 || a[i] != a[i - 1]);
+    const bool ending = i == b.size() && a[i] != a[i - 1];
     return !ending && a.substr(i + 1) == b.substr(i) ? Slip::Typed : Slip::None;
   }
   if (i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2))
     return Slip::Typed;
-  return i + 1 < a.size() && a.substr(i + 1) == b.substr(i + 1) ? Slip::Changed : Slip::None;
+  const bool changed = i + 1 < a.size() && a.size() >= kShortestChanged && a.substr(i + 1) == b.substr(i + 1);
+  return changed ? Slip::Changed : Slip::None;
 }
 
 bool in_vocabulary(const search::ReadingIndex& index, const std::string& word) {

@@ -46,7 +46,8 @@ TEST(MisspeltWords, ReadAsTheOneWordMeant) {
       {"contoller", "controller"},       //
       {"steady-sate", "steady-state"},   // a joined word, whole
       {"phase-margn", "phase-margin"},   // a joined word not written whole, piece by piece
-      {"dampimg", "damping"},            // a letter changed
+      {"responce", "response"},          // a letter changed, in a word of eight letters or more
+      {"decrament", "decrement"},        //
   };
   for (const auto& c : cases) EXPECT_EQ(meant(c.written), c.meant) << c.written;
 }
@@ -56,8 +57,12 @@ TEST(MisspeltWords, RealShortAndAmbiguousWordsStayAsWritten) {
       // Words of the pages and their forms, however near each other.
       "pole", "poles", "gain", "gains", "lead", "lag", "zero", "zeros", "zeroes", "rise", "time",
       "times", "settles", "computed", "raised", "overshoots", "arrives", "discretise", "minimising",
-      // Everyday words one slip from a word of the pages.
-      "raise", "valve", "three", "stage", "shaft", "derive", "decide", "identity", "while",
+      // Everyday words one slip from a word of the pages: by the everyday table, a changed letter
+      // in a short word, a slip at the first letter, and another ending.
+      "raise", "three", "derive", "identity", "internal", "forum", "least", "width", "phrase", "droop",
+      "valve", "stage", "shaft", "decide", "while", "whole", "drove", "scope", "string", "trace",
+      "crank", "junction", "dstep", "whose", "getting", "apart", "along", "shows", "taken", "makes",
+      "dampimg",
       // Shorter than five letters: symbols, abbreviations, and slips too short to tell.
       "wn", "ts", "kp", "zeta", "sate", "gian", "plle", "freq",
       // Symbols with digits or marks, and pieces of four letters.
