@@ -28,8 +28,12 @@ constexpr std::size_t kShortestChanged = 8;
 constexpr std::array<std::string_view, 10> kEverydayWords = {
     "raise", "three", "derive", "identity", "internal", "forum", "least", "width", "phrase", "droop"};
 
+bool is_letter(char c) {
+  return c >= 'a' && c <= 'z';
+}
+
 bool letters_only(std::string_view word) {
-  return std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+  return std::all_of(word.begin(), word.end(), [](char c) { return is_letter(c) || c == '-'; });
 }
 
 // How near two words are: a letter dropped, added or two neighbours swapped is the slip of fast
@@ -38,7 +42,8 @@ bool letters_only(std::string_view word) {
 // is rarely mistyped and often tells real words apart ("crank" and "rank", "junction" and
 // "function"). A change, a letter added or dropped at the end is another ending ("shows" and
 // "shown", "computed" and "compute"), no slip, unless the letter doubles the one before it
-// ("Ackerman" of "Ackermann").
+// ("Ackerman" of "Ackermann"). A "-" or "_" added or dropped joins or parts words, no slip of a
+// letter ("cut-off", "ypeak" and "phimax" are read by their own rules).
 enum class Slip : unsigned char { None, Changed, Typed };
 
 Slip slip_between(std::string_view a, std::string_view b) {
@@ -49,11 +54,12 @@ Slip slip_between(std::string_view a, std::string_view b) {
   if (i == 0) return Slip::None;
   if (a.size() > b.size()) {
     const bool ending = i == b.size() && a[i] != a[i - 1];
-    return !ending && a.substr(i + 1) == b.substr(i) ? Slip::Typed : Slip::None;
+    return !ending && is_letter(a[i]) && a.substr(i + 1) == b.substr(i) ? Slip::Typed : Slip::None;
   }
   if (i + 1 < a.size() && a[i] == b[i + 1] && a[i + 1] == b[i] && a.substr(i + 2) == b.substr(i + 2))
     return Slip::Typed;
-  const bool changed = i + 1 < a.size() && a.size() >= kShortestChanged && a.substr(i + 1) == b.substr(i + 1);
+  const bool changed = i + 1 < a.size() && a.size() >= kShortestChanged && is_letter(a[i]) &&
+                       is_letter(b[i]) && a.substr(i + 1) == b.substr(i + 1);
   return changed ? Slip::Changed : Slip::None;
 }
 

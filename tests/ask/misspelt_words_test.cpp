@@ -65,8 +65,9 @@ TEST(MisspeltWords, RealShortAndAmbiguousWordsStayAsWritten) {
       "dampimg",
       // Shorter than five letters: symbols, abbreviations, and slips too short to tell.
       "wn", "ts", "kp", "zeta", "sate", "gian", "plle", "freq",
-      // Symbols with digits or marks, and pieces of four letters.
-      "x1dot", "k_p", "wn2", "ss-gain",
+      // Symbols with digits or marks, pieces of four letters, and words joined or parted by a
+      // "-" or "_" the known word has or lacks, which their own rules read.
+      "x1dot", "k_p", "wn2", "ss-gain", "cut-off", "lowpass", "ypeak", "phimax", "jomega",
       // A word joined of known words is no slip of another joined word.
       "pi-control", "pi-controller",
   };
