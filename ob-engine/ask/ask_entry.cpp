@@ -633,9 +633,9 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   const search::SharedReadingIndex index = search::reading_index(pack);
   const std::vector<Token> tokens = misspellings_corrected(
-      *index, shorthands_written_out(keys_as_words(
-                  pack, at_signs_as_words(words::tokenize_text(
-                            line_breaks_as_rows(braces_as_brackets(latex_as_plain(question))))))));
+      *index,
+      shorthands_written_out(keys_as_words(pack, at_signs_as_words(words::tokenize_text(line_breaks_as_rows(
+                                                     braces_as_brackets(latex_as_plain(question))))))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

@@ -75,9 +75,9 @@ bool is_everyday_word(std::string_view word) {
 // or an everyday word.
 bool knows_whole(const search::ReadingIndex& index, std::string_view word) {
   const std::string normal = words::normalise_word(word);
-  return in_vocabulary(index, std::string(word)) || in_vocabulary(index, normal) || words::is_stop_word(word) ||
-         words::is_stop_word(normal) || is_everyday_word(word) || !shortened_words(word).empty() ||
-         index.stem_words.contains(search::word_stem(word));
+  return in_vocabulary(index, std::string(word)) || in_vocabulary(index, normal) ||
+         words::is_stop_word(word) || words::is_stop_word(normal) || is_everyday_word(word) ||
+         !shortened_words(word).empty() || index.stem_words.contains(search::word_stem(word));
 }
 
 // A known word, or one joined of known words ("pi-control" is no slip of "pid-control").
@@ -110,7 +110,8 @@ std::optional<std::string> only_near_word(const search::ReadingIndex& index, con
 
 // The word with a first capital when the written word has one.
 std::string as_written(std::string word, const std::string& written) {
-  if (!written.empty() && written.front() >= 'A' && written.front() <= 'Z') word.front() = static_cast<char>(word.front() - 'a' + 'A');
+  if (!written.empty() && written.front() >= 'A' && written.front() <= 'Z')
+    word.front() = static_cast<char>(word.front() - 'a' + 'A');
   return word;
 }
 

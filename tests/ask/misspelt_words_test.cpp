@@ -13,6 +13,7 @@
 #include "framework/model_record.h"
 #include "json/writer.h"
 #include "search/reading_index.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask::misspelt_words_test {
 namespace {
@@ -31,47 +32,50 @@ TEST(MisspeltWords, ReadAsTheOneWordMeant) {
     std::string written;
     std::string meant;
   } cases[] = {
-      {"dampng", "damping"},             // a letter dropped
-      {"tranfer", "transfer"},           //
-      {"observabilty", "observability"},  //
-      {"setling", "settling"},           //
-      {"natual", "natural"},             //
-      {"margn", "margin"},               //
-      {"nyqist", "nyquist"},             //
-      {"ackerman", "ackermann"},         // the last letter dropped, no ending of a form
-      {"overshot", "overshoot"},         //
-      {"jurry", "jury"},                 // a letter added, to a word of four letters
-      {"calcualte", "calculate"},        // two letters swapped, to a stop word
-      {"freqeuncy", "frequency"},        //
-      {"contoller", "controller"},       //
-      {"steady-sate", "steady-state"},   // a joined word, whole
-      {"phase-margn", "phase-margin"},   // a joined word not written whole, piece by piece
-      {"responce", "response"},          // a letter changed, in a word of eight letters or more
-      {"decrament", "decrement"},        //
+      {"dampng", "damping"},  // a letter dropped
+      {"tranfer", "transfer"},
+      {"observabilty", "observability"},
+      {"setling", "settling"},
+      {"natual", "natural"},
+      {"margn", "margin"},
+      {"nyqist", "nyquist"},
+      {"ackerman", "ackermann"},  // the last letter dropped, no ending of a form
+      {"overshot", "overshoot"},
+      {"jurry", "jury"},           // a letter added, to a word of four letters
+      {"calcualte", "calculate"},  // two letters swapped, to a stop word
+      {"freqeuncy", "frequency"},
+      {"contoller", "controller"},
+      {"steady-sate", "steady-state"},  // a joined word, whole
+      {"phase-margn", "phase-margin"},  // a joined word not written whole, piece by piece
+      {"responce", "response"},         // a letter changed, in a word of eight letters or more
+      {"decrament", "decrement"},
   };
   for (const auto& c : cases) EXPECT_EQ(meant(c.written), c.meant) << c.written;
 }
 
 TEST(MisspeltWords, RealShortAndAmbiguousWordsStayAsWritten) {
+  // Each group's words, one blank between them.
   const std::string kept[] = {
       // Words of the pages and their forms, however near each other.
-      "pole", "poles", "gain", "gains", "lead", "lag", "zero", "zeros", "zeroes", "rise", "time",
-      "times", "settles", "computed", "raised", "overshoots", "arrives", "discretise", "minimising",
-      // Everyday words one slip from a word of the pages: by the everyday table, a changed letter
-      // in a short word, a slip at the first letter, and another ending.
-      "raise", "three", "derive", "identity", "internal", "forum", "least", "width", "phrase", "droop",
-      "valve", "stage", "shaft", "decide", "while", "whole", "drove", "scope", "string", "trace",
-      "crank", "junction", "dstep", "whose", "getting", "apart", "along", "shows", "taken", "makes",
-      "dampimg",
+      "pole poles gain gains lead lag zero zeros zeroes rise time times settles computed raised overshoots "
+      "arrives discretise minimising",
+      // Everyday words one slip from a word of the pages: by the everyday table,
+      "raise three derive identity internal forum least width phrase droop",
+      // a changed letter in a short word, a slip at the first letter, another ending.
+      "valve stage shaft decide while whole drove scope string trace dampimg",
+      "crank junction dstep whose getting apart along",
+      "shows taken makes",
       // Shorter than five letters: symbols, abbreviations, and slips too short to tell.
-      "wn", "ts", "kp", "zeta", "sate", "gian", "plle", "freq",
-      // Symbols with digits or marks, pieces of four letters, and words joined or parted by a
-      // "-" or "_" the known word has or lacks, which their own rules read.
-      "x1dot", "k_p", "wn2", "ss-gain", "cut-off", "lowpass", "ypeak", "phimax", "jomega",
+      "wn ts kp zeta sate gian plle freq",
+      // Symbols with digits or marks, pieces of four letters, and words joined or parted by a "-"
+      // or "_" the known word has or lacks, which their own rules read.
+      "x1dot k_p wn2 ss-gain cut-off lowpass ypeak phimax jomega",
       // A word joined of known words is no slip of another joined word.
-      "pi-control", "pi-controller",
+      "pi-control pi-controller",
   };
-  for (const std::string& word : kept) EXPECT_EQ(meant(word), "(as written)") << word;
+  for (const std::string& group : kept)
+    for (const std::string_view word : words::word_pieces(group, " "))
+      EXPECT_EQ(meant(std::string(word)), "(as written)") << word;
 }
 
 TEST(MisspeltWords, AcronymsAndPossessivesInQuestions) {
@@ -113,7 +117,8 @@ TEST(MisspeltWords, QuestionsAnsweredAsTheirRightSpelling) {
        "Use the Nyquist criterion: how many encirclements of -1 does L(s) = 10/((s-1)(s+2)) make?"},
       {"Use the jurry test on z^3 - 1.2z^2 + 0.5z - 0.1.", "Use the Jury test on z^3 - 1.2z^2 + 0.5z - 0.1."},
       {"Use Ackerman's formula: A = [0 1; 0 0], B = [0; 1], desired characteristic polynomial s^2 + 5s + 6.",
-       "Use Ackermann's formula: A = [0 1; 0 0], B = [0; 1], desired characteristic polynomial s^2 + 5s + 6."},
+       "Use Ackermann's formula: A = [0 1; 0 0], B = [0; 1], desired characteristic polynomial s^2 + 5s + "
+       "6."},
   };
   for (const auto& c : cases) {
     const json::Value right = ask_question(control::model(), c.right);
