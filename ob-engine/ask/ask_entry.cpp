@@ -10,6 +10,7 @@
 #include "ask/asked_result.h"
 #include "ask/binding.h"
 #include "ask/inverse_twins.h"
+#include "ask/misspelt_words.h"
 #include "ask/named_capabilities.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
@@ -630,14 +631,15 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   if (text::code_point_count(question) > kMaxQuestionChars)
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
-  const std::vector<Token> tokens = shorthands_written_out(keys_as_words(
-      pack, at_signs_as_words(
-                words::tokenize_text(line_breaks_as_rows(braces_as_brackets(latex_as_plain(question)))))));
+  const search::SharedReadingIndex index = search::reading_index(pack);
+  const std::vector<Token> tokens = misspellings_corrected(
+      *index,
+      shorthands_written_out(keys_as_words(pack, at_signs_as_words(words::tokenize_text(line_breaks_as_rows(
+                                                     braces_as_brackets(latex_as_plain(question))))))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())
     return ask_failure("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
-  const search::SharedReadingIndex index = search::reading_index(pack);
   const auto [start, end] = forms::trim_question_tokens(tokens);
   const std::span<const Token> trimmed = std::span(tokens).subspan(start, end - start);
   const std::vector<FormMatch> matches = form_matches(*index, trimmed);

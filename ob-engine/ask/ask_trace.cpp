@@ -22,6 +22,11 @@ std::string quoted_list(const std::vector<std::string>& texts) {
   return out + "]";
 }
 
+bool tracing() {
+  const char* flag = std::getenv("OB_ASK_DEBUG");
+  return flag != nullptr && std::strcmp(flag, "1") == 0;
+}
+
 }  // namespace
 
 std::string trace_lines(std::span<const Reading> readings) {
@@ -40,9 +45,12 @@ std::string trace_lines(std::span<const Reading> readings) {
 }
 
 void trace_readings(std::span<const Reading> readings) {
-  const char* flag = std::getenv("OB_ASK_DEBUG");
-  if (flag == nullptr || std::strcmp(flag, "1") != 0 || readings.empty()) return;
+  if (!tracing() || readings.empty()) return;
   std::cerr << trace_lines(readings) << std::flush;
+}
+
+void trace_misspelling(std::string_view written, std::string_view read) {
+  if (tracing()) std::cerr << "read '" << written << "' as '" << read << "'\n" << std::flush;
 }
 
 }  // namespace ob::ask

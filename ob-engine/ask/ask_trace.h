@@ -3,6 +3,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "ask/reading.h"
 
@@ -13,5 +14,8 @@ std::string trace_lines(std::span<const Reading> readings);
 
 // Writes trace_lines to standard error when the environment asks for it.
 void trace_readings(std::span<const Reading> readings);
+
+// Writes "read 'written' as 'read'" for a misspelt word, when the environment asks for it.
+void trace_misspelling(std::string_view written, std::string_view read);
 
 }  // namespace ob::ask

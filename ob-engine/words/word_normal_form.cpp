@@ -45,6 +45,10 @@ bool is_stop_word(std::string_view word) {
   return std::find(kStopWords.begin(), kStopWords.end(), word) != kStopWords.end();
 }
 
+std::span<const std::string_view> stop_words() {
+  return kStopWords;
+}
+
 std::string normalise_word(std::string_view word) {
   for (const GreekName& greek : kGreekNames)
     if (word == greek.letter) return std::string(greek.name);

@@ -2,6 +2,7 @@
 // The one normal form in which query words and the model's texts are compared: Greek letters
 // by name, plurals folded, and the 110 stop words that carry no meaning for the search.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@ namespace ob::words {
 // The normal form of a lower-case word.
 std::string normalise_word(std::string_view word);
 bool is_stop_word(std::string_view word);
+std::span<const std::string_view> stop_words();
 // The text's words without apostrophes, normalised, stop words left out; a hyphenated word
 // is followed by its pieces ("anti-windup", "anti", "windup"). Duplicates are kept.
 std::vector<std::string> content_words(std::string_view text);
