@@ -148,6 +148,20 @@ std::optional<std::string> diagonal_matrix(const std::vector<Token>& tokens, std
   return matrix + "]";
 }
 
+// "plus" between a value and the next clause joins them as "and" does ("zeta = 0.5 plus wn = 4", "K
+// = 2 plus a time constant of 3 s", "4 rad/s plus ..."): after a number, or a number's unit, and
+// before a word. Between numbers or functions ("2 plus 3", "G1 plus G2") it stays a sum.
+bool joins_values(const std::vector<Token>& tokens, std::size_t i) {
+  if (tokens[i].lower != "plus" || i == 0 || i + 1 >= tokens.size()) return false;
+  // The value's unit is one word or two joined by "/" ("s", "rad/s").
+  const auto word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word; };
+  const auto number = [&](std::size_t k) { return tokens[k].kind == TokenKind::Number; };
+  const bool after_value = number(i - 1) || (i >= 2 && word(i - 1) && number(i - 2)) ||
+                           (i >= 4 && word(i - 1) && tokens[i - 2].text == "/" && word(i - 3) && number(i - 4));
+  const Token& next = tokens[i + 1];
+  return after_value && next.kind == TokenKind::Word && next.lower != "s" && next.lower != "z";
+}
+
 // A word standing where the notation's first token stood, with its blank and its (no) value.
 Token word_for(const Token& first, std::string_view text, bool space_before) {
   return Token{std::string(text), std::string(text), first.value, space_before, TokenKind::Word};
@@ -182,6 +196,8 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       std::vector<Token> written = words::tokenize_text(parenthesised);
       written.front().space_before = tokens[i].space_before;
       out.insert(out.end(), written.begin(), written.end());
+    } else if (joins_values(tokens, i)) {
+      out.push_back(word_for(tokens[i], "and", tokens[i].space_before));
     } else if (separates_runs(tokens, i)) {
       out.push_back(Token{",", ",", tokens[i].value, tokens[i].space_before, TokenKind::Symbol});
     } else {
