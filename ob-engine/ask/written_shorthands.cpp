@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ask/written_labels.h"
+
 namespace ob::ask {
 namespace {
 
@@ -16,8 +18,11 @@ using words::TokenKind;
 // "Y(s)/U(s)" as the tokenizer writes it. Only the output over the input of a state model:
 // "C(s)/R(s)" and "Y(s)/R(s)" are a closed loop's, which the words alone would not say.
 constexpr std::array<std::string_view, 9> kRatio = {"y", "(", "s", ")", "/", "u", "(", "s", ")"};
-// The heads of what a question laid out in two parts asks for.
+// The heads of what a question laid out in two parts asks for, and those that ask only after the
+// head of what it gives ("Input data: ... Output: peak time"; alone, "Output: y(t) = ..." may give
+// a signal).
 constexpr std::array<std::string_view, 2> kUnknownHeads = {"unknown", "unknowns"};
+constexpr std::array<std::string_view, 2> kOutputHeads = {"output", "outputs"};
 
 bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {
   if (i + kRatio.size() > tokens.size()) return false;
@@ -29,8 +34,11 @@ bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {
 }
 
 bool unknown_head_at(const std::vector<Token>& tokens, std::size_t i) {
-  return i + 1 < tokens.size() && tokens[i + 1].text == ":" &&
-         std::find(kUnknownHeads.begin(), kUnknownHeads.end(), tokens[i].lower) != kUnknownHeads.end();
+  if (i + 1 >= tokens.size() || tokens[i + 1].text != ":") return false;
+  const auto in = [&](const auto& heads) {
+    return std::find(heads.begin(), heads.end(), tokens[i].lower) != heads.end();
+  };
+  return in(kUnknownHeads) || (in(kOutputHeads) && opens_with_what_is_given(tokens));
 }
 
 bool names_list(const Token& token, std::string_view name) {
