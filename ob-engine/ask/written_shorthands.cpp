@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 9> kRatio = {"y", "(", "s", ")", "/", "u"
 // The heads of what a question laid out in two parts asks for, and those that ask only after the
 // head of what it gives ("Input data: ... Output: peak time"; alone, "Output: y(t) = ..." may give
 // a signal).
-constexpr std::array<std::string_view, 2> kUnknownHeads = {"unknown", "unknowns"};
+constexpr std::array<std::string_view, 3> kUnknownHeads = {"unknown", "unknowns", "find"};
 constexpr std::array<std::string_view, 2> kOutputHeads = {"output", "outputs"};
 
 bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {
@@ -107,10 +107,13 @@ std::optional<std::string> tf_call_ratio(const std::vector<Token>& tokens, std::
   return *num + "/" + *den;
 }
 
-// A bracket written for a parenthesis around factors in s or z ("8 / [(s+1)(s+4)]"): what it holds
-// is no list of numbers but a product, so it reads as "((s+1)(s+4))" does.
-bool brackets_factors(const Token& token) {
-  if (!is_list_group(token) || token.text.find('(') == std::string::npos) return false;
+// A bracket written for a parenthesis around factors in s or z ("8 / [(s+1)(s+4)]") or around a
+// denominator ("5/[s^2 + 3s + 2]"): what it holds is no list of numbers but a product or a sum, so
+// it reads as "((s+1)(s+4))" does.
+bool brackets_factors(const std::vector<Token>& tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  const bool denominator = i > 0 && tokens[i - 1].text == "/";
+  if (!is_list_group(token) || (token.text.find('(') == std::string::npos && !denominator)) return false;
   const std::vector<Token> inner =
       words::tokenize_text(std::string_view(token.text).substr(1, token.text.size() - 2));
   return std::any_of(inner.begin(), inner.end(),
@@ -185,7 +188,9 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       out.push_back(word_for(tokens[i], "function", true));
       i += kRatio.size() - 1;
     } else if (unknown_head_at(tokens, i)) {
+      // The head's colon goes with it: what follows is asked as after "find" ("Find: wn and zeta").
       out.push_back(word_for(tokens[i], "find", tokens[i].space_before));
+      ++i;
     } else if (const std::optional<std::string> ratio = tf_call_ratio(tokens, i)) {
       std::vector<Token> written = words::tokenize_text(*ratio);
       written.front().space_before = tokens[i].space_before;
@@ -197,7 +202,7 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       written.front().space_before = tokens[i].space_before;
       out.insert(out.end(), written.begin(), written.end());
       i = end - 1;
-    } else if (brackets_factors(tokens[i])) {
+    } else if (brackets_factors(tokens, i)) {
       std::string parenthesised = tokens[i].text;
       parenthesised.front() = '(';
       parenthesised.back() = ')';

@@ -17,7 +17,8 @@ namespace ob::ask {
 // words do ("G(s) = Y(s)/U(s) = ..." still names the function written after it); "Unknown:" as
 // "find"; the "/" between a run of numbers after "num:" and "den:" as ","; "tf([..], [..])" as the
 // ratio its lists write ("(2s + 4)/(s^2 + 3s + 2)"); "diag(a, b, ...)" as the matrix with that
-// diagonal ("[[a, 0], [0, b]]"); a bracket around factors in s or z as parentheses; "plus" after a
+// diagonal ("[[a, 0], [0, b]]"); a bracket around factors in s or z, or around a denominator in
+// them, as parentheses; "plus" after a
 // value and before a word as "and".
 std::vector<words::Token> shorthands_written_out(const std::vector<words::Token>& tokens);
 
