@@ -28,6 +28,7 @@ struct ZeroPoleGain {
   std::vector<Root> zeros;
   std::vector<Root> poles;
   std::optional<double> gain;
+  bool zeros_written;  // zeros listed, or "no zeros"
   std::size_t start;
   std::size_t end;  // one past its last token
 };
@@ -112,10 +113,12 @@ std::optional<std::size_t> read_item(std::span<const Token> tokens, std::size_t 
   if (word_among(tokens[k], {"no"})) {
     std::size_t p = k + 1;
     if (p < tokens.size() && word_among(tokens[p], {"finite"})) ++p;
-    return p < tokens.size() && word_among(tokens[p], {"zeros"}) ? std::optional<std::size_t>(p + 1)
-                                                                  : std::nullopt;
+    if (p >= tokens.size() || !word_among(tokens[p], {"zeros"})) return std::nullopt;
+    form.zeros_written = true;
+    return p + 1;
   }
   if (!is_root_word(tokens[k])) return read_gain(tokens, k, form);
+  form.zeros_written = form.zeros_written || is_zero_word(tokens[k]);
   std::vector<Root>& roots = is_zero_word(tokens[k]) ? form.zeros : form.poles;
   std::size_t p = k + 1;
   if (p < tokens.size() && word_among(tokens[p], {"are", "is", "lie", "lies"})) ++p;
@@ -133,17 +136,27 @@ std::size_t after_joint(std::span<const Token> tokens, std::size_t k) {
   return k;
 }
 
+// A root at the origin: the value at s = 0 is none or 0, so a gain written beside it is k.
+bool has_root_at_origin(const ZeroPoleGain& form) {
+  const auto at_origin = [](const Root& root) { return root.re == 0.0 && root.im == 0.0; };
+  return std::any_of(form.zeros.begin(), form.zeros.end(), at_origin) ||
+         std::any_of(form.poles.begin(), form.poles.end(), at_origin);
+}
+
 // The form whose first item starts at `start`: its items as far as one follows another. It holds
-// poles and a gain.
+// poles and a gain, and says the gain is k: the zero-pole-gain triple writes its zeros (or "no
+// zeros"), or a root lies at the origin. Poles and a gain alone ("a pole at -3 and a gain of 6")
+// leave open whether the gain is k or the value at s = 0.
 std::optional<ZeroPoleGain> read_form(std::span<const Token> tokens, std::size_t start) {
-  ZeroPoleGain form{{}, {}, std::nullopt, start, start};
+  ZeroPoleGain form{{}, {}, std::nullopt, false, start, start};
   std::optional<std::size_t> end = read_item(tokens, start, form);
   while (end) {
     form.end = *end;
     const std::size_t next = after_joint(tokens, *end);
     end = next > *end ? read_item(tokens, next, form) : std::nullopt;
   }
-  if (form.end == start || form.poles.empty() || !form.gain) return std::nullopt;
+  if (form.end == start || form.poles.empty() || !form.gain || !(form.zeros_written || has_root_at_origin(form)))
+    return std::nullopt;
   return form;
 }
 
