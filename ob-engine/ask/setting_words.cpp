@@ -31,7 +31,8 @@ bool names_the_setting(std::span<const words::Token> tokens, std::size_t i) {
   // word).
   if (word == "case")
     return i > 0 && word_at(tokens, i - 1) == "the" &&
-           (word_at(tokens, i + 1) == "of" || word_at(tokens, i + 1) == "where" || word_at(tokens, i + 2) == "=" ||
+           (word_at(tokens, i + 1) == "of" || word_at(tokens, i + 1) == "where" ||
+            word_at(tokens, i + 2) == "=" ||
             (word_at(tokens, i + 2) == "(" && word_at(tokens, i + 5) == "=") ||
             (i + 1 < tokens.size() && tokens[i + 1].kind == words::TokenKind::Number));
   return word == "one" && i > 0 && word_at(tokens, i - 1) == "quick";

@@ -167,8 +167,9 @@ bool joins_values(const std::vector<Token>& tokens, std::size_t i) {
   // The value's unit is one word or two joined by "/" ("s", "rad/s").
   const auto word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word; };
   const auto number = [&](std::size_t k) { return tokens[k].kind == TokenKind::Number; };
-  const bool after_value = number(i - 1) || (i >= 2 && word(i - 1) && number(i - 2)) ||
-                           (i >= 4 && word(i - 1) && tokens[i - 2].text == "/" && word(i - 3) && number(i - 4));
+  const bool after_value =
+      number(i - 1) || (i >= 2 && word(i - 1) && number(i - 2)) ||
+      (i >= 4 && word(i - 1) && tokens[i - 2].text == "/" && word(i - 3) && number(i - 4));
   const Token& next = tokens[i + 1];
   return after_value && next.kind == TokenKind::Word && next.lower != "s" && next.lower != "z";
 }

@@ -38,7 +38,8 @@ bool word_among(const Token& token, std::initializer_list<std::string_view> word
 }
 
 bool symbol_among(const Token& token, std::initializer_list<std::string_view> symbols) {
-  return token.kind == TokenKind::Symbol && std::find(symbols.begin(), symbols.end(), token.text) != symbols.end();
+  return token.kind == TokenKind::Symbol &&
+         std::find(symbols.begin(), symbols.end(), token.text) != symbols.end();
 }
 
 bool is_root_word(const Token& token) {
@@ -58,8 +59,8 @@ bool ends_clause(std::span<const Token> tokens, std::size_t k) {
   if (next.kind == TokenKind::Symbol)
     return symbol_among(next, {",", ";", ".", ":", "?", "!", "→"}) ||
            (next.text == "-" && k + 1 < tokens.size() && tokens[k + 1].text == ">");
-  return next.kind == TokenKind::Word &&
-         !word_among(next, {"db", "decibel", "decibels", "rad", "rad/s", "hz", "s", "sec", "seconds", "percent"});
+  return next.kind == TokenKind::Word && !word_among(next, {"db", "decibel", "decibels", "rad", "rad/s", "hz",
+                                                            "s", "sec", "seconds", "percent"});
 }
 
 std::optional<Root> read_root(std::span<const Token> tokens, std::size_t k, std::size_t& end) {
@@ -74,7 +75,8 @@ std::optional<Root> read_root(std::span<const Token> tokens, std::size_t k, std:
 }
 
 // "0, -2 and -5", "-1 ± 2j, -4": roots joined by commas and "and", as far as a root follows.
-std::optional<std::size_t> read_roots(std::span<const Token> tokens, std::size_t k, std::vector<Root>& roots) {
+std::optional<std::size_t> read_roots(std::span<const Token> tokens, std::size_t k,
+                                      std::vector<Root>& roots) {
   std::size_t end = k;
   std::optional<Root> root = read_root(tokens, k, end);
   if (!root) return std::nullopt;
@@ -155,7 +157,8 @@ std::optional<ZeroPoleGain> read_form(std::span<const Token> tokens, std::size_t
     const std::size_t next = after_joint(tokens, *end);
     end = next > *end ? read_item(tokens, next, form) : std::nullopt;
   }
-  if (form.end == start || form.poles.empty() || !form.gain || !(form.zeros_written || has_root_at_origin(form)))
+  if (form.end == start || form.poles.empty() || !form.gain ||
+      !(form.zeros_written || has_root_at_origin(form)))
     return std::nullopt;
   return form;
 }
@@ -185,7 +188,8 @@ Subject subject_of(std::span<const Token> tokens, std::size_t start) {
     return {true, word_among(tokens[verb], {"has", "with"}), verb};
   if (!word_among(tokens[noun], {"system", "plant", "model", "function"})) return {false, false, 0};
   if (tokens[noun].lower == "function" && noun > 0 && word_among(tokens[noun - 1], {"transfer"})) --noun;
-  const bool qualified = noun > 0 && word_among(tokens[noun - 1], {"closed-loop", "loop", "feedback", "closed"});
+  const bool qualified =
+      noun > 0 && word_among(tokens[noun - 1], {"closed-loop", "loop", "feedback", "closed"});
   return {!qualified, false, 0};
 }
 
@@ -198,7 +202,8 @@ std::string shortest_text(double value) {
 
 std::optional<rt::Rational> exact_value(double value) {
   if (value == 0.0) return rt::Rational(0);
-  const std::optional<PolynomialRatio> read = read_polynomial_ratio(words::tokenize_text(shortest_text(value)));
+  const std::optional<PolynomialRatio> read =
+      read_polynomial_ratio(words::tokenize_text(shortest_text(value)));
   if (!read || read->num.size() != 1) return std::nullopt;
   return read->num.front();
 }
@@ -235,7 +240,8 @@ std::optional<std::string> factor_text(const Root& root) {
   const std::optional<std::string> last = decimal_text(rt::Rational(*re * *re + *im * *im));
   if (!middle || !last) return std::nullopt;
   std::string text = "(s^2";
-  if (*re != 0) text += (*re < 0 ? " + " : " - ") + (middle->front() == '-' ? middle->substr(1) : *middle) + "s";
+  if (*re != 0)
+    text += (*re < 0 ? " + " : " - ") + (middle->front() == '-' ? middle->substr(1) : *middle) + "s";
   return text + " + " + *last + ")";
 }
 
@@ -285,7 +291,8 @@ std::vector<Token> zero_pole_gain_written_out(const std::vector<Token>& tokens) 
     const std::optional<std::string> ratio = ratio_text(*form);
     if (!subject.fits || !ratio || names_other_roots(tokens, *form)) return tokens;
     std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start));
-    if (subject.named) out[subject.verb] = Token{"=", "=", tokens[subject.verb].value, true, TokenKind::Symbol};
+    if (subject.named)
+      out[subject.verb] = Token{"=", "=", tokens[subject.verb].value, true, TokenKind::Symbol};
     std::vector<Token> written = words::tokenize_text(*ratio);
     written.front().space_before = true;
     out.insert(out.end(), written.begin(), written.end());

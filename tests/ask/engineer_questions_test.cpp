@@ -315,7 +315,8 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
       {"What is the DC gain of a system with poles at -1 + 2j and -4 and gain 10?", ""},
       {"Find the phase margin of a system with poles at 0 and -2 and gain 20 dB.", ""},
       {"What is the step response at t = 1 s of a system with poles at -1 and -3 and gain 3?", ""},
-      {"What is the phase margin of C(s)/R(s) = 10/(s^2 + 2s + 10)?", "is written for T, and this capability takes L"},
+      {"What is the phase margin of C(s)/R(s) = 10/(s^2 + 2s + 10)?",
+       "is written for T, and this capability takes L"},
       {"What is the DC gain of E(s)/R(s) = s/(s + 4)?", "is written for E/R"},
   };
   for (const auto& c : cases) {
