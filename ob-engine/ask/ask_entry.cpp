@@ -25,6 +25,7 @@
 #include "ask/written_rows.h"
 #include "ask/written_scalar_state_equations.h"
 #include "ask/written_shorthands.h"
+#include "ask/written_zero_pole_gain.h"
 #include "core/answer.h"
 #include "core/request_guard.h"
 #include "forms/form_matching.h"
@@ -632,10 +633,10 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
     return ask_failure(core::kInvalidInput,
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   const search::SharedReadingIndex index = search::reading_index(pack);
-  const std::vector<Token> tokens = misspellings_corrected(
+  const std::vector<Token> tokens = zero_pole_gain_written_out(misspellings_corrected(
       *index,
       shorthands_written_out(keys_as_words(pack, at_signs_as_words(words::tokenize_text(line_breaks_as_rows(
-                                                     braces_as_brackets(latex_as_plain(question))))))));
+                                                     braces_as_brackets(latex_as_plain(question)))))))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

@@ -172,10 +172,12 @@ void place_written_lists(Binding& b);
 // A transfer function's name: a capital letter, maybe numbered ("G", "H", "G1").
 bool is_function_name(const std::string& word);
 // The function's name written before the expression at `start` ("G(s) =", "G1 =", "L(s):", "C =")
-// and its first token; an empty name and `start` when none is written.
+// and its first token; an empty name and `start` when none is written. A ratio of two transforms
+// ("Y(s)/U(s) =", "Ω(s)/V(s) =") names the function by its signals.
 struct WrittenName {
   std::string name;
   std::size_t start;
+  bool of_signals = false;
 };
 WrittenName written_name(std::span<const words::Token> tokens, std::size_t start);
 // The dash at `t` sets apart or lists the expression after it ("Poles:\n- s^2 + 3s + 2", "DC gain

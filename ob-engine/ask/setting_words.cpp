@@ -26,6 +26,15 @@ bool names_the_setting(std::span<const words::Token> tokens, std::size_t i) {
   // "spec sheet" (a "spec" alone is a specification asked for) and "quick one" (no number).
   if (word == "spec") return word_at(tokens, i + 1) == "sheet";
   if (word == "quick") return word_at(tokens, i + 1) == "one";
+  // "the case" that the values after it set out ("for the case zeta = 0.4", "the case G(s) = ...",
+  // "in the case of K = 2"): which problem is meant, no quantity ("the underdamped case" stays a
+  // word).
+  if (word == "case")
+    return i > 0 && word_at(tokens, i - 1) == "the" &&
+           (word_at(tokens, i + 1) == "of" || word_at(tokens, i + 1) == "where" ||
+            word_at(tokens, i + 2) == "=" ||
+            (word_at(tokens, i + 2) == "(" && word_at(tokens, i + 5) == "=") ||
+            (i + 1 < tokens.size() && tokens[i + 1].kind == words::TokenKind::Number));
   return word == "one" && i > 0 && word_at(tokens, i - 1) == "quick";
 }
 

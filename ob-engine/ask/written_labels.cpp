@@ -23,8 +23,9 @@ constexpr std::array<std::string_view, 31> kLabelWords = {
     "tank",    "plant",    "case",       "example", "figure",   "fig",  "hw",       "lab",
     "chapter", "section",  "assignment", "exam",    "quiz",     "task", "homework", "reactor",
     "vessel",  "tutorial", "ch",         "week",    "rig",      "rev",  "revision"};
-// The head of what a question laid out in two parts gives ("Known: ... Unknown: ...").
-constexpr std::array<std::string_view, 2> kKnownHeads = {"known", "knowns"};
+// The head of what a question laid out in two parts gives ("Known: ... Unknown: ...", "Input data:
+// ... Output: ..."). "Input" alone heads nothing: "input: ramp" names the test input.
+constexpr std::array<std::string_view, 4> kKnownHeads = {"known", "knowns", "inputs", "data"};
 // "sec" numbers a section only when written as the abbreviation "Sec." ("Sec. 4.3"): alone it is
 // the unit of seconds.
 constexpr std::string_view kSectionAbbreviation = "sec";
@@ -283,17 +284,23 @@ std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tok
 
 // A label word heading the question before its ":", alone or with one word the pack does not write
 // ("Lab report:", "Exam prep:", "Plant floor:"; not "Plant gain:"): where the question comes from;
-// and "Known:", which heads what it gives.
+// and "Known:" or "Input data:", which heads what it gives.
 std::size_t heading_end(const core::Pack& pack, std::span<const Token> tokens) {
-  if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word ||
-      !(in_table(kLabelWords, tokens[0].lower) || in_table(kKnownHeads, tokens[0].lower)))
-    return 0;
+  if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word) return 0;
+  if (tokens[0].lower == "input" && tokens[1].lower == "data" && tokens[2].text == ":") return 3;
+  if (!(in_table(kLabelWords, tokens[0].lower) || in_table(kKnownHeads, tokens[0].lower))) return 0;
   if (tokens[1].text == ":") return 2;
   const bool plain_word = tokens[1].kind == TokenKind::Word && !is_pack_word(pack, tokens[1].lower);
   return plain_word && tokens.size() > 3 && tokens[2].text == ":" ? 3 : 0;
 }
 
 }  // namespace
+
+bool opens_with_what_is_given(std::span<const Token> tokens) {
+  if (tokens.size() < 3 || tokens[0].kind != TokenKind::Word) return false;
+  if (tokens[0].lower == "input") return tokens[1].lower == "data" && tokens[2].text == ":";
+  return in_table(kKnownHeads, tokens[0].lower) && (tokens[1].text == ":" || tokens[2].text == ":");
+}
 
 std::string_view ordinal_ending(std::string_view word) {
   for (const std::string_view ending : kOrdinalEndings)

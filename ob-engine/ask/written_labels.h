@@ -20,6 +20,9 @@ namespace ob::ask {
 // the pack ("imaginary part 0").
 TakenTokens written_labels(const core::Pack& pack, std::span<const words::Token> tokens);
 
+// The question opens with the head of what it gives, "Known:", "Inputs:", "Data:" or "Input data:",
+// laid out in two parts whose second heads what it asks ("Unknown:", "Output:").
+bool opens_with_what_is_given(std::span<const words::Token> tokens);
 // The ordinal ending ("st", "nd", "rd", "th") that a word written against a number starts with
 // ("rd" of "rd-order"); empty when it starts with none.
 std::string_view ordinal_ending(std::string_view word);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "ask/written_labels.h"
+
 namespace ob::ask {
 namespace {
 
@@ -16,8 +18,11 @@ using words::TokenKind;
 // "Y(s)/U(s)" as the tokenizer writes it. Only the output over the input of a state model:
 // "C(s)/R(s)" and "Y(s)/R(s)" are a closed loop's, which the words alone would not say.
 constexpr std::array<std::string_view, 9> kRatio = {"y", "(", "s", ")", "/", "u", "(", "s", ")"};
-// The heads of what a question laid out in two parts asks for.
-constexpr std::array<std::string_view, 2> kUnknownHeads = {"unknown", "unknowns"};
+// The heads of what a question laid out in two parts asks for, and those that ask only after the
+// head of what it gives ("Input data: ... Output: peak time"; alone, "Output: y(t) = ..." may give
+// a signal).
+constexpr std::array<std::string_view, 3> kUnknownHeads = {"unknown", "unknowns", "find"};
+constexpr std::array<std::string_view, 2> kOutputHeads = {"output", "outputs"};
 
 bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {
   if (i + kRatio.size() > tokens.size()) return false;
@@ -29,8 +34,11 @@ bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {
 }
 
 bool unknown_head_at(const std::vector<Token>& tokens, std::size_t i) {
-  return i + 1 < tokens.size() && tokens[i + 1].text == ":" &&
-         std::find(kUnknownHeads.begin(), kUnknownHeads.end(), tokens[i].lower) != kUnknownHeads.end();
+  if (i + 1 >= tokens.size() || tokens[i + 1].text != ":") return false;
+  const auto in = [&](const auto& heads) {
+    return std::find(heads.begin(), heads.end(), tokens[i].lower) != heads.end();
+  };
+  return in(kUnknownHeads) || (in(kOutputHeads) && opens_with_what_is_given(tokens));
 }
 
 bool names_list(const Token& token, std::string_view name) {
@@ -99,10 +107,13 @@ std::optional<std::string> tf_call_ratio(const std::vector<Token>& tokens, std::
   return *num + "/" + *den;
 }
 
-// A bracket written for a parenthesis around factors in s or z ("8 / [(s+1)(s+4)]"): what it holds
-// is no list of numbers but a product, so it reads as "((s+1)(s+4))" does.
-bool brackets_factors(const Token& token) {
-  if (!is_list_group(token) || token.text.find('(') == std::string::npos) return false;
+// A bracket written for a parenthesis around factors in s or z ("8 / [(s+1)(s+4)]") or around a
+// denominator ("5/[s^2 + 3s + 2]"): what it holds is no list of numbers but a product or a sum, so
+// it reads as "((s+1)(s+4))" does.
+bool brackets_factors(const std::vector<Token>& tokens, std::size_t i) {
+  const Token& token = tokens[i];
+  const bool denominator = i > 0 && tokens[i - 1].text == "/";
+  if (!is_list_group(token) || (token.text.find('(') == std::string::npos && !denominator)) return false;
   const std::vector<Token> inner =
       words::tokenize_text(std::string_view(token.text).substr(1, token.text.size() - 2));
   return std::any_of(inner.begin(), inner.end(),
@@ -148,6 +159,21 @@ std::optional<std::string> diagonal_matrix(const std::vector<Token>& tokens, std
   return matrix + "]";
 }
 
+// "plus" between a value and the next clause joins them as "and" does ("zeta = 0.5 plus wn = 4", "K
+// = 2 plus a time constant of 3 s", "4 rad/s plus ..."): after a number, or a number's unit, and
+// before a word. Between numbers or functions ("2 plus 3", "G1 plus G2") it stays a sum.
+bool joins_values(const std::vector<Token>& tokens, std::size_t i) {
+  if (tokens[i].lower != "plus" || i == 0 || i + 1 >= tokens.size()) return false;
+  // The value's unit is one word or two joined by "/" ("s", "rad/s").
+  const auto word = [&](std::size_t k) { return tokens[k].kind == TokenKind::Word; };
+  const auto number = [&](std::size_t k) { return tokens[k].kind == TokenKind::Number; };
+  const bool after_value =
+      number(i - 1) || (i >= 2 && word(i - 1) && number(i - 2)) ||
+      (i >= 4 && word(i - 1) && tokens[i - 2].text == "/" && word(i - 3) && number(i - 4));
+  const Token& next = tokens[i + 1];
+  return after_value && next.kind == TokenKind::Word && next.lower != "s" && next.lower != "z";
+}
+
 // A word standing where the notation's first token stood, with its blank and its (no) value.
 Token word_for(const Token& first, std::string_view text, bool space_before) {
   return Token{std::string(text), std::string(text), first.value, space_before, TokenKind::Word};
@@ -163,7 +189,9 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       out.push_back(word_for(tokens[i], "function", true));
       i += kRatio.size() - 1;
     } else if (unknown_head_at(tokens, i)) {
+      // The head's colon goes with it: what follows is asked as after "find" ("Find: wn and zeta").
       out.push_back(word_for(tokens[i], "find", tokens[i].space_before));
+      ++i;
     } else if (const std::optional<std::string> ratio = tf_call_ratio(tokens, i)) {
       std::vector<Token> written = words::tokenize_text(*ratio);
       written.front().space_before = tokens[i].space_before;
@@ -175,13 +203,15 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       written.front().space_before = tokens[i].space_before;
       out.insert(out.end(), written.begin(), written.end());
       i = end - 1;
-    } else if (brackets_factors(tokens[i])) {
+    } else if (brackets_factors(tokens, i)) {
       std::string parenthesised = tokens[i].text;
       parenthesised.front() = '(';
       parenthesised.back() = ')';
       std::vector<Token> written = words::tokenize_text(parenthesised);
       written.front().space_before = tokens[i].space_before;
       out.insert(out.end(), written.begin(), written.end());
+    } else if (joins_values(tokens, i)) {
+      out.push_back(word_for(tokens[i], "and", tokens[i].space_before));
     } else if (separates_runs(tokens, i)) {
       out.push_back(Token{",", ",", tokens[i].value, tokens[i].space_before, TokenKind::Symbol});
     } else {

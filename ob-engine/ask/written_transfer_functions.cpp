@@ -21,6 +21,7 @@
 #include "forms/question_values.h"
 #include "runtime/convert.h"
 #include "text/unicode_text.h"
+#include "text/utf8.h"
 
 namespace ob::ask {
 namespace {
@@ -99,6 +100,41 @@ bool is_value_symbol(const core::Pack& pack, const Token& token) {
           text::to_lower_full(input.symbol) == token.lower)
         return true;
   return false;
+}
+
+// A signal's transform named by one capital letter, Greek ones too ("Ω(s)", "Θ(s)").
+bool is_signal_name(const Token& token) {
+  bool capital = false;
+  std::size_t letters = 0;
+  text::for_each_code_point(token.text, [&](char32_t c, std::size_t, std::size_t) {
+    capital = text::is_uppercase(c);
+    ++letters;
+  });
+  return token.kind == TokenKind::Word && letters == 1 && capital;
+}
+
+// Where the name of a function ends at `end`, written alone or against its argument ("G", "G(s)",
+// "Y (s)"): its token. A signal's name stands against its argument ("Ω(s)").
+std::optional<std::size_t> function_name_before(std::span<const Token> tokens, std::size_t end,
+                                                bool signal = false) {
+  const bool argument = end >= 4 && tokens[end - 1].text == ")" && is_polynomial_variable(tokens[end - 2]) &&
+                        tokens[end - 3].text == "(";
+  if (argument) end -= 3;
+  if (end == 0 || tokens[end - 1].kind != TokenKind::Word) return std::nullopt;
+  if (!is_function_name(tokens[end - 1].text) && !(signal && argument && is_signal_name(tokens[end - 1])))
+    return std::nullopt;
+  return end - 1;
+}
+
+// A transfer function named by its output's transform over its input's ("Y(s)/U(s) =", "V(s)/I(s)
+// ="): a system's own, which is no function a page names apart from its others; the output over
+// the reference R is the closed loop T ("C(s)/R(s)", "Y(s)/R(s)"). Any other ratio over the
+// reference, a disturbance or a noise ("E(s)/R(s)", "Y(s)/D(s)") is a path no page takes whole,
+// and keeps its written name, which fits no page.
+std::string signal_ratio_name(const std::string& output, const std::string& input) {
+  if (input == "R") return output == "Y" || output == "C" ? "T" : output + "/" + input;
+  if (input == "D" || input == "N" || input == "W") return output + "/" + input;
+  return {};
 }
 
 // What follows the expression at `t` starts something else: an arrow to what is asked of it ("s^2 +
@@ -417,6 +453,8 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
   if (functions.empty()) return;
   const WrittenName written_as = written_name(b.tokens, written.start);
   const std::string& name = written_as.name;
+  // The "/" between the signals names the function; it is no quotient asked for.
+  if (written_as.of_signals) b.take(written_as.start, written.start);
   if (const std::optional<NameProduct> product =
           name.empty() ? std::nullopt : product_ending_with(b.tokens, written_as.start)) {
     place_product(b, written, *ratio, *product, functions);
@@ -471,12 +509,13 @@ bool is_dash_before_expression(const Binding& b, std::size_t t) {
 WrittenName written_name(std::span<const Token> tokens, std::size_t start) {
   std::size_t p = start;
   if (p > 0 && (tokens[p - 1].text == "=" || tokens[p - 1].text == ":")) --p;
-  if (p >= 4 && tokens[p - 1].text == ")" && is_polynomial_variable(tokens[p - 2]) &&
-      tokens[p - 3].text == "(")
-    p -= 3;
-  if (p == 0 || tokens[p - 1].kind != TokenKind::Word || !is_function_name(tokens[p - 1].text))
-    return {{}, start};
-  return {tokens[p - 1].text, p - 1};
+  const std::optional<std::size_t> name = function_name_before(tokens, p);
+  if (!name) return {{}, start};
+  if (const std::optional<std::size_t> output = *name > 0 && tokens[*name - 1].text == "/"
+                                                    ? function_name_before(tokens, *name - 1, true)
+                                                    : std::nullopt)
+    return {signal_ratio_name(tokens[*output].text, tokens[*name].text), *output, true};
+  return {tokens[*name].text, *name};
 }
 
 bool is_function_name(const std::string& word) {

@@ -243,9 +243,10 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 
 // The needless-doubt table writes what a question says exactly although it was once doubted: an
 // equation between symbols, the step response a second-order specification is of, a result's
-// Greek symbol and "derive". None of them is doubted.
+// Greek symbol, "derive", "plus" joining two values, and a question laid out under heads ("Input
+// data: ... Output: ...", "Find: ...", "for the case ..."). None of them is doubted.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 13});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 15});
 }
 
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
@@ -284,7 +285,11 @@ TEST(EngineerQuestions, AnotherSystemThanTheWrittenOneIsNotAnsweredOnIt) {
 
 // An expression that is not clear is never answered: symbols for coefficients, the other variable,
 // more coefficients than the input takes (named, never cut short), a ratio where a polynomial is
-// taken, a ratio on a loop of two transfer functions without the name that says which.
+// taken, a ratio on a loop of two transfer functions without the name that says which. Zeros,
+// poles and a gain are no transfer function where the gain may be the value at s = 0 (said so, or
+// poles and a gain alone without a root at the origin), where they
+// are another system's or a complex root lacks its conjugate, or where the question asks for the
+// roots it gives; a closed loop or an error path named by its signals is no open loop.
 TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
   const struct {
     const char* question;
@@ -302,6 +307,17 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
       {"Jury test: is 1/(z^2 - 0.5z + 0.06) stable?",
        "'1/(z^2 - 0.5z + 0.06)' is not read as a value of coefficients"},
       {"Routh-Hurwitz: s^3 + 2s^2 + a1 s + 10", "is not read as a value of coefficients"},
+      {"What are the poles of a system with zeros at -1, poles at -2 and -3 and gain 4?", ""},
+      {"What is the step response at t = 1 s of a process with poles at -1 and -0.5 and gain 2?", ""},
+      {"What is the step response at t = 1 s of a system with DC gain 2 and poles at -1 and -0.5?", ""},
+      {"A lead compensator with a zero at -1, a pole at -10 and gain 5: what is its phase margin?", ""},
+      {"The closed-loop system has poles at -2 ± 3j and gain 13. Find its phase margin.", ""},
+      {"What is the DC gain of a system with poles at -1 + 2j and -4 and gain 10?", ""},
+      {"Find the phase margin of a system with poles at 0 and -2 and gain 20 dB.", ""},
+      {"What is the step response at t = 1 s of a system with poles at -1 and -3 and gain 3?", ""},
+      {"What is the phase margin of C(s)/R(s) = 10/(s^2 + 2s + 10)?",
+       "is written for T, and this capability takes L"},
+      {"What is the DC gain of E(s)/R(s) = s/(s + 4)?", "is written for E/R"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
