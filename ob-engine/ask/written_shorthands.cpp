@@ -16,8 +16,9 @@ using words::TokenKind;
 // "Y(s)/U(s)" as the tokenizer writes it. Only the output over the input of a state model:
 // "C(s)/R(s)" and "Y(s)/R(s)" are a closed loop's, which the words alone would not say.
 constexpr std::array<std::string_view, 9> kRatio = {"y", "(", "s", ")", "/", "u", "(", "s", ")"};
-// The heads of what a question laid out in two parts asks for.
-constexpr std::array<std::string_view, 2> kUnknownHeads = {"unknown", "unknowns"};
+// The heads of what a question laid out in parts asks for ("Known: ... Unknown: ...", "Data: ...
+// Required: ...").
+constexpr std::array<std::string_view, 4> kUnknownHeads = {"unknown", "unknowns", "required", "wanted"};
 
 bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {
   if (i + kRatio.size() > tokens.size()) return false;
