@@ -21,9 +21,12 @@ bool in_table(const std::array<std::string_view, N>& table, std::string_view wor
 }
 
 // Words right before "step 3" that point to a step of the work ("in step 3", "see step 3").
-constexpr std::array<std::string_view, 5> kPointingWords = {"in", "see", "from", "cf", "per"};
+constexpr std::array<std::string_view, 6> kPointingWords = {"in", "see", "from", "cf", "per", "recall"};
 // Of those, the verbs that send the reader there: they go with the reference, not with the question.
-constexpr std::array<std::string_view, 2> kSendingWords = {"see", "cf"};
+constexpr std::array<std::string_view, 3> kSendingWords = {"see", "cf", "recall"};
+// Words that place the question after a step of the work when they open its sentence ("After step
+// 2, ...", "Following step 4, ..."); elsewhere "8 s after step 2" may time a step input.
+constexpr std::array<std::string_view, 2> kSequenceWords = {"after", "following"};
 // What a step of the work gives ("the step 2 result", "the result of step 2").
 constexpr std::array<std::string_view, 5> kStepOutcomes = {"result", "results", "answer", "answers",
                                                            "solution"};
@@ -50,6 +53,11 @@ bool opens_a_sentence(std::span<const Token> tokens, std::size_t i) {
   return i == 0 || is_one_of(tokens[i - 1].text, {".", ";", ":", "?", "!"});
 }
 
+// "After step 2, ...": a word of sequence opening the sentence right before "step".
+bool sequence_before(std::span<const Token> tokens, std::size_t i) {
+  return i > 0 && in_table(kSequenceWords, tokens[i - 1].lower) && opens_a_sentence(tokens, i - 1);
+}
+
 // A dash between blanks, not the minus of an expression ("... t = 3 — step 3", "... - step 3").
 bool dash_before(std::span<const Token> tokens, std::size_t i) {
   if (i == 0) return false;
@@ -72,8 +80,11 @@ std::size_t step_of_end(std::span<const Token> tokens, std::size_t number) {
   return is_word_at(tokens, of + 2) ? of + 3 : of + 2;
 }
 
-// "Step 3, find ...": a sentence headed by the step, going on to what to do in it.
-bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t after) {
+// "Step 3, find ...": a sentence headed by the step, going on to what to do in it; or "Step 3:"
+// heading it after a label ("Part (b), step 4: ...").
+bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t after, const TakenTokens& labels) {
+  const bool after_label = i >= 2 && tokens[i - 1].text == "," && i - 2 < labels.size() && labels[i - 2];
+  if (after_label && token_written_as(tokens, after, ":")) return true;
   if (!opens_a_sentence(tokens, i) || !token_written_as(tokens, after, ",") || !is_word_at(tokens, after + 1))
     return false;
   const std::string_view next = tokens[after + 1].lower;
@@ -82,11 +93,11 @@ bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t 
 
 }  // namespace
 
-NumberedStepSpan numbered_step_at(std::span<const Token> tokens, std::size_t i) {
+NumberedStepSpan numbered_step_at(std::span<const Token> tokens, std::size_t i, const TakenTokens& labels) {
   if (i >= tokens.size() || tokens[i].lower != "step" || !whole_number_at(tokens, i + 1)) return {};
   const std::size_t after = i + 2;
   const std::string_view before = i > 0 ? std::string_view(tokens[i - 1].lower) : "";
-  if (in_table(kPointingWords, before) || outcome_of_before(tokens, i)) {
+  if (in_table(kPointingWords, before) || outcome_of_before(tokens, i) || sequence_before(tokens, i)) {
     const std::size_t first = in_table(kSendingWords, before) ? i - 1 : i;
     const std::size_t of = step_of_end(tokens, i + 1);
     return {NumberedStep::kNamed, first, of > 0 ? of : after};
@@ -95,7 +106,7 @@ NumberedStepSpan numbered_step_at(std::span<const Token> tokens, std::size_t i) 
     return {NumberedStep::kNamed, i, after + 1};
   if (const std::size_t of = step_of_end(tokens, i + 1); of > 0 && before != "a")
     return {NumberedStep::kNamed, i, of};
-  if ((dash_before(tokens, i) && closes_a_clause(tokens, after)) || heads_a_sentence(tokens, i, after))
+  if ((dash_before(tokens, i) && closes_a_clause(tokens, after)) || heads_a_sentence(tokens, i, after, labels))
     return {NumberedStep::kNamed, i, after};
   if (before == "(" && token_written_as(tokens, after, ")")) return {NumberedStep::kDoubtful, i - 1, after + 1};
   return {};
@@ -105,7 +116,7 @@ void doubt_numbered_steps(Binding& b) {
   const auto sized = std::find_if(b.procedure.inputs.begin(), b.procedure.inputs.end(),
                                   [](const core::InputSpec& input) { return input_words(input).contains("step"); });
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
-    const NumberedStepSpan step = numbered_step_at(b.tokens, i);
+    const NumberedStepSpan step = numbered_step_at(b.tokens, i, b.used);
     if (step.kind != NumberedStep::kDoubtful || b.used[i + 1]) continue;
     if (sized != b.procedure.inputs.end()) {
       b.doubt(fill("'{}' may number a step of the work rather than give {}",

@@ -1,7 +1,8 @@
 #pragma once
 // A step of a worked procedure named by its number ("in step 3", "see step 3", "from step 2 of the
-// procedure", "the step 2 result", "... - step 3", "Step 3, find ..."): the number says which step of
-// the work the question belongs to, not the size of a step input ("a step of 5", "step 5").
+// procedure", "the step 2 result", "... - step 3", "Step 3, find ...", "After step 2, ..."): the
+// number says which step of the work the question belongs to, not the size of a step input ("a step
+// of 5", "step 5").
 
 #include <cstddef>
 #include <span>
@@ -25,7 +26,8 @@ struct NumberedStepSpan {
   std::size_t end = 0;
 };
 
-NumberedStepSpan numbered_step_at(std::span<const words::Token> tokens, std::size_t i);
+// `labels` marks the labels read before `i` ("Part (b)" of "Part (b), step 4: ...").
+NumberedStepSpan numbered_step_at(std::span<const words::Token> tokens, std::size_t i, const TakenTokens& labels);
 
 // Takes each doubtful numbered step ("(step 3)"); on a page that takes a step's size it is named in
 // a doubt, never read as that size.
