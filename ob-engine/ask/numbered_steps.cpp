@@ -82,7 +82,8 @@ std::size_t step_of_end(std::span<const Token> tokens, std::size_t number) {
 
 // "Step 3, find ...": a sentence headed by the step, going on to what to do in it; or "Step 3:"
 // heading it after a label ("Part (b), step 4: ...").
-bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t after, const TakenTokens& labels) {
+bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t after,
+                      const TakenTokens& labels) {
   const bool after_label = i >= 2 && tokens[i - 1].text == "," && i - 2 < labels.size() && labels[i - 2];
   if (after_label && token_written_as(tokens, after, ":")) return true;
   if (!opens_a_sentence(tokens, i) || !token_written_as(tokens, after, ",") || !is_word_at(tokens, after + 1))
@@ -106,15 +107,18 @@ NumberedStepSpan numbered_step_at(std::span<const Token> tokens, std::size_t i, 
     return {NumberedStep::kNamed, i, after + 1};
   if (const std::size_t of = step_of_end(tokens, i + 1); of > 0 && before != "a")
     return {NumberedStep::kNamed, i, of};
-  if ((dash_before(tokens, i) && closes_a_clause(tokens, after)) || heads_a_sentence(tokens, i, after, labels))
+  if ((dash_before(tokens, i) && closes_a_clause(tokens, after)) ||
+      heads_a_sentence(tokens, i, after, labels))
     return {NumberedStep::kNamed, i, after};
-  if (before == "(" && token_written_as(tokens, after, ")")) return {NumberedStep::kDoubtful, i - 1, after + 1};
+  if (before == "(" && token_written_as(tokens, after, ")"))
+    return {NumberedStep::kDoubtful, i - 1, after + 1};
   return {};
 }
 
 void doubt_numbered_steps(Binding& b) {
-  const auto sized = std::find_if(b.procedure.inputs.begin(), b.procedure.inputs.end(),
-                                  [](const core::InputSpec& input) { return input_words(input).contains("step"); });
+  const auto sized =
+      std::find_if(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                   [](const core::InputSpec& input) { return input_words(input).contains("step"); });
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const NumberedStepSpan step = numbered_step_at(b.tokens, i, b.used);
     if (step.kind != NumberedStep::kDoubtful || b.used[i + 1]) continue;

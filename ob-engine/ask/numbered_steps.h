@@ -27,7 +27,8 @@ struct NumberedStepSpan {
 };
 
 // `labels` marks the labels read before `i` ("Part (b)" of "Part (b), step 4: ...").
-NumberedStepSpan numbered_step_at(std::span<const words::Token> tokens, std::size_t i, const TakenTokens& labels);
+NumberedStepSpan numbered_step_at(std::span<const words::Token> tokens, std::size_t i,
+                                  const TakenTokens& labels);
 
 // Takes each doubtful numbered step ("(step 3)"); on a page that takes a step's size it is named in
 // a doubt, never read as that size.

@@ -328,7 +328,8 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
   mark(labels, 0, symbol_heading_end(pack, tokens));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
-    if (const NumberedStepSpan step = numbered_step_at(tokens, i, labels); step.kind == NumberedStep::kNamed) {
+    if (const NumberedStepSpan step = numbered_step_at(tokens, i, labels);
+        step.kind == NumberedStep::kNamed) {
       mark(labels, step.first, step.end);
       i = step.end - 1;
     } else if (is_glued_label(token)) {
