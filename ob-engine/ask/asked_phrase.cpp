@@ -10,6 +10,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/quantity_qualifiers.h"
+#include "ask/time_domains.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "text/unicode_text.h"
@@ -271,7 +272,7 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
         output == nullptr ? std::vector<std::string>{} : symbol_piece_words(output->symbol);
     const bool target_piece = std::find(target_pieces.begin(), target_pieces.end(), w) != target_pieces.end();
     if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece ||
-        given_beside_a_result(b, w))
+        given_beside_a_result(b, w) || names_the_converted_equivalent(b.procedure, w))
       continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));

@@ -7,6 +7,7 @@
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
+#include "ask/numbered_steps.h"
 #include "ask/symbol_equations.h"
 #include "ask/value_words.h"
 #include "ask/written_cost_integrals.h"
@@ -151,6 +152,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_keywords(b);
   bind_written_ordinals(b);
   take_written_labels(b);
+  doubt_numbered_steps(b);
   take_function_notation(b);
   take_written_state_equations(b);
   take_written_cost_integrals(b);

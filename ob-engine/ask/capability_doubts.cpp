@@ -297,7 +297,7 @@ bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const 
                        !is_domain_word(w) && !is_manner_word(w);
   return matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) && !is_output_symbol(b, w) &&
          !names_the_poles_as_roots(b, w) && !names_an_input(b, w) && !writes_a_choice(b.procedure, w) &&
-         !names_a_pid_kind(b.procedure, w);
+         !names_a_pid_kind(b.procedure, w) && !names_the_converted_equivalent(b.procedure, w);
 }
 
 // An abbreviation is known when the capability knows it as written or every word it shortens

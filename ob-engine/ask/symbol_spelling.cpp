@@ -9,6 +9,7 @@
 #include "forms/question_values.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
+#include "words/word_normal_form.h"
 
 namespace ob::ask {
 namespace {
@@ -141,6 +142,9 @@ bool names_symbol(const std::string& symbol, const std::string& lower) {
 
 bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning,
                              const std::string& lower) {
+  // A word a sentence is written with ("as" of "given as 8.3", "at") spells no step size A_s or
+  // time T_a: the letters only look like a symbol and its initial.
+  if (words::is_stop_word(lower)) return false;
   const std::string plain = without_underscores(text::to_lower_full(symbol));
   const std::string written = without_underscores(latin_spelling(lower));
   const std::string initial = first_word_initial(meaning);

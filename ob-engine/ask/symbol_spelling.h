@@ -28,7 +28,8 @@ bool names_symbol(const std::string& symbol, const std::string& lower);
 // a lead in degrees), a final value's with the steady state's marks ("yss", "y_inf" of y_final), or
 // as process control names a controller's gain ("Kc" of Kp) and a period ("Tu" of Pu), with the
 // initial of its last piece's word ("tp" of t_peak), a change with the capital delta ("\u0394y",
-// "delta_u" of dy, du), and an estimate with its hat ("xhat", "x_hat").
+// "delta_u" of dy, du), and an estimate with its hat ("xhat", "x_hat"). A stop word ("as", "at")
+// spells no symbol.
 bool spells_symbol_otherwise(const std::string& symbol, const std::string& meaning, const std::string& lower);
 
 // The input of a page whose state matrix is discrete that the lower-case word writes with the

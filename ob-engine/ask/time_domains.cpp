@@ -148,6 +148,10 @@ std::string other_domain_doubt(const NamedDomain& named) {
          (discrete ? "continuous" : "discrete") + " time";
 }
 
+bool names_the_converted_equivalent(const core::ProcedureSpec& procedure, std::string_view word) {
+  return word == "equivalent" && capability_domain(procedure) == TimeDomain::Either;
+}
+
 bool is_domain_word(std::string_view word) {
   return domain_table_holds(kDiscreteWords, word) || domain_table_holds(kContinuousWords, word);
 }

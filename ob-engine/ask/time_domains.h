@@ -39,4 +39,9 @@ std::string other_domain_doubt(const NamedDomain& named);
 // Whether the word (its normal form) names a time domain ("discrete", "sampled").
 bool is_domain_word(std::string_view word);
 
+// The word is "equivalent" and the capability converts between the two domains: the noun names
+// what it gives, the system or the pole in the other domain ("the Tustin equivalent of G", "the
+// s-plane equivalent of a z-plane pole").
+bool names_the_converted_equivalent(const core::ProcedureSpec& procedure, std::string_view word);
+
 }  // namespace ob::ask

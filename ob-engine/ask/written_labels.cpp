@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "ask/binding_state.h"
+#include "ask/numbered_steps.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/question_words.h"
+#include "forms/question_values.h"
 #include "text/ascii.h"
 #include "words/word_normal_form.h"
 
@@ -198,6 +200,15 @@ bool is_pack_word(const core::Pack& pack, std::string_view word) {
   return false;
 }
 
+// The word, in any case, is the symbol of an input of the pack.
+bool is_input_symbol(const core::Pack& pack, std::string_view word) {
+  return std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
+      return text::equals_ignoring_ascii_case(input.symbol, word);
+    });
+  });
+}
+
 // An instrument's tag: two to four capitals that are no word of the pack, and its loop number
 // after a hyphen or a blank ("FIC-101", "TIC 204").
 std::size_t tag_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
@@ -261,11 +272,7 @@ std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
 // symbol.
 std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tokens) {
   if (tokens.size() <= 3 || tokens[0].kind != TokenKind::Word || tokens[0].lower.size() < 2 ||
-      std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
-        return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
-          return text::equals_ignoring_ascii_case(input.symbol, tokens[0].lower);
-        });
-      }))
+      is_input_symbol(pack, tokens[0].lower))
     return 0;
   // The number may follow a "#" written against it ("Step #2:").
   const std::size_t number = tokens[1].text == "#" && !tokens[2].space_before ? 2 : 1;
@@ -280,6 +287,16 @@ std::size_t question_head_end(const core::Pack& pack, std::span<const Token> tok
                  tokens[hyphened].space_before
              ? hyphened
              : 0;
+}
+
+// An input's symbol, a whole number and a word that is neither a unit nor a symbol heading the
+// question before its ":" ("Ki 2 test:", "Kd 2 loop:"): the word after the number makes the two a
+// name for the test or the loop, as "Test 2:" is, and no value of the input ("Ti 2 s:" stays one).
+std::size_t symbol_heading_end(const core::Pack& pack, std::span<const Token> tokens) {
+  const bool heading = tokens.size() > 4 && tokens[0].kind == TokenKind::Word &&
+                       is_input_symbol(pack, tokens[0].lower) && is_whole_label_number(tokens[1]) &&
+                       tokens[2].kind == TokenKind::Word && tokens[3].text == ":";
+  return heading && !forms::read_unit_after(tokens, 1) && !is_input_symbol(pack, tokens[2].lower) ? 4 : 0;
 }
 
 // A label word heading the question before its ":", alone or with one word the pack does not write
@@ -315,9 +332,14 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
     mark(labels, 0, 2);
   mark(labels, 0, question_head_end(pack, tokens));
   mark(labels, 0, heading_end(pack, tokens));
+  mark(labels, 0, symbol_heading_end(pack, tokens));
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const Token& token = tokens[i];
-    if (is_glued_label(token)) {
+    if (const NumberedStepSpan step = numbered_step_at(tokens, i, labels);
+        step.kind == NumberedStep::kNamed) {
+      mark(labels, step.first, step.end);
+      i = step.end - 1;
+    } else if (is_glued_label(token)) {
       mark_label(labels, tokens, i, i + 1);
     } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
       const std::size_t number = label_number_at(tokens, i);

@@ -3,7 +3,9 @@
 // the tag of a loop, unit or tank ("problem 3", "loop 101", "Q3", "HW 5", "Sec. 4.3", "#17"), a
 // number that heads the question before a colon ("7.2: ..."), a label word heading it there ("Lab
 // report: ..."), the standard a tag is written to ("ISA-5.1 tag"), the marks it carries ("[4 pts]"), a
-// date ("2025-11-03"), and a count of poles or an order ("2 poles", "3rd-order").
+// date ("2025-11-03"), a count of poles or an order ("2 poles", "3rd-order"), a step of the work
+// named by its number ("in step 3", ask/numbered_steps) and an input's symbol with a number and a
+// word heading the question ("Ki 2 test:").
 // They name the question, the thing it is about or its shape: none is a value of an input.
 
 #include <span>

@@ -18,10 +18,10 @@ using words::TokenKind;
 // "Y(s)/U(s)" as the tokenizer writes it. Only the output over the input of a state model:
 // "C(s)/R(s)" and "Y(s)/R(s)" are a closed loop's, which the words alone would not say.
 constexpr std::array<std::string_view, 9> kRatio = {"y", "(", "s", ")", "/", "u", "(", "s", ")"};
-// The heads of what a question laid out in two parts asks for, and those that ask only after the
-// head of what it gives ("Input data: ... Output: peak time"; alone, "Output: y(t) = ..." may give
-// a signal).
-constexpr std::array<std::string_view, 3> kUnknownHeads = {"unknown", "unknowns", "find"};
+// The heads of what a question laid out in parts asks for ("Known: ... Unknown: ...", "Data: ...
+// Required: ..."), and those that ask only after the head of what it gives ("Input data: ...
+// Output: peak time"; alone, "Output: y(t) = ..." may give a signal).
+constexpr std::array<std::string_view, 5> kUnknownHeads = {"unknown", "unknowns", "find", "required", "wanted"};
 constexpr std::array<std::string_view, 2> kOutputHeads = {"output", "outputs"};
 
 bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {

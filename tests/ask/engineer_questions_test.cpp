@@ -692,6 +692,7 @@ TEST(EngineerQuestions, AResultOrMethodNoPageGivesIsNotAnsweredByAnother) {
       "TIC-101: G(s) = 1/((s+2)(s+5)). H1 norm?",
       "Part (b) G(s) = (1)/(s^2 + 7s + 10). L-infinity norm of the impulse response?",
       "Discretize 1/((s+1)(s+3)) by the matched pole-zero method, T = 0.5 s",
+      "Data — T = 0.2, the transfer function from u to y is 1/(s+1). Required: matched pole-zero.",
       "Loop FIC-205, Disk margin of L(s) = 10/((s+1)(s+2)(s+3))",
       "Ultimate gain 10, ultimate period 2 s: Pessen integral rule PI settings?",
       "Loop FIC-205, Astrom-Hagglund PI tuning for process gain 0.5, time constant 10 s, dead time 2 s",
