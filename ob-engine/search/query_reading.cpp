@@ -173,6 +173,18 @@ bool sample_index(const std::vector<words::Token>& tokens, std::size_t i) {
                             tokens[i + 2].kind == words::TokenKind::Number && is(i + 3, ")"));
 }
 
+// The letter of a sequence written at a sample ("y[k]", "u[k-1]", "x[n+1]") names a signal of the
+// equation typed, whose kind the typed values say: read as a word, it is the output y or input u of
+// every page that writes one.
+bool sequence_at_sample(const std::vector<words::Token>& tokens, std::size_t i) {
+  if (tokens[i].text.size() != 1 || i + 1 >= tokens.size() || tokens[i + 1].space_before) return false;
+  if (i + 2 < tokens.size() && sample_index(tokens, i + 2)) return true;
+  if (tokens[i + 1].kind != words::TokenKind::Group) return false;
+  const std::string& group = tokens[i + 1].text;
+  return group.size() >= 3 && (group[1] == 'k' || group[1] == 'n') &&
+         (group.size() == 3 || group[2] == '+' || group[2] == '-');
+}
+
 std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std::string_view q) {
   const std::vector<std::string> typed = typed_value_words(q);
   const bool typed_function = std::find(typed.begin(), typed.end(), "function") != typed.end() ||
@@ -181,7 +193,8 @@ std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std:
   std::size_t i = 0;
   for (; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
     if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i) ||
-        transform_variable(tokens, i, typed_function) || sample_index(tokens, i))
+        transform_variable(tokens, i, typed_function) || sample_index(tokens, i) ||
+        sequence_at_sample(tokens, i))
       continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');
