@@ -40,7 +40,8 @@ float shared_share(const ReadingIndex& index, const WordSet& a, const WordSet& b
 // Two pages of different domains, one of which says its domain in its name: a domain that only
 // keywords say ("continuous cycling" of the ultimate-gain tuning) makes no twins.
 bool may_be_twins(const CapabilityEntry& a, const CapabilityEntry& b) {
-  return a.domain != b.domain && (named_domain(a.name) != Domain::Unsaid || named_domain(b.name) != Domain::Unsaid);
+  return a.domain != b.domain &&
+         (named_domain(a.name) != Domain::Unsaid || named_domain(b.name) != Domain::Unsaid);
 }
 
 }  // namespace

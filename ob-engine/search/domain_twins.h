@@ -12,8 +12,8 @@
 namespace ob::search {
 
 // Sets each entry's `twin`: two entries are twins when each is the other's nearest name among the
-// entries of another domain (one of the two saying its domain in its name), sharing at least two fifths of their
-// names' word weight, the words that say the domain left out. A twin whose own texts say no domain
+// entries of another domain (one of the two saying its domain in its name), sharing at least two fifths of
+// their names' word weight, the words that say the domain left out. A twin whose own texts say no domain
 // takes the other one from its twin.
 void add_domain_twins(ReadingIndex& index);
 

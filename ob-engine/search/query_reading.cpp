@@ -185,8 +185,8 @@ bool sequence_in_equation(const std::vector<words::Token>& tokens, std::size_t i
     while (after < tokens.size() && tokens[after - 1].text != ")") ++after;
   } else {
     const std::string& group = tokens[i + 1].text;
-    if (tokens[i + 1].kind != words::TokenKind::Group || group.size() < 3 || (group[1] != 'k' && group[1] != 'n') ||
-        (group.size() > 3 && group[2] != '+' && group[2] != '-'))
+    if (tokens[i + 1].kind != words::TokenKind::Group || group.size() < 3 ||
+        (group[1] != 'k' && group[1] != 'n') || (group.size() > 3 && group[2] != '+' && group[2] != '-'))
       return false;
   }
   const bool before = i > 0 && (is_operator(tokens[i - 1]) || tokens[i - 1].kind == words::TokenKind::Number);

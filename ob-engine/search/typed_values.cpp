@@ -35,11 +35,13 @@ const TypedKind kDiscreteStateEquation{
     std::regex(R"([A-Za-z](\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1))", kSyntax), {"discrete"}};
 // A sequence some samples behind ("y[k-1]", "y(k-2)", "y_{k-1}"): a difference equation, the
 // discrete transfer function that the pages taking one write in z.
-const TypedKind kDifferenceEquation{std::regex(R"([A-Za-z](\[[kn]-[0-9]+\]|\([kn]-[0-9]+\)|_\{?[kn]-[0-9]))", kSyntax),
-                                    {"discrete", "transfer", "function"}};
+const TypedKind kDifferenceEquation{
+    std::regex(R"([A-Za-z](\[[kn]-[0-9]+\]|\([kn]-[0-9]+\)|_\{?[kn]-[0-9]))", kSyntax),
+    {"discrete", "transfer", "function"}};
 // "xdot = Ax + Bu" and "x[k+1] = A x[k]" with matrices, "xdot = a x + b u" with scalars.
 const TypedKind kMatrixStateEquation{
-    std::regex(R"((xdot|x'|dx/dt|x(\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1\}?))=[^=]*[A-Z] ?x)", kSyntax), {"state"}};
+    std::regex(R"((xdot|x'|dx/dt|x(\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1\}?))=[^=]*[A-Z] ?x)", kSyntax),
+    {"state"}};
 const TypedKind kScalarStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u)", kSyntax),
                                      {"scalar", "first", "order"}};
 

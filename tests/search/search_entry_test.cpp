@@ -383,7 +383,8 @@ TEST(SearchEntry, ReadsWhatAQueryGivesAndAsks) {
 // shares the words "Ax" and "w" of "x[k+1]=Ax[k]+w[k]", hands its score to its discrete twin.
 TEST(SearchEntry, ReadsAStateEquationInSamplesAsDiscreteTime) {
   EXPECT_EQ(
-      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/discrete_notation_queries.tsv"), "");
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/discrete_notation_queries.tsv"),
+      "");
   for (const char* query :
        {"x(k+1) = A x(k) lyapunov", "x[n+1] = A x[n] lyapunov equation", "x(t+1) = A x(t) lyapunov"})
     EXPECT_EQ(leading_keys(query, 1), std::vector<std::string>{"ctrl_discrete_lyapunov"}) << query;
