@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "search/direction.h"
+#include "search/domain_twins.h"
 #include "search/typed_values.h"
 #include "search/word_stem.h"
 #include "search/word_units.h"
@@ -484,6 +485,7 @@ ReadingIndex build_reading_index(const core::Pack& pack) {
   add_worded_names(index, pack);
   add_common_quantity_words(index);
   for (const CapabilityEntry& entry : index.entries) index.name_words.push_back(name_words_of(index, entry));
+  add_domain_twins(index);
   for (const core::ProcedureSpec& procedure : pack.procedures) {
     add_signature(index, input_signature(procedure.inputs, true), procedure.key);
     InputSignature all_inputs = input_signature(procedure.inputs, false);

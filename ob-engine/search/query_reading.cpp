@@ -173,6 +173,26 @@ bool sample_index(const std::vector<words::Token>& tokens, std::size_t i) {
                             tokens[i + 2].kind == words::TokenKind::Number && is(i + 3, ")"));
 }
 
+// The letter of a sequence written at a sample in a typed equation ("y[k] = 0.5 y[k-1] + u[k]",
+// "x[n+1] = A x[n]") names a signal of the equation, whose kind the typed values say: read as a word,
+// it is the output y or input u of every page that writes one. Asked on its own ("y(k) from G(z)"),
+// it stays the word of what is asked.
+bool sequence_in_equation(const std::vector<words::Token>& tokens, std::size_t i) {
+  if (tokens[i].text.size() != 1 || i + 1 >= tokens.size() || tokens[i + 1].space_before) return false;
+  std::size_t after = i + 2;  // the token after the sample
+  if (i + 2 < tokens.size() && sample_index(tokens, i + 2)) {
+    after = i + 3;
+    while (after < tokens.size() && tokens[after - 1].text != ")") ++after;
+  } else {
+    const std::string& group = tokens[i + 1].text;
+    if (tokens[i + 1].kind != words::TokenKind::Group || group.size() < 3 ||
+        (group[1] != 'k' && group[1] != 'n') || (group.size() > 3 && group[2] != '+' && group[2] != '-'))
+      return false;
+  }
+  const bool before = i > 0 && (is_operator(tokens[i - 1]) || tokens[i - 1].kind == words::TokenKind::Number);
+  return before || (after < tokens.size() && is_operator(tokens[after]));
+}
+
 std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std::string_view q) {
   const std::vector<std::string> typed = typed_value_words(q);
   const bool typed_function = std::find(typed.begin(), typed.end(), "function") != typed.end() ||
@@ -181,7 +201,8 @@ std::vector<QueryWord> query_words(const std::vector<words::Token>& tokens, std:
   std::size_t i = 0;
   for (; i < tokens.size() && words.size() < kMaxQueryWords; ++i) {
     if (tokens[i].kind != words::TokenKind::Word || imaginary_unit(tokens, i) ||
-        transform_variable(tokens, i, typed_function) || sample_index(tokens, i))
+        transform_variable(tokens, i, typed_function) || sample_index(tokens, i) ||
+        sequence_in_equation(tokens, i))
       continue;
     std::string word = latin_letters(ordinal_word(i > 0 ? &tokens[i - 1] : nullptr, tokens[i]));
     std::erase(word, '\'');

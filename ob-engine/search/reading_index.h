@@ -37,6 +37,9 @@ struct TermGroup {
   WordSet words;  // normalised content words of the group's source texts
 };
 
+// No twin of the other time domain (`CapabilityEntry::twin`).
+inline constexpr std::size_t kNoTwin = static_cast<std::size_t>(-1);
+
 struct CapabilityEntry {
   std::string key;
   std::string name;
@@ -66,6 +69,8 @@ struct CapabilityEntry {
   // The time domain that the name says, or, outside the conversions between the domains (topic
   // "discretization"), that the keywords say: the discrete and continuous twins of a page.
   Domain domain = Domain::Unsaid;
+  // The page of the other time domain that says the same thing (search/domain_twins.h), or kNoTwin.
+  std::size_t twin = kNoTwin;
   // The symbols of one letter that it takes and gives, as written ("A", "a"): a matrix and a
   // scalar of the same letter are told apart by case.
   std::string letters{};

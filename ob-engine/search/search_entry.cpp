@@ -11,6 +11,7 @@
 #include "runtime/text_forms.h"
 #include "search/capability_scoring.h"
 #include "search/direction.h"
+#include "search/domain_twins.h"
 #include "search/index_building.h"
 #include "search/query_reading.h"
 #include "search/reading_index.h"
@@ -267,6 +268,7 @@ bool of_other_case(const CapabilityEntry& entry, const std::string& letters) {
 
 void weigh_by_notation(const ReadingIndex& index, const QueryReading& reading,
                        std::vector<Candidate>& candidates) {
+  carry_to_domain_twins(index, reading.domain, candidates);
   for (Candidate& candidate : candidates) {
     const CapabilityEntry& entry = index.entries[candidate.entry];
     if (of_other_domain(entry, reading.domain)) candidate.score *= kOtherNotation;

@@ -33,8 +33,15 @@ const TypedKind kZPolynomial{std::regex(R"(^[^/]*z\^[0-9][^/]*$)", kSyntax), {"d
 // "x[k+1]", "x(k+1)", "x_{k+1}", "x[n+1]", "x(t+1)": a sequence a step ahead.
 const TypedKind kDiscreteStateEquation{
     std::regex(R"([A-Za-z](\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1))", kSyntax), {"discrete"}};
-// "xdot = Ax + Bu" with matrices, "xdot = a x + b u" with scalars.
-const TypedKind kMatrixStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[A-Z] ?x)", kSyntax), {"state"}};
+// A sequence some samples behind ("y[k-1]", "y(k-2)", "y_{k-1}"): a difference equation, the
+// discrete transfer function that the pages taking one write in z.
+const TypedKind kDifferenceEquation{
+    std::regex(R"([A-Za-z](\[[kn]-[0-9]+\]|\([kn]-[0-9]+\)|_\{?[kn]-[0-9]))", kSyntax),
+    {"discrete", "transfer", "function"}};
+// "xdot = Ax + Bu" and "x[k+1] = A x[k]" with matrices, "xdot = a x + b u" with scalars.
+const TypedKind kMatrixStateEquation{
+    std::regex(R"((xdot|x'|dx/dt|x(\[[kn]\+1\]|\([knt]\+1\)|_\{?[kn]\+1\}?))=[^=]*[A-Z] ?x)", kSyntax),
+    {"state"}};
 const TypedKind kScalarStateEquation{std::regex(R"((xdot|x'|dx/dt)=[^=]*[a-z] ?x[-+][a-z] ?u)", kSyntax),
                                      {"scalar", "first", "order"}};
 
@@ -44,6 +51,7 @@ const TypedKind* const kKinds[] = {&kAtPoint,
                                    &kSPolynomial,
                                    &kZPolynomial,
                                    &kDiscreteStateEquation,
+                                   &kDifferenceEquation,
                                    &kMatrixStateEquation,
                                    &kScalarStateEquation};
 
@@ -56,6 +64,10 @@ const std::regex kDiscreteNotation(
 // A derivative of the state ("xdot = ...", "dx/dt", "x' = ..."; a transpose "x'Qx" is none): a
 // system in continuous time.
 const std::regex kContinuousNotation(R"(xdot|x_dot|dx/dt|x'=|ẋ)", kSyntax);
+// A cost summed or integrated over a quadratic form ("sum x'Qx + u'Ru", "integral of x^T Q x"):
+// summed over samples in discrete time, integrated in continuous time.
+const std::regex kSummedCost(R"((^|[^A-Za-z])(sum|Σ|∑)( of)? ?x(_?k|\[k\])?('|\^T))", kSyntax);
+const std::regex kIntegratedCost(R"((^|[^A-Za-z])(integral|∫)( of)? ?x(\(t\))?('|\^T))", kSyntax);
 
 bool is_letter(char c) {
   return c >= 'a' && c <= 'z';
@@ -122,8 +134,9 @@ Domain joined_domain(Domain a, Domain b) {
 
 Domain written_domain(std::string_view query) {
   const std::string text = value_text(query);
-  const bool discrete = std::regex_search(text, kDiscreteNotation);
-  const bool continuous = std::regex_search(text, kContinuousNotation);
+  const bool discrete = std::regex_search(text, kDiscreteNotation) || std::regex_search(text, kSummedCost);
+  const bool continuous =
+      std::regex_search(text, kContinuousNotation) || std::regex_search(text, kIntegratedCost);
   const Domain notation = discrete == continuous ? Domain::Unsaid
                           : discrete             ? Domain::Discrete
                                                  : Domain::Continuous;

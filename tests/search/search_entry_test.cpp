@@ -379,13 +379,12 @@ TEST(SearchEntry, ReadsWhatAQueryGivesAndAsks) {
 
 // A state equation typed in samples ("x[n+1] = A x[n]", "x(t+1) = A x(t)") says the query is about a
 // discrete-time system: the discrete Lyapunov page ranks above its continuous twin. The table was
-// decided before the search read the notation; two rows still miss (the continuous Kalman-Bucy
-// keyword "xdot = Ax + w" shares the words "Ax" and "w" of "x[k+1]=Ax[k]+w[k]", and "x_{k+1} = A x_k
-// stability" finds the Jury test first): no row may fall further.
+// decided before the search read the notation. The Kalman-Bucy gain, whose keyword "xdot = Ax + w"
+// shares the words "Ax" and "w" of "x[k+1]=Ax[k]+w[k]", hands its score to its discrete twin.
 TEST(SearchEntry, ReadsAStateEquationInSamplesAsDiscreteTime) {
-  const std::string misses =
-      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/discrete_notation_queries.tsv");
-  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 2) << misses;
+  EXPECT_EQ(
+      ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/discrete_notation_queries.tsv"),
+      "");
   for (const char* query :
        {"x(k+1) = A x(k) lyapunov", "x[n+1] = A x[n] lyapunov equation", "x(t+1) = A x(t) lyapunov"})
     EXPECT_EQ(leading_keys(query, 1), std::vector<std::string>{"ctrl_discrete_lyapunov"}) << query;
@@ -394,9 +393,8 @@ TEST(SearchEntry, ReadsAStateEquationInSamplesAsDiscreteTime) {
 // A query whose notation or words say the time domain ("x[k+1] = A x[k]", "H(z)", "sampled"; "xdot",
 // "dx/dt", "continuous") or the shape of its symbols ("a=1" a scalar, "A x[k]" and "Ax + Bu"
 // matrices) finds the twin of that domain and shape first among the three and above the other twin.
-// The table was decided before the search read the notation; two of its rows still miss ("dc gain
-// of y[k] = ...", whose difference equation no page's words write, and a discrete cost written
-// "sum x'Qx + u'Ru", which the continuous LQR's keyword holds): no row may fall further.
+// The table was decided before the search read the notation: a difference equation ("dc gain of
+// y[k] = ...") and a cost summed over samples ("sum x'Qx + u'Ru") say discrete time too.
 TEST(SearchEntry, RanksTheTwinOfTheWrittenDomainAndShapeFirst) {
   std::string misses;
   for (const std::vector<std::string>& row :
@@ -409,7 +407,7 @@ TEST(SearchEntry, RanksTheTwinOfTheWrittenDomainAndShapeFirst) {
     if (rank(row[1]) >= 3 || rank(row[1]) > rank(row[2]))
       misses += "\n  \"" + row[0] + "\" wants " + row[1] + " above " + row[2];
   }
-  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 2) << misses;
+  EXPECT_EQ(misses, "");
 }
 
 // The s of a transfer function or polynomial typed beside the words that ask is its variable, no
@@ -568,11 +566,11 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"dev_blind_queries.tsv", 0.945, 0.995},
       {"holdout_queries.tsv", 0.95, 0.995},
       {"second_holdout_queries.tsv", 0.94, 0.995},
-      {"third_holdout_queries.tsv", 0.915, 0.98},
+      {"third_holdout_queries.tsv", 0.92, 0.98},
       {"fourth_holdout_queries.tsv", 0.94, 0.985},
       {"fifth_holdout_queries.tsv", 0.925, 0.985},
       {"sixth_holdout_queries.tsv", 0.945, 0.985},
-      {"seventh_holdout_queries.tsv", 0.91, 0.975},
+      {"seventh_holdout_queries.tsv", 0.915, 0.975},
       {"second_dev_blind_queries.tsv", 0.905, 0.985},
       {"eighth_holdout_queries.tsv", 0.91, 0.97},
       {"third_dev_blind_queries.tsv", 0.93, 0.98},
