@@ -243,15 +243,17 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 
 // The needless-doubt table writes what a question says exactly although it was once doubted: an
 // equation between symbols, the step response a second-order specification is of, a result's
-// Greek symbol and "derive". None of them is doubted.
+// Greek symbol, "derive", "KG(s)" on the Nyquist page, a function's name opening its value, the
+// one-state model on a matrix page and two unnamed blocks of a sum or product. None of them is
+// doubted; the rows marked "ask" keep a doubt the rules prescribe.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 13});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 20});
 }
 
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 73});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 75});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
