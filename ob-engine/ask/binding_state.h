@@ -150,8 +150,7 @@ std::optional<std::size_t> list_changed_after(const Binding& b, std::size_t end)
 // complex number: the values tell the two apart.
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling);
 // A point is placed that the question writes as the argument of a function whose value this
-// capability gives ("G(2+1j)" of G_re and G_im), or the question evaluates that function ("evaluate
-// G(s) = ... at s = 2j"), and the sibling gives no value of that function.
+// capability gives ("G(2+1j)" of G_re and G_im), and the sibling gives no value of that function.
 bool sibling_lacks_function_value(const Binding& b, const core::ProcedureSpec& sibling);
 // A cost's weights are placed, and the sibling takes no weights: "J = ∫(4x² + 2u²) dt" tells the
 // LQR from the Kalman filter, whose q and r are noise variances.

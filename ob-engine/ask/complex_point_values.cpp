@@ -3,7 +3,6 @@
 // under its name ("Im z = 0").
 
 #include <algorithm>
-#include <array>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -230,34 +229,10 @@ std::size_t place_function_argument(Binding& b, const PartInputs& parts, std::si
   return close + 1;
 }
 
-// The function the verb "evaluate" takes as its object: the name right after it ("evaluate G(s) =
-// ... at s = 2j", "evaluate the transfer function G"), or the name of the function written right
-// before "evaluated" ("G(s) = 5/(s+2) evaluated at s = 1 + j"); empty when none. Another object
-// ("evaluate the root-locus gain") names no function.
-std::string evaluated_function(const Binding& b) {
-  const std::span<const Token> t = b.tokens;
-  static constexpr std::array<std::string_view, 4> kObjectWords = {"the", "transfer", "function", "tf"};
-  for (std::size_t i = 0; i < t.size(); ++i) {
-    if (t[i].lower == "evaluate") {
-      std::size_t k = i + 1;
-      while (k < t.size() &&
-             std::find(kObjectWords.begin(), kObjectWords.end(), t[k].lower) != kObjectWords.end())
-        ++k;
-      if (k < t.size() && is_function_name(t[k].text)) return t[k].text;
-    }
-    if (t[i].lower != "evaluated") continue;
-    for (const WrittenPolynomial& written : b.polynomials)
-      if (written.end == i) return written_name(t, written.start).name;
-    if (i > 0 && is_function_name(t[i - 1].text)) return t[i - 1].text;
-  }
-  return {};
-}
-
 }  // namespace
 
 bool sibling_lacks_function_value(const Binding& b, const core::ProcedureSpec& sibling) {
-  const std::string name = b.valued_function.empty() ? evaluated_function(b) : b.valued_function;
-  return !name.empty() && gives_value_of(b.procedure, name) && !gives_value_of(sibling, name);
+  return !b.valued_function.empty() && !gives_value_of(sibling, b.valued_function);
 }
 
 bool sibling_lacks_placed_pair(const Binding& b, const core::ProcedureSpec& sibling) {

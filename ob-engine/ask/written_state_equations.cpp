@@ -438,33 +438,16 @@ bool same_value(const core::InputValue& bound, const json::Value& value) {
          forms::numbers_close(quantity->first, *value.to_double(), 1e-9);
 }
 
-// A number written in a state or output equation on a page that takes matrices and no number for
-// its role ("x' = -2x + u, y = 3x" of the observability test) is the model of one state: the 1 x 1
-// state matrix [[-2]] and the vectors of one entry [1] and [3].
-json::Value one_state_value(Role role, const json::Value& number) {
-  json::Value vector = json::Value::array();
-  vector.push_back(number);
-  if (role != Role::StateMatrix) return vector;
-  json::Value matrix = json::Value::array();
-  matrix.push_back(std::move(vector));
-  return matrix;
-}
-
 void place_term(Binding& b, const Term& term) {
   const RoleInput role = role_input(term.role, term.value.is_array());
   const core::InputSpec* input = find_input(b.procedure, role);
-  json::Value value = term.value.is_array() ? json::Value() : term.value;
-  if (input == nullptr && !term.value.is_array() && term.value.is_number()) {
-    input = find_input(b.procedure, role_input(term.role, true));
-    if (input != nullptr) value = one_state_value(term.role, term.value);
-  }
   if (input == nullptr) {
     b.doubt(fill("'{}' is not read: this capability takes no {}",
                  {written_text(b.tokens, term.first, term.end), role.name}));
     ++b.reading.unread;
     return;
   }
-  if (term.value.is_array()) value = *role_value(term.role, term.value);
+  const json::Value value = *role_value(term.role, term.value);
   if (const auto bound = b.bound.find(input->symbol); bound != b.bound.end()) {
     if (!same_value(bound->second, value)) b.doubt(fill("{} is given twice", {input->symbol}));
     return;

@@ -351,29 +351,6 @@ const TransferFunctionInputs* factor_of_asked_product(const Binding& b,
   return nullptr;
 }
 
-// An unnamed ratio on a page whose result is the sum or the product of its two functions, where
-// the question writes exactly two ratios and names neither ("two blocks 2/(s+1) and 3/(s+4)
-// connected in parallel"): they are its two functions in the order written, as "2/(s+1) +
-// 3/(s+4)" is, since the sum and the product are the same in either order. The feedback loop,
-// whose G and H differ, keeps its doubt.
-const TransferFunctionInputs* unnamed_factor_in_order(const Binding& b, const WrittenPolynomial& written,
-                                                      const std::vector<TransferFunctionInputs>& functions) {
-  if (!gives_the_combination(b.procedure, functions, " + ") && !gives_the_product(b.procedure, functions))
-    return nullptr;
-  std::vector<std::size_t> ratios;
-  for (const WrittenPolynomial& other : b.polynomials) {
-    const std::optional<PolynomialRatio> ratio =
-        read_polynomial_ratio(b.tokens.subspan(other.start, other.end - other.start));
-    if (!ratio || !ratio->written_as_ratio) continue;
-    if (!written_name(b.tokens, other.start).name.empty()) return nullptr;
-    ratios.push_back(other.start);
-  }
-  if (ratios.size() != 2) return nullptr;
-  if (written.start == ratios[0]) return &functions[0];
-  if (written.start == ratios[1]) return &functions[1];
-  return nullptr;
-}
-
 std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& name,
                            const std::vector<TransferFunctionInputs>& functions) {
   if (functions.size() == 1) {
@@ -446,7 +423,6 @@ void place_expression(Binding& b, const WrittenPolynomial& written,
     return;
   }
   const TransferFunctionInputs* function = ratio_inputs(b, name, functions);
-  if (function == nullptr && name.empty()) function = unnamed_factor_in_order(b, written, functions);
   if (function == nullptr) {
     b.doubt(unplaced_doubt(written, name, functions));
     return;

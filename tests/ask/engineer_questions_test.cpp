@@ -243,11 +243,10 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 
 // The needless-doubt table writes what a question says exactly although it was once doubted: an
 // equation between symbols, the step response a second-order specification is of, a result's
-// Greek symbol, "derive", "KG(s)" on the Nyquist page, a function's name opening its value, the
-// one-state model on a matrix page and two unnamed blocks of a sum or product. None of them is
-// doubted; the rows marked "ask" keep a doubt the rules prescribe.
+// Greek symbol, "derive", "KG(s)" on the Nyquist page and a function's name opening its value.
+// None of them is doubted; the rows marked "ask" keep a doubt the rules prescribe.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 20});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 19});
 }
 
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
