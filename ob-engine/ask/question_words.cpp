@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 
 #include "ask/asked_result.h"
@@ -45,10 +46,10 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 24> kIntentWords = {
-    "how",    "what",      "find",    "give",    "which",   "state",    "obtain",   "choose",
-    "solve",  "ask",       "compute", "express", "predict", "estimate", "evaluate", "calculate",
-    "select", "determine", "get",     "asks",    "derive",  "simulate", "what's",   "whats"};
+constexpr std::array<std::string_view, 25> kIntentWords = {
+    "how", "what",    "find",    "give",     "which",    "state",    "obtain",    "choose", "solve",
+    "ask", "compute", "express", "predict",  "estimate", "evaluate", "calculate", "select", "determine",
+    "get", "asks",    "derive",  "simulate", "what's",   "whats",    "read"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 // Words that open a question before what it asks: asking verbs, pronouns, conditions, and a
 // greeting ("hey all, need K for ...").
@@ -61,26 +62,27 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
     "apply",    "run",    "write", "put",   "add",    "connect", "combine", "hey",   "hi",      "hello"};
 // Words that ask ("how much", "how many", "how long"), quantify ("every", "both"), add to what
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
-// "come back", "placed", "via", "walk me through", "has ... changed") rather than name a topic: none is a
-// word of the asked phrase.
+// "come back", "placed", "via", "walk me through", "has ... changed", "evaluated at") rather than name a
+// topic: none is a word of the asked phrase.
 // "enter" is what is done with the values asked for ("what values do I enter").
-constexpr std::array<std::string_view, 60> kPredicateWords = {
+constexpr std::array<std::string_view, 62> kPredicateWords = {
     "much",    "many",   "long",    "lie",     "lies",     "become",    "becomes",   "end",        "ends",
     "make",    "makes",  "drive",   "drives",  "drove",    "converge",  "converges", "reach",      "reaches",
     "reached", "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify",
     "tell",    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",
     "via",     "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",
     "every",   "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",
-    "placed",  "walk",   "changed", "enter",   "enters",   "entered"};
+    "placed",  "walk",   "changed", "enter",   "enters",   "entered",   "evaluated", "evaluating"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
 // "Sudden" says how a step comes and "underdamped" what the system is, as every step and every
 // second-order specification here is; "full-order" is the observer of every state, the only one a
-// page designs, and "autonomous" a system without input, as a state matrix alone is.
-constexpr std::array<std::string_view, 12> kDescribingWords = {
-    "classic",        "classical",        "overall", "symmetric",   "equivalent", "prototype",
-    "asymptotically", "infinite-horizon", "sudden",  "underdamped", "full-order", "autonomous"};
+// page designs, and "autonomous" a system without input, as a state matrix alone is. "Combined"
+// is the one transfer function two connected blocks make, as "overall" is.
+constexpr std::array<std::string_view, 13> kDescribingWords = {
+    "classic",          "classical", "overall",     "symmetric",  "equivalent", "prototype", "asymptotically",
+    "infinite-horizon", "sudden",    "underdamped", "full-order", "autonomous", "combined"};
 // Words that size an amount and name none ("an extra 35 degrees of phase", "additional lead").
 constexpr std::array<std::string_view, 2> kAmountWords = {"extra", "additional"};
 constexpr std::array<std::string_view, 26> kListNouns = {
@@ -185,6 +187,22 @@ bool named_value_at(std::span<const Token> tokens, std::size_t i, std::size_t en
 // phrase, it ends the head or the complement as a boundary word does.
 bool is_taken(const TakenTokens& taken, std::size_t i) {
   return i < taken.size() && taken[i];
+}
+
+// "standard" (or "std") after an article and before a system's order ("the standard second-order
+// system", "a std 2nd-order system") is the system of that order every second-order page computes
+// on, as "prototype" is; "the standard form" of a PID names a form and is no such word. Opening a
+// note ("std 2nd order ζ=0.5, ... y(1.5)?") it stays the phrase's word.
+bool describes_an_order(std::span<const Token> tokens, std::size_t i) {
+  if ((tokens[i].lower != "standard" && tokens[i].lower != "std") || i == 0 || i + 1 >= tokens.size())
+    return false;
+  if (tokens[i - 1].lower != "the" && tokens[i - 1].lower != "a") return false;
+  // "2nd" may be read as the number 2 against the word "nd-order".
+  std::string next = tokens[i + 1].lower;
+  if (i + 2 < tokens.size() && !tokens[i + 2].space_before) next += tokens[i + 2].lower;
+  static constexpr std::array<std::string_view, 4> kOrders = {"second", "2nd", "first", "1st"};
+  return std::any_of(kOrders.begin(), kOrders.end(),
+                     [&](std::string_view order) { return next.starts_with(order); });
 }
 
 // "how long" asks for a time.
@@ -319,6 +337,18 @@ std::size_t after_leading_percentage(std::span<const Token> tokens, std::size_t 
   return from;
 }
 
+// One past a function's name written before "=" and the value taken for it ("G" of "G=5/(2s+1)",
+// "G(s)" of "G(s) = 10/(s+2)"): the value's name, no word of the sentence; `i` when none is.
+std::size_t function_name_before_value(std::span<const Token> tokens, std::size_t i,
+                                       const TakenTokens& taken) {
+  const Token& name = tokens[i];
+  const bool capital = name.kind == TokenKind::Word && text::code_point_count(name.text) == 1 &&
+                       std::isupper(static_cast<unsigned char>(name.text.front()));
+  if (!capital) return i;
+  const std::size_t end = std::max(function_notation_end(tokens, i), i + 1);
+  return end + 1 < taken.size() && tokens[end].text == "=" && taken[end + 1] ? end : i;
+}
+
 // One past the values and their names written before the sentence's words from `from` ("wn=10,
 // zeta=0.5 peak time"), with the commas and "and" between them; `from` when it opens with none (a
 // function's name "y[k]" is no value).
@@ -330,10 +360,15 @@ std::size_t after_leading_values(std::span<const Token> tokens, std::size_t from
   const auto names_next = [&](std::size_t k) {
     return tokens[k].text == "=" && k > from && taken[k - 1] && k + 1 < taken.size() && taken[k + 1];
   };
-  for (; i < tokens.size() && i < taken.size() &&
-         (taken[i] || (i > from && taken[i - 1] && joins(i)) || names_next(i));
-       ++i)
+  for (; i < tokens.size() && i < taken.size(); ++i) {
+    if (const std::size_t name_end = function_name_before_value(tokens, i, taken); name_end != i) {
+      i = name_end;  // past its "=" too
+      value = true;
+      continue;
+    }
+    if (!taken[i] && !(i > from && taken[i - 1] && joins(i)) && !names_next(i)) break;
     value = value || tokens[i].kind == TokenKind::Number || tokens[i].text == "=";
+  }
   return value ? i : from;
 }
 
@@ -381,6 +416,11 @@ bool requests_at(std::span<const Token> tokens, std::size_t i) {
   return tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work";
 }
 
+// "read off" asks as "read" does ("read off the phase at 2 rad/s"): the asked phrase starts after "off".
+bool reads_off(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].lower == "read" && i + 1 < tokens.size() && tokens[i + 1].lower == "off";
+}
+
 // "I need" or "we need" before what is needed ("I need the magnitude in dB and the phase of ..."):
 // it asks where nothing else does; "need to raise" and "need it" ask for nothing.
 bool states_a_need_at(std::span<const Token> tokens, std::size_t i) {
@@ -399,7 +439,7 @@ std::optional<std::size_t> asked_start(std::span<const Token> tokens, std::size_
   if (tokens.empty()) return std::nullopt;
   if ((tokens[start].kind == TokenKind::Word && is_intent_word(tokens[start].lower)) ||
       requests_at(tokens, start) || states_a_need_at(tokens, start))
-    return start + 1;
+    return start + 1 + reads_off(tokens, start);
   if (const std::size_t arrow = after_arrow_from_values(tokens, start, end, taken);
       arrow != start && arrow < tokens.size() && tokens[arrow].kind == TokenKind::Word)
     return arrow;
@@ -455,6 +495,7 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
       i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && !is_boundary_word(next);
   if (in_table(kDescribingWords, word))
     return before_a_noun || (word == "prototype" && i > 0 && tokens[i - 1].lower.ends_with("order"));
+  if (describes_an_order(tokens, i)) return true;
   // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
   if (word == "unity" && (next == "feedback" || next == "fb")) return true;
   // An amount's size ("an extra 35 degrees"), where the question comes from ("Lab report:", "the
@@ -524,11 +565,14 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
     return false;
   // "state" and "estimate" are nouns too ("steady state", "the updated estimate"): "state" asks
   // only where a sentence starts ("State the settling time"), "estimate" also where a clause does
-  // ("..., estimate the damping", "to estimate zeta", "and then estimate").
+  // ("..., estimate the damping", "to estimate zeta", "and then estimate"). "Read" asks only there
+  // too ("From the Bode plot, read the phase"); elsewhere it is what a gauge shows ("the values
+  // read from the plot").
   const bool sentence_start = i == 0 || is_sentence_end(tokens[i - 1]);
   static constexpr std::array<std::string_view, 5> kClauseStarts = {",", "to", "and", "then", "please"};
   if (tokens[i].lower == "state") return sentence_start;
-  if (tokens[i].lower == "estimate") return sentence_start || in_table(kClauseStarts, tokens[i - 1].lower);
+  if (tokens[i].lower == "estimate" || tokens[i].lower == "read")
+    return sentence_start || in_table(kClauseStarts, tokens[i - 1].lower);
   return true;
 }
 

@@ -23,6 +23,20 @@ bool draws_a_locus(const std::string& keyword) {
                      [](const Token& token) { return token.lower == "locus"; });
 }
 
+// A page given K (Nyquist's loop gain) reads "KG(s) = K/(...)" as that gain times the open loop G
+// where the name writes the product and the question gives K its value ("with K = 20"): the open
+// loop is the rest. Unnamed ("G = K/(s+2)") or without K's value, the K stays unread.
+bool multiplies_given_gain(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
+                           std::size_t t) {
+  const bool takes_gain = std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
+                                      [](const core::InputSpec& input) { return input.symbol == "K"; });
+  if (!takes_gain || loop_gain_name_start(tokens, t) == t) return false;
+  for (std::size_t k = 0; k + 2 < tokens.size(); ++k)
+    if (tokens[k].text == "K" && tokens[k + 1].text == "=" && tokens[k + 2].kind == TokenKind::Number)
+      return true;
+  return false;
+}
+
 }  // namespace
 
 bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
@@ -42,7 +56,7 @@ bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const To
   if (t + 1 >= tokens.size() || tokens[t].text != "K" ||
       (tokens[t + 1].text != "/" && tokens[t + 1].text != "("))
     return false;
-  return sweeps_loop_gain(procedure);
+  return sweeps_loop_gain(procedure) || multiplies_given_gain(procedure, tokens, t);
 }
 
 std::size_t loop_gain_name_start(std::span<const Token> tokens, std::size_t start) {

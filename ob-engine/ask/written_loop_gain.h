@@ -16,7 +16,8 @@ namespace ob::ask {
 bool sweeps_loop_gain(const core::ProcedureSpec& procedure);
 
 // Token `t` is that gain: "K" leading a numerator ("K/", "K(") on a page whose own texts write K
-// as the gain it varies and that takes no input K (a page given K, as Nyquist's is, reads it there).
+// as the gain it varies and that takes no input K, or on a page given K (Nyquist's) where the
+// expression is named as the gain times the open loop ("KG(s) = K/(...)") and K's value is written.
 bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,
                         std::size_t t);
 
