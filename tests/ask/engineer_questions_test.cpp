@@ -243,15 +243,18 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 
 // The needless-doubt table writes what a question says exactly although it was once doubted: an
 // equation between symbols, the step response a second-order specification is of, a result's
-// Greek symbol and "derive". None of them is doubted.
+// Greek symbol, "derive", a choice spelled out ("proportional-only"), a percentage that qualifies
+// an input ("Ts(2%)"), a result's kind ("the matrix P") and formulas written as the pages write
+// them in other brackets and marks. None of them is doubted; a percentage the page does not
+// qualify by ("Ts(5%)") and a gain without a controller's kind stay asked.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 13});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 23});
 }
 
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 73});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 75});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
