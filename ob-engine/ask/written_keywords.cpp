@@ -91,7 +91,8 @@ std::string compact_spelling(std::string_view lower) {
   return out;
 }
 
-// One past the brackets that close those opened in [at, end) ("(z + 1)" ends at its ")").
+// One past the brackets that close those opened in [at, end) ("(z + 1)" ends at its ")"), or 0
+// when they do not all close there ("x(t" of "x(t=0.5)" is no "x(t)").
 std::size_t closing_brackets_end(std::span<const Token> tokens, std::size_t at, std::size_t end) {
   std::size_t open = 0;
   for (std::size_t i = at; i < end; ++i) {
@@ -102,7 +103,7 @@ std::size_t closing_brackets_end(std::span<const Token> tokens, std::size_t at, 
     ++end;
     --open;
   }
-  return end;
+  return open == 0 ? end : 0;
 }
 
 // One past a keyword written with marks ("4/(zeta wn)", "A'PA - P + Q = 0") written from `at` with
