@@ -141,14 +141,11 @@ json::Value disagreeing_forms(const core::Pack& pack, std::vector<std::string> t
 }
 
 // The word itself; an adjective in "-ble" also finds its noun in "-bility", so that "is it
-// stable?" reaches the stability tests as "stability" does, and a Greek letter the symbol it spells
-// ("ζ" finds zeta as "zeta" does).
+// stable?" reaches the stability tests as "stability" does.
 std::vector<search::WordMatch> word_matches(std::string word) {
   std::vector<search::WordMatch> matches;
   if (word.size() > 4 && word.ends_with("ble"))
     matches.push_back(search::WordMatch{word.substr(0, word.size() - 2) + "ility", 1.0F});
-  if (std::string latin = spelled_as_symbols_are(word); latin != word)
-    matches.push_back(search::WordMatch{std::move(latin), 1.0F});
   matches.insert(matches.begin(), search::WordMatch{std::move(word), 1.0F});
   return matches;
 }

@@ -322,7 +322,8 @@ std::size_t call_of_inputs_end(const Binding& b, std::size_t t) {
     return t;
   for (std::size_t k = t + 2; k < tokens.size(); k += 2) {
     if (name_of(b.procedure, tokens[k].text, false) != Name::Input) return t;
-    if (k + 1 < tokens.size() && tokens[k + 1].text == ")") return k + 2;
+    // One argument alone may be the operand of a formula ("eig(A) - BK").
+    if (k + 1 < tokens.size() && tokens[k + 1].text == ")") return k > t + 2 ? k + 2 : t;
     if (k + 1 >= tokens.size() || tokens[k + 1].text != ",") return t;
   }
   return t;

@@ -245,8 +245,8 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 // equation between symbols, the step response a second-order specification is of, a result's
 // Greek symbol, "derive", a choice spelled out ("proportional-only"), a percentage that qualifies
 // an input ("Ts(2%)"), a result's kind ("the matrix P") and formulas written as the pages write
-// them in other brackets and marks. None of them is doubted; a percentage the page does not
-// qualify by ("Ts(5%)") and a gain without a controller's kind stay asked.
+// them in other brackets and marks. None of them is doubted; "poles z = 0.5" of the deadbeat gain
+// stays asked.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
   expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 23});
 }
