@@ -213,6 +213,12 @@ bool accepted_head_word(const std::string& word, const std::string& w, const Wor
 bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::string>& head,
                                   const std::string& w) {
   if (own_name_words(b.procedure)->contains(w)) return true;
+  // "proportional only" is the choice P, read with the choices.
+  const auto only = std::find(head.begin(), head.end(), "only");
+  if (w == "proportional" && only != head.end() && only != head.begin() && *(only - 1) == "proportional" &&
+      std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                  [](const core::InputSpec& input) { return is_choice_word(input, "p"); }))
+    return true;
   const auto choice_written = [&](const core::InputSpec& input) {
     return std::any_of(head.begin(), head.end(), [&](const std::string& word) {
       return is_choice_word(input, words::normalise_word(word));
@@ -256,15 +262,32 @@ bool given_beside_a_result(const Binding& b, const std::string& w) {
   return false;
 }
 
+// "Matrix" or "vector" right before a result's symbol says what kind of value that result is ("the
+// symmetric matrix P"), no other quantity.
+bool names_the_kind_of_a_result(const Binding& b, const std::vector<std::string>& head, std::size_t at) {
+  return at + 1 < head.size() && is_one_of(words::normalise_word(head[at]), {"matrix", "vector"}) &&
+         names_result_symbol(b, words::normalise_word(head[at + 1]));
+}
+
+// A domain word ("discrete" of "the discrete equivalent") asked of a conversion whose results are
+// written in z says what those results are: the discretizations give the discrete model.
+bool names_the_results_domain(const Binding& b, const std::string& w) {
+  return is_domain_word(w) && capability_domain(b.procedure) == TimeDomain::Either &&
+         std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [](const core::OutputSpec& o) { return o.meaning.find("in z") != std::string::npos; });
+}
+
 void check_head_words(Binding& b, const std::vector<std::string>& head) {
   const WordSet words = capability_words(b);
   const core::OutputSpec* output = target_output(b);
   const std::string target_symbol =
       output == nullptr ? "" : words::normalise_word(lower_symbol(output->symbol));
-  for (const std::string& word : head) {
+  for (std::size_t at = 0; at < head.size(); ++at) {
+    const std::string& word = head[at];
     const std::string w = words::normalise_word(word);
     if (!is_label_word(w) || w == target_symbol || names_choice_or_abbreviation(b, head, w) ||
-        names_a_pid_kind(b.procedure, w))
+        names_a_pid_kind(b.procedure, w) || names_the_kind_of_a_result(b, head, at) ||
+        names_the_results_domain(b, w))
       continue;
     if (&word == &head.front() && is_instruction_verb(w)) continue;
     // A piece of the answered result's symbol names it ("dB" of magnitude_db).

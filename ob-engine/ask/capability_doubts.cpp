@@ -256,13 +256,21 @@ bool ends_a_predicate(const Binding& b, std::size_t i) {
   return b.tokens[i].lower == "back" && i > 0 && is_predicate_word(b.tokens[i - 1].lower);
 }
 
-// "add" right after its subject is what the thing asked about does ("what phase lag does it
-// add"), no sum asked for; "then add the peak time" stays an operation.
+// "add" or "mean" right after its subject is what the thing asked about does ("what phase lag
+// does it add", "what pole angle does it mean"), no sum and no average asked for; "then add the
+// peak time" stays an operation.
 bool says_what_its_subject_adds(const Binding& b, std::size_t i) {
-  static constexpr std::array<std::string_view, 5> kSubjects = {"it", "they", "we", "you", "i"};
+  static constexpr std::array<std::string_view, 6> kSubjects = {"it", "they", "we", "you", "i", "that"};
   const std::string& word = b.tokens[i].lower;
-  return (word == "add" || word == "adds") && i > 0 &&
+  return is_one_of(word, {"add", "adds", "mean", "means"}) && i > 0 &&
          std::find(kSubjects.begin(), kSubjects.end(), b.tokens[i - 1].lower) != kSubjects.end();
+}
+
+// "transform" before "is" or "=" names the function written after it ("whose Laplace transform is
+// Y(s) = ..."): what the question gives, no quantity asked for.
+bool names_a_written_thing(const Binding& b, std::size_t i) {
+  return b.tokens[i].lower == "transform" && i + 1 < b.tokens.size() &&
+         is_one_of(b.tokens[i + 1].text, {"is", "=", ":"});
 }
 
 // The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts or
@@ -270,8 +278,8 @@ bool says_what_its_subject_adds(const Binding& b, std::size_t i) {
 // "unity feedback", "upper complex pole").
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
-         describes_what_is_asked(b.tokens, i) || names_the_upper_of_a_pair(b, i) ||
-         names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
+         names_a_written_thing(b, i) || describes_what_is_asked(b.tokens, i) ||
+         names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
          names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) || bounds_a_count(b, i) ||
          writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
 }
@@ -300,15 +308,25 @@ bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const 
          !names_a_pid_kind(b.procedure, w) && !names_the_converted_equivalent(b.procedure, w);
 }
 
+// "Percent" before the word of a quantity in an abbreviation's words says how that quantity is
+// written ("PO" is the overshoot in percent), no operation asked for.
+bool writes_a_percentage_of(std::string_view word, std::string_view next) {
+  return (word == "percent" || word == "percentage") && !next.empty() && !words::is_stop_word(next);
+}
+
 // An abbreviation is known when the capability knows it as written or every word it shortens
-// ("freq" by frequency): reading it never adds a doubt.
+// ("freq" by frequency, "PO" by its overshoot): reading it never adds a doubt.
 bool unknown_piece(const Binding& b, const search::CapabilityEntry& entry, const std::string& w,
                    bool capitals) {
   const std::vector<std::string_view> shortened = words_standing_for(w);
-  return unknown_word(b, entry, w, capitals) &&
-         (shortened.empty() || std::any_of(shortened.begin(), shortened.end(), [&](std::string_view s) {
-            return unknown_word(b, entry, std::string(s), false);
-          }));
+  if (!unknown_word(b, entry, w, capitals)) return false;
+  for (std::size_t k = 0; k < shortened.size(); ++k) {
+    const std::string_view next = k + 1 < shortened.size() ? shortened[k + 1] : std::string_view{};
+    if (!writes_a_percentage_of(shortened[k], next) &&
+        unknown_word(b, entry, std::string(shortened[k]), false))
+      return true;
+  }
+  return shortened.empty();
 }
 
 bool opens_a_clause(std::span<const Token> tokens, std::size_t i) {

@@ -186,17 +186,29 @@ std::optional<std::size_t> real_root_written_before(std::span<const Token> t, st
   return std::nullopt;
 }
 
-// "z = 0.8 (real)", "z = 0.6 on the real axis", "the real pole z = 0.9": a point written as a real
-// number under the plane's letter that the words around it put on the real axis has no imaginary
-// part.
+// Where the number of a pole named by its plane's letter starts ("s pole -0.5", "z pole at 0.9"):
+// a pole written as one real number is a real pole, as a complex one is written with both parts.
+// Nothing when no real number alone is written there.
+std::optional<std::size_t> real_pole_number(std::span<const Token> t, std::size_t p) {
+  std::size_t k = p + 1;
+  if (k >= t.size() || t[k].lower != "pole") return std::nullopt;
+  ++k;
+  if (k < t.size() && (t[k].lower == "at" || t[k].text == "=")) ++k;
+  if (k >= t.size() || !starts_written_number(t, k) || read_written_complex(t, k)) return std::nullopt;
+  return k;
+}
+
+// "z = 0.8 (real)", "z = 0.6 on the real axis", "the real pole z = 0.9", "s pole -0.5": a point
+// written as a real number under the plane's letter that the words around it put on the real axis
+// has no imaginary part.
 void place_real_point(Binding& b, const PartInputs& parts, std::size_t p) {
   const std::span<const Token> t = b.tokens;
   const std::optional<Plane> plane = plane_of_name(t[p].lower);
-  if (!plane || *plane != parts.plane || p + 2 >= t.size() || t[p + 1].text != "=" ||
-      !starts_written_number(t, p + 2))
-    return;
-  const WrittenNumber number = read_written_number(t, p + 2);
-  std::optional<std::size_t> named_real = real_root_written_before(t, p);
+  if (!plane || *plane != parts.plane || p + 2 >= t.size()) return;
+  const std::optional<std::size_t> pole_number = real_pole_number(t, p);
+  if (!pole_number && (t[p + 1].text != "=" || !starts_written_number(t, p + 2))) return;
+  const WrittenNumber number = read_written_number(t, pole_number.value_or(p + 2));
+  std::optional<std::size_t> named_real = pole_number ? std::optional(p) : real_root_written_before(t, p);
   if (unit_after(b, number.end - 1) || value_changed_after(b, number.end)) named_real.reset();
   const std::optional<std::size_t> end =
       named_real ? std::optional(number.end) : real_axis_written_after(t, number.end);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "ask/binding_state.h"
@@ -1661,7 +1662,10 @@ void bind_numbers(Binding& b) {
 // A lone letter among other lone letters ("P, I and D gains", "N, P and Z") is one of a list of
 // letters, no choice of the one it spells.
 bool in_a_list_of_letters(const std::vector<std::string>& words, std::size_t at) {
-  const auto letter = [&](std::size_t i) { return i < words.size() && words[i].size() == 1; };
+  // The article "a" is no letter of such a list ("tune a P only controller").
+  const auto letter = [&](std::size_t i) {
+    return i < words.size() && words[i].size() == 1 && words[i] != "a";
+  };
   const auto letter_beside = [&](std::size_t i, int step) {
     const std::size_t next = i + static_cast<std::size_t>(step);
     if (next >= words.size()) return false;
@@ -1671,8 +1675,21 @@ bool in_a_list_of_letters(const std::vector<std::string>& words, std::size_t at)
   return letter(at) && (letter_beside(at, 1) || (at > 0 && letter_beside(at, -1)));
 }
 
+// The question's word pieces as a choice is looked for in them: a unit of time against its number
+// ("Pu=0.8s, P only") is no lone letter, and an action written out before "only" is its letter
+// ("proportional-only", "proportional only" of the choice P; "proportional gain" names no choice).
+std::vector<std::string> choice_word_pieces(std::span<const Token> tokens) {
+  std::vector<Token> kept;
+  for (std::size_t i = 0; i < tokens.size(); ++i)
+    if (!time_unit_of_number(tokens, i)) kept.push_back(tokens[i]);
+  std::vector<std::string> words = word_pieces(kept);
+  for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    if (words[i] == "proportional" && words[i + 1] == "only") words[i] = "p";
+  return words;
+}
+
 void bind_choices(Binding& b) {
-  const std::vector<std::string> words = word_pieces(b.tokens);
+  const std::vector<std::string> words = choice_word_pieces(b.tokens);
   for (const core::InputSpec& input : b.procedure.inputs) {
     if (!in_family(input, TypeFamily::Choice) || b.bound.contains(input.symbol)) continue;
     std::vector<const std::string*> matches;

@@ -17,8 +17,9 @@ struct Shortened {
 // Abbreviations with one meaning in control engineering ("ISA form" is the standard form of a
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
-// "wBW" and "ωBW" (the bandwidth's frequency) are the bandwidth, as "BW" is.
-constexpr std::array<Shortened, 40> kShortened = {{
+// "wBW" and "ωBW" (the bandwidth's frequency) are the bandwidth, as "BW" is; "decibels" is the
+// unit "dB" written out.
+constexpr std::array<Shortened, 42> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -36,6 +37,7 @@ constexpr std::array<Shortened, 40> kShortened = {{
     {"cl", "closed loop"},
     {"ol", "open loop"},
     {"rl", "root locus"},
+    {"rlocus", "root locus"},
     {"kf", "kalman filter"},
     {"pt", "point"},
     {"pts", "point"},
@@ -59,6 +61,7 @@ constexpr std::array<Shortened, 40> kShortened = {{
     {"ess", "steady state error"},
     {"dkalman", "discrete kalman"},
     {"std", "standard"},
+    {"decibel", "db"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:

@@ -313,6 +313,30 @@ void take_brackets_of_products(Binding& b) {
     if (is_bracket_of_products(b.procedure, b.tokens[t])) b.take(t, t + 1);
 }
 
+// A call written with the capability's input symbols as its arguments ("lqr(A,B,Q,R)",
+// "lyap(A, Q)"): how the result is computed in code, no value. One past its ")", or `t`.
+std::size_t call_of_inputs_end(const Binding& b, std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
+  if (tokens[t].kind != TokenKind::Word || t + 3 >= tokens.size() || tokens[t + 1].text != "(" ||
+      tokens[t + 1].space_before)
+    return t;
+  for (std::size_t k = t + 2; k < tokens.size(); k += 2) {
+    if (name_of(b.procedure, tokens[k].text, false) != Name::Input) return t;
+    // One argument alone may be the operand of a formula ("eig(A) - BK").
+    if (k + 1 < tokens.size() && tokens[k + 1].text == ")") return k > t + 2 ? k + 2 : t;
+    if (k + 1 >= tokens.size() || tokens[k + 1].text != ",") return t;
+  }
+  return t;
+}
+
+void take_calls_of_inputs(Binding& b) {
+  for (std::size_t t = 0; t < b.tokens.size(); ++t)
+    if (const std::size_t end = call_of_inputs_end(b, t); end > t) {
+      b.take(result_named_before(b, t), end);
+      t = end - 1;
+    }
+}
+
 }  // namespace
 
 bool is_formula_name(const core::ProcedureSpec& procedure, const words::Token& token) {
@@ -320,6 +344,7 @@ bool is_formula_name(const core::ProcedureSpec& procedure, const words::Token& t
 }
 
 void take_formula_notation(Binding& b) {
+  take_calls_of_inputs(b);
   take_own_formulas(b);
   take_symbol_formulas(b);
   take_brackets_of_products(b);

@@ -3,7 +3,8 @@
 // capability's symbols and the names engineers give transfer functions and signals ("4/(ζωn)",
 // "T(s) = G/(1+G)", "Y(s)/U(s)", "sY(s)", "C (sI - A)^-1 B"), a magnitude or norm between bars
 // ("|G(jω)|", "max|S|", "|1/(1 + L(jω))|", "||G||_inf"), and a formula in s or z that the
-// capability's own texts write ("K/(tau s + 1)", "wn^2/(s^2 + 2 zeta wn s + wn^2)").
+// capability's own texts write ("K/(tau s + 1)", "wn^2/(s^2 + 2 zeta wn s + wn^2)"), and a call
+// with the capability's input symbols as its arguments ("K = lqr(A,B,Q,R)").
 
 #include "ask/binding_state.h"
 

@@ -68,36 +68,68 @@ bool holds_a_mark(const std::vector<Token>& pattern) {
                      [](const Token& t) { return t.kind != TokenKind::Word; });
 }
 
-// The text without its blanks, its Greek letters spelled as the symbols spell them and its braces
-// as the parentheses they group as ("e^{sT}" is "e^(sT)").
+// The marks a formula is also written with, and the ones the keywords write for them: a minus
+// sign, superscript powers and a transpose.
+constexpr std::pair<std::string_view, std::string_view> kFormulaMarks[] = {
+    {"\u2212", "-"},  {"\u207B\u00B9", "^-1"}, {"\u207B", "^-"}, {"\u00B9", "1"},
+    {"\u00B2", "^2"}, {"\u00B3", "^3"},        {"\u1D40", "'"}};
+
+// The text without its blanks and brackets, its Greek letters spelled as the symbols spell them and
+// its marks as the keywords write them: a formula reads the same however its products are grouped
+// ("3/ζωn" is "3/(zeta wn)", "(2/T)(z-1)" is "2/T (z-1)", "ln z/T" is "ln(z)/T") and whichever
+// braces group it ("e^{sT}" is "e^(sT)").
 std::string compact_spelling(std::string_view lower) {
   std::string out = latin_spelling(lower);
-  std::erase(out, ' ');
-  std::replace(out.begin(), out.end(), '{', '(');
-  std::replace(out.begin(), out.end(), '}', ')');
+  for (const auto& [mark, written] : kFormulaMarks)
+    for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + written.size()))
+      out.replace(at, mark.size(), written);
+  std::erase_if(out, [](char c) { return c == ' ' || c == '(' || c == ')' || c == '{' || c == '}'; });
   return out;
 }
 
+// One past the brackets that close those opened in [at, end) ("(z + 1)" ends at its ")"), or 0
+// when they do not all close there ("x(t" of "x(t=0.5)" is no "x(t)").
+std::size_t closing_brackets_end(std::span<const Token> tokens, std::size_t at, std::size_t end) {
+  std::size_t open = 0;
+  for (std::size_t i = at; i < end; ++i) {
+    if (tokens[i].text == "(" || tokens[i].text == "{") ++open;
+    if ((tokens[i].text == ")" || tokens[i].text == "}") && open > 0) --open;
+  }
+  while (open > 0 && end < tokens.size() && (tokens[end].text == ")" || tokens[end].text == "}")) {
+    ++end;
+    --open;
+  }
+  return open == 0 ? end : 0;
+}
+
 // One past a keyword written with marks ("4/(zeta wn)", "A'PA - P + Q = 0") written from `at` with
-// other blanks or in the pages' Greek letters ("4/(ζωn)", "A' P A - P + Q = 0"), or 0: a formula
-// reads the same however its symbols are spaced, and a function's argument with its variable named
-// ("G(z=1)") as the argument alone. `compact` holds each token's compact spelling.
+// other blanks, brackets or marks or in the pages' Greek letters ("4/(ζωn)", "A' P A - P + Q = 0",
+// "−C A⁻¹ B + D"), or 0: a formula reads the same however its symbols are spaced, and a function's
+// argument with its variable named ("G(z=1)") as the argument alone. It starts after a blank or an
+// opening bracket. `compact` holds each token's compact spelling.
 std::size_t formula_written_end(std::span<const Token> tokens, std::span<const std::string> compact,
                                 std::size_t at, const std::string& formula) {
-  if (at > 0 && !tokens[at].space_before) return 0;
+  if (at > 0 && !tokens[at].space_before && tokens[at - 1].text != "(") return 0;
+  if (compact[at].empty()) return 0;
   std::string written;
   for (std::size_t i = at; i < tokens.size() && written.size() < formula.size(); ++i) {
     // A transpose written "^T" is the prime the keywords write ("A^T P A - P = -Q").
     if (tokens[i].text == "^" && i + 1 < tokens.size() && tokens[i + 1].text == "T") {
       written += '\'';
       ++i;
-    } else if (written.ends_with('(') && (tokens[i].lower == "s" || tokens[i].lower == "z") &&
+    } else if (i > at && tokens[i - 1].text == "(" && (tokens[i].lower == "s" || tokens[i].lower == "z") &&
                i + 1 < tokens.size() && tokens[i + 1].text == "=") {
       ++i;  // "G(z=1)" writes the argument of "G(1)" with its variable
     } else {
       written += compact[i];
     }
-    if (written == formula) return i + 1;
+    // A word alone is no formula, whatever its brackets were ("G1" is not "G(1)").
+    if (written == formula)
+      return std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(at),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                         [](const Token& t) { return t.kind != TokenKind::Word; })
+                 ? closing_brackets_end(tokens, at, i + 1)
+                 : 0;
   }
   return 0;
 }

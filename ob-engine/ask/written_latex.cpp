@@ -59,12 +59,21 @@ std::optional<std::pair<std::string, std::size_t>> fraction_at(std::string_view 
                    bottom->second};
 }
 
-// "^{2}" at `at` written "^2".
+// The exponent holds the transform variable ("sT", "-0.5s", "-theta s"), as a delay's or a pole's
+// exponential does; a matrix's "T" of a transpose does not.
+bool holds_transform_variable(std::string_view exponent) {
+  return std::any_of(exponent.begin(), exponent.end(), [](char c) { return c == 's' || c == 'z'; });
+}
+
+// "^{2}" at `at` written "^2", and an exponent in the transform variable in braces written in
+// brackets ("e^{sT}" as "e^(sT)"): the braces only group it.
 std::optional<std::pair<std::string, std::size_t>> power_at(std::string_view text, std::size_t at) {
   if (text[at] != '^') return std::nullopt;
   const auto group = brace_group(text, at + 1);
-  if (!group || !whole_number(group->first)) return std::nullopt;
-  return std::pair{"^" + group->first, group->second};
+  if (!group) return std::nullopt;
+  if (whole_number(group->first)) return std::pair{"^" + group->first, group->second};
+  if (holds_transform_variable(group->first)) return std::pair{"^(" + group->first + ")", group->second};
+  return std::nullopt;
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 namespace ob::ask {
 
 // The question with each "\frac{a}{b}" (and "\dfrac", "\tfrac") written "(a)/(b)", each power in
-// braces that holds a whole number written without them ("s^{2}" as "s^2"), "\left" and "\right"
+// braces that holds a whole number written without them ("s^{2}" as "s^2") and one in the transform
+// variable in brackets ("e^{sT}" as "e^(sT)"), "\left" and "\right"
 // dropped and "\cdot" and "\times" written "*". A fraction whose braces do not close is left as
 // written.
 std::string latex_as_plain(std::string_view question);

@@ -21,7 +21,8 @@ constexpr std::array<std::string_view, 9> kRatio = {"y", "(", "s", ")", "/", "u"
 // The heads of what a question laid out in parts asks for ("Known: ... Unknown: ...", "Data: ...
 // Required: ..."), and those that ask only after the head of what it gives ("Input data: ...
 // Output: peak time"; alone, "Output: y(t) = ..." may give a signal).
-constexpr std::array<std::string_view, 5> kUnknownHeads = {"unknown", "unknowns", "find", "required", "wanted"};
+constexpr std::array<std::string_view, 5> kUnknownHeads = {"unknown", "unknowns", "find", "required",
+                                                           "wanted"};
 constexpr std::array<std::string_view, 2> kOutputHeads = {"output", "outputs"};
 
 bool ratio_at(const std::vector<Token>& tokens, std::size_t i) {

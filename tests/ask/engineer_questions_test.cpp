@@ -244,17 +244,19 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 // The needless-doubt table writes what a question says exactly although it was once doubted: an
 // equation between symbols, the step response a second-order specification is of, a result's
 // Greek symbol, "derive", "plus" joining two values, a question laid out under heads ("Input
-// data: ... Output: ...", "Find: ...", "for the case ..."), "KG(s)" on the Nyquist page and a
-// function's name opening its value. None of them is doubted; the rows marked "ask" keep a doubt
-// the rules prescribe.
+// data: ... Output: ...", "Find: ...", "for the case ..."), "KG(s)" on the Nyquist page, a
+// function's name opening its value, a choice spelled out ("proportional-only"), a percentage that
+// qualifies an input ("Ts(2%)"), a result's kind ("the matrix P") and formulas written as the pages
+// write them in other brackets and marks. None of them is doubted; the rows marked "ask" keep a
+// doubt the rules prescribe.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 21});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 30});
 }
 
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 75});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 76});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
