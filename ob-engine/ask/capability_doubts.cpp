@@ -33,6 +33,8 @@ using words::Token;
 using words::TokenKind;
 
 constexpr std::size_t kMaxSiblings = 64;
+// A keyword phrase this long is written whole by no other capability's question by chance.
+constexpr std::size_t kPhraseWords = 3;
 
 constexpr std::array<std::string_view, 30> kOperationWords = {
     "divided", "divide",     "ratio",    "times",       "plus",       "minus",    "multiplied", "multiply",
@@ -573,7 +575,9 @@ WordSet name_words_beyond_assumptions(const core::ProcedureSpec& procedure) {
 }
 
 // The question writes whole a keyword of this capability that the sibling does not have
-// ("G(0)" of the DC gain, "evaluate G(s) at s").
+// ("G(0)" of the DC gain, "evaluate G(s) at s"), or a phrase of three words or more among which the
+// sibling writes none of its keywords ("when is the peak" of the peak time, which no keyword of
+// the resonant peak shares; "settling time" inside "exact settling time" tells nothing).
 bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling) {
   for (const auto& [first, last] : written_symbol_keywords(b.procedure, b.tokens)) {
     const auto span = b.tokens.subspan(first, last - first);
@@ -581,6 +585,12 @@ bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling)
     if (std::none_of(theirs.begin(), theirs.end(),
                      [&](const auto& s) { return s.second - s.first == span.size(); }))
       return true;
+  }
+  const auto theirs = written_keywords(sibling, b.tokens);
+  for (const auto& [first, last] : written_keywords(b.procedure, b.tokens)) {
+    const bool overlapped = std::any_of(theirs.begin(), theirs.end(),
+                                        [&](const auto& s) { return s.first < last && first < s.second; });
+    if (last - first >= kPhraseWords && !overlapped) return true;
   }
   return false;
 }

@@ -113,6 +113,12 @@ bool written_from(const Binding& b, std::size_t p) {
   return false;
 }
 
+// A reading followed by "for" is written for the quantity named after it ("0.8 for the first peak
+// amplitude"): its place is that name's, never its order.
+bool named_after(const Binding& b, std::size_t end) {
+  return end < b.tokens.size() && b.tokens[end].lower == "for";
+}
+
 // The two readings written "A and B", "A then B" or "from A to B" from `p`, in one unit or none:
 // where the second starts and where it ends; nothing otherwise.
 std::optional<std::pair<std::size_t, std::size_t>> second_of_pair(const Binding& b, std::size_t p) {
@@ -124,7 +130,8 @@ std::optional<std::pair<std::size_t, std::size_t>> second_of_pair(const Binding&
   const bool joined = link == "and" || link == "then" || (link == "to" && written_from(b, p));
   const std::optional<WrittenReading> second = joined ? reading_at(b, first->end + 1) : std::nullopt;
   if (!second || second->unit != first->unit || (link != "to" && value_changed_after(b, first->end)) ||
-      value_changed_after(b, second->end) || in_a_longer_run(b, p, second->end))
+      value_changed_after(b, second->end) || in_a_longer_run(b, p, second->end) ||
+      named_after(b, second->end))
     return std::nullopt;
   return std::pair{first->end + 1, second->end};
 }
