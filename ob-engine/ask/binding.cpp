@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ask/asked_result.h"
+#include "ask/asked_time.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
@@ -182,6 +183,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   check_capability_words(b);
   check_sibling_capabilities(b);
   check_asked_system(b);
+  check_asked_time(b);
   read_asked_phrase(b);
   return std::move(b.reading);
 }

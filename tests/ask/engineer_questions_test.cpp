@@ -262,7 +262,7 @@ TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
 // written for; what is not clear stays asked.
 TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
-  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 24});
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 25});
 }
 
 // The named-value table writes a symbol as engineers spell it ("Ts", "tau1", "phi_max") and values
@@ -574,10 +574,14 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       // closed loop's. "Times" counts only after "how many".
       {"poles of G(s) = 1/(s^2 + 3s + 2) under unity feedback", ""},
       {"2 times the settling time for zeta = 0.5 and wn = 4", "'times'"},
-      // "double" is an operation except in the plant's name "double integrator"; "BK" is no word of
-      // a page that takes no K.
+      // "double" is an operation except in the plant's name "double integrator"; "eig(A) - BK" is
+      // the closed loop's eigenvalue formula written loosely, and its B and K are not given.
       {"double the settling time for zeta = 0.5 and wn = 4", "'double'"},
-      {"eig(A) - BK for A = [[0, 1], [-2, -3]]", "'bk'"},
+      {"eig(A) - BK for A = [[0, 1], [-2, -3]]", "it needs: B, K"},
+      // "When is" asks a time: the peak of the sensitivity is no time; "when the loop is closed"
+      // asks nothing.
+      {"when is the peak: the closed loop 1/(s^2 + 1.8s + 1)", "the question asks 'when', a time"},
+      {"Given: the closed loop 4/(s^2 + 0.4s + 4). When does it peak?", "the question asks 'when', a time"},
       // Parts of a pole named only "real part" and "imaginary part" are an s pole's as well as a z
       // pole's: the words around them do not say which way the pole is mapped.
       {"Map the z pole to the s-plane: real part 0.8, imaginary part 0.3, T = 0.5 s", "the other way"},
