@@ -502,6 +502,8 @@ TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
   expect_blind_table_never_answered_wrongly("blind_eighth_questions.tsv", 0.19);
   expect_blind_table_never_answered_wrongly("blind_ninth_questions.tsv", 0.10);
   expect_blind_table_never_answered_wrongly("blind_tenth_questions.tsv", 0.07);
+  expect_blind_table_never_answered_wrongly("blind_eleventh_questions.tsv", 0.17);
+  expect_blind_table_never_answered_wrongly("blind_twelfth_questions.tsv", 0.17);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between

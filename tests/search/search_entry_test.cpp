@@ -574,6 +574,8 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"second_dev_blind_queries.tsv", 0.905, 0.985},
       {"eighth_holdout_queries.tsv", 0.91, 0.97},
       {"third_dev_blind_queries.tsv", 0.93, 0.98},
+      {"fourth_dev_blind_queries.tsv", 0.92, 0.98},
+      {"ninth_holdout_queries.tsv", 0.92, 0.975},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
