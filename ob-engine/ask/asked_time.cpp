@@ -35,8 +35,9 @@ bool asks_when(std::span<const Token> tokens) {
 
 void check_asked_time(Binding& b) {
   if (!b.reading.target || !asks_when(b.tokens)) return;
-  const auto asked = std::find_if(b.procedure.outputs.begin(), b.procedure.outputs.end(),
-                                  [&](const core::OutputSpec& output) { return output.symbol == *b.reading.target; });
+  const auto asked =
+      std::find_if(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                   [&](const core::OutputSpec& output) { return output.symbol == *b.reading.target; });
   if (asked == b.procedure.outputs.end() || asked->kind == "time") return;
   b.doubt(fill("the question asks 'when', a time, and this capability's {} is no time", {asked->symbol}));
 }

@@ -8,17 +8,13 @@
 #include "ask/question_words.h"
 #include "ask/value_context.h"
 #include "ask/value_words.h"
+#include "ask/word_tables.h"
 
 namespace ob::ask {
 namespace {
 
 using words::Token;
 using words::TokenKind;
-
-template <std::size_t N>
-bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 // Words right before "step 3" that point to a step of the work ("in step 3", "see step 3").
 constexpr std::array<std::string_view, 6> kPointingWords = {"in", "see", "from", "cf", "per", "recall"};

@@ -13,6 +13,7 @@
 #include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/transfer_ratio.h"
+#include "ask/word_tables.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -25,11 +26,6 @@ using words::TokenKind;
 
 constexpr std::size_t kMaxHeadWords = 8;
 constexpr std::size_t kMaxComplementWords = 6;
-
-template <std::size_t N>
-bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 constexpr std::array<std::string_view, 56> kBoundaryWords = {
     "given",  "with",    "when",  "if",    "where",   "using",  "that",   "which", "whose",  "assuming",

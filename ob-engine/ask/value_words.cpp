@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "ask/word_tables.h"
 #include "core/unit_words.h"
 
 namespace ob::ask {
@@ -11,11 +12,6 @@ namespace {
 
 using words::Token;
 using words::TokenKind;
-
-template <std::size_t N>
-bool listed(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 // Words that scale the number before them.
 constexpr std::array<std::string_view, 14> kMultipliers = {
@@ -104,16 +100,16 @@ std::optional<std::size_t> changing_words_after(std::span<const Token> tokens, s
     if (closes_nothing(tokens, end)) return end + 1;
     if (token.text == "\u00B1" || token.text == "~") return end + 1;
     // A mark written against the value that no number reading takes ("0.5\uFFFD", "5#").
-    if (!token.space_before && !listed(kValueEnds, token.text) && token.text != ")" && token.text != "'" &&
+    if (!token.space_before && !in_table(kValueEnds, token.text) && token.text != ")" && token.text != "'" &&
         token.text != "\"")
       return end + 1;
     return std::nullopt;
   }
   if (token.kind != TokenKind::Word) return std::nullopt;
-  if (listed(kMultipliers, token.lower) || listed(kQualifiersAfter, token.lower)) return end + 1;
+  if (in_table(kMultipliers, token.lower) || in_table(kQualifiersAfter, token.lower)) return end + 1;
   if (token.lower == "or" && end + 1 < tokens.size() &&
       (is_number(tokens, end + 1) ||
-       (tokens[end + 1].kind == TokenKind::Word && listed(kBoundsAfterOr, tokens[end + 1].lower))))
+       (tokens[end + 1].kind == TokenKind::Word && in_table(kBoundsAfterOr, tokens[end + 1].lower))))
     return end + 2;
   if (token.lower == "to" && is_number(tokens, end + 1)) return end + 2;  // a range, "10 to 20"
   // A rate of something no unit reading takes ("2 per sample", "100 samples per second"): the
@@ -137,13 +133,13 @@ std::optional<std::size_t> qualifier_before(std::span<const Token> tokens, std::
     if (before.text == "=" && p > 0 && !before.space_before &&
         (tokens[p - 1].text == "<" || tokens[p - 1].text == ">" || tokens[p - 1].text == "!"))
       return p - 1;
-    if (listed(kQualifierMarks, before.text)) return p;
+    if (in_table(kQualifierMarks, before.text)) return p;
     return std::nullopt;
   }
   if (before.kind != TokenKind::Word) return std::nullopt;
-  if (listed(kQualifiersBefore, before.lower) || listed(kOperationsBefore, before.lower)) return p;
+  if (in_table(kQualifiersBefore, before.lower) || in_table(kOperationsBefore, before.lower)) return p;
   if (before.lower == "of" && p > 0 && tokens[p - 1].kind == TokenKind::Word &&
-      listed(kOperationsBefore, tokens[p - 1].lower))
+      in_table(kOperationsBefore, tokens[p - 1].lower))
     return p - 1;
   // "less than", "more than", "greater than", ... and "no more than"
   if (before.lower == "than" && p > 0 && tokens[p - 1].kind == TokenKind::Word) {

@@ -9,6 +9,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/question_words.h"
+#include "ask/word_tables.h"
 #include "forms/question_values.h"
 #include "text/ascii.h"
 #include "words/word_normal_form.h"
@@ -40,11 +41,6 @@ constexpr std::array<std::string_view, 8> kCountedNouns = {"pole",  "poles",  "z
                                                            "state", "states", "integrator", "integrators"};
 // The endings of an ordinal written against its number ("3rd", "2nd", "1st", "4th").
 constexpr std::array<std::string_view, 4> kOrdinalEndings = {"st", "nd", "rd", "th"};
-
-template <std::size_t N>
-bool in_table(const std::array<std::string_view, N>& table, std::string_view word) {
-  return std::find(table.begin(), table.end(), word) != table.end();
-}
 
 // The number at `i` is written where something lies ("zero at 1 pole at 9"): a place, no count of
 // what follows it.
