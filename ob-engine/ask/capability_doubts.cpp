@@ -587,10 +587,11 @@ bool writes_keyword_lacked(const Binding& b, const core::ProcedureSpec& sibling)
       return true;
   }
   const auto theirs = written_keywords(sibling, b.tokens);
-  for (const auto& [first, last] : written_keywords(b.procedure, b.tokens)) {
-    const bool overlapped = std::any_of(theirs.begin(), theirs.end(),
-                                        [&](const auto& s) { return s.first < last && first < s.second; });
-    if (last - first >= kPhraseWords && !overlapped) return true;
+  for (const auto& own : written_keywords(b.procedure, b.tokens)) {
+    const bool overlapped = std::any_of(theirs.begin(), theirs.end(), [&](const auto& s) {
+      return s.first < own.second && own.first < s.second;
+    });
+    if (own.second - own.first >= kPhraseWords && !overlapped) return true;
   }
   return false;
 }
