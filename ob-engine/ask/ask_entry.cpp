@@ -22,6 +22,7 @@
 #include "ask/written_braces.h"
 #include "ask/written_labels.h"
 #include "ask/written_latex.h"
+#include "ask/written_plane_mappings.h"
 #include "ask/written_rows.h"
 #include "ask/written_scalar_state_equations.h"
 #include "ask/written_shorthands.h"
@@ -531,6 +532,18 @@ std::vector<std::string> named_in_domain(const core::Pack& pack, const NamedDoma
   return keys;
 }
 
+// The capabilities the question names, with those that map a pole the way it writes ("s to z"):
+// the mapping tells which of two inverse twins it asks for.
+std::vector<std::string> with_mapping_written(const core::Pack& pack, std::span<const Token> tokens,
+                                              const std::vector<Reading>& readings,
+                                              std::vector<std::string> named) {
+  for (const Reading& reading : readings)
+    if (const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key);
+        procedure != nullptr && maps_as_written(*procedure, tokens))
+      named.push_back(reading.key);
+  return named;
+}
+
 // Steps 5 on: the word reader over the base-score candidates.
 json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& index,
                           std::span<const Token> tokens, std::span<const Token> trimmed) {
@@ -552,7 +565,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     read_in_named_domain(index, pack, tokens, domain, readings);
     named = named_in_domain(pack, domain, std::move(named));
   }
-  doubt_untold_inverse_twins(pack, named, readings);
+  doubt_untold_inverse_twins(pack, with_mapping_written(pack, tokens, readings, named), readings);
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {

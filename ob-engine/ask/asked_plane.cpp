@@ -1,10 +1,10 @@
 #include "ask/asked_plane.h"
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ask/question_words.h"
+#include "ask/written_plane_mappings.h"
 
 namespace ob::ask {
 namespace {
@@ -36,23 +36,17 @@ std::string asked_plane_letter(const Binding& b) {
   return "";
 }
 
-// One of the symbols is of the plane: its first "_" piece is the plane's letter ("s_re").
-template <typename Spec>
-bool in_plane(const std::vector<Spec>& specs, const std::string& letter) {
-  return std::any_of(specs.begin(), specs.end(), [&](const Spec& spec) {
-    const std::vector<std::string> pieces = symbol_piece_words(spec.symbol);
-    return pieces.size() > 1 && pieces.front() == letter;
-  });
-}
-
 }  // namespace
 
 void check_asked_plane(Binding& b) {
-  const std::string letter = asked_plane_letter(b);
-  if (letter.empty() || !in_plane(b.procedure.inputs, letter) || in_plane(b.procedure.outputs, letter))
-    return;
-  b.doubt(fill("the {}-plane equivalent is asked, and this capability maps out of the {}-plane",
-               {letter, letter}));
+  if (const std::string letter = asked_plane_letter(b); !letter.empty()) {
+    if (maps_out_of_plane(b.procedure, letter))
+      b.doubt(fill("the {}-plane equivalent is asked, and this capability maps out of the {}-plane",
+                   {letter, letter}));
+  } else if (const std::optional<std::string> into = plane_mapped_into(b.tokens);
+             into && maps_out_of_plane(b.procedure, *into)) {
+    b.doubt(fill("the question maps into the {}-plane, and this capability maps out of it", {*into}));
+  }
 }
 
 }  // namespace ob::ask

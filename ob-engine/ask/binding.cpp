@@ -19,6 +19,7 @@
 #include "ask/written_limits.h"
 #include "ask/written_model_forms.h"
 #include "ask/written_number.h"
+#include "ask/written_plane_mappings.h"
 #include "ask/written_root_locations.h"
 #include "ask/written_state_equations.h"
 #include "ask/written_test_inputs.h"
@@ -155,6 +156,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_labels(b);
   doubt_numbered_steps(b);
   take_function_notation(b);
+  take_written_plane_mappings(b);
   take_written_state_equations(b);
   take_written_cost_integrals(b);
   take_written_model_forms(b);

@@ -21,6 +21,7 @@
 #include "ask/written_keywords.h"
 #include "ask/written_limits.h"
 #include "ask/written_number.h"
+#include "ask/written_plane_mappings.h"
 #include "search/index_building.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
@@ -652,6 +653,12 @@ bool names_own_domain(const Binding& b, const std::vector<std::string>& telling)
          named_domain(b.tokens).domain == capability_domain(b.procedure);
 }
 
+// A pole mapping written between the planes' letters ("s to z") says which way the capability
+// maps, where the sibling maps the other way.
+bool maps_as_written_sibling_not(const Binding& b, const core::ProcedureSpec& sibling) {
+  return maps_as_written(b.procedure, b.tokens) && !maps_as_written(sibling, b.tokens);
+}
+
 // The system a question asks about where it is not the transfer function the question writes: the
 // closed loop around a written open loop, or the step response of a written G. A page answers only
 // about the system it computes on.
@@ -918,7 +925,8 @@ void check_sibling_capabilities(Binding& b) {
                       names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
                       sibling_lacks_placed_weights(b, *sibling) ||
                       sibling_lacks_function_value(b, *sibling) || holds_any(outside_theirs.first, telling) ||
-                      names_own_domain(b, telling) || writes_limit_at_own_end(b, *sibling);
+                      names_own_domain(b, telling) || writes_limit_at_own_end(b, *sibling) ||
+                      maps_as_written_sibling_not(b, *sibling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.
