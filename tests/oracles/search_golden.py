@@ -280,7 +280,7 @@ def build(pack):
                             gives=set().union(*[symbol_forms(o["symbol"]) for o in p["outputs"]]),
                             takes_named=set().union(*[quantity_words(i["meaning"]) for i in p["inputs"]]),
                             gives_named=set().union(*[quantity_words(o["meaning"]) for o in p["outputs"]]),
-                            formulas=[(compact(k), len(units_of(k))) for k in p["keywords"]
+                            formulas=[(compact(k), len(units_of(k.replace("[", " ").replace("]", " ")))) for k in p["keywords"]
                                       if not written_in_words(k)],
                             groups=[(w, {x for t in texts for x in content(t)}) for w, texts in sources],
                             phrases=[(w, {x for t in texts for x in phrases_of(units_of(t))}) for w, texts in sources],
