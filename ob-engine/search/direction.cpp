@@ -229,7 +229,8 @@ void mark_formula_sides(const std::vector<Token>& tokens, const std::vector<std:
                         std::vector<Side>& sides) {
   for (std::size_t w = 0; w < word_tokens.size(); ++w) {
     const std::size_t t = word_tokens[w];
-    if (!is_symbol(tokens, t + 1, "=") || set_equal_to_value(tokens, t) || (t > 0 && is_symbol(tokens, t - 1, "(")))
+    if (!is_symbol(tokens, t + 1, "=") || set_equal_to_value(tokens, t) ||
+        (t > 0 && is_symbol(tokens, t - 1, "(")))
       continue;
     std::size_t end = w + 1;
     while (end < word_tokens.size() && formula_goes_on(tokens, t + 2, word_tokens[end])) ++end;

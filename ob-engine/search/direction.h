@@ -57,8 +57,8 @@ bool to_before_value(const std::vector<words::Token>& tokens, std::size_t i);
 // The side of each query word, `word_tokens` holding each word's token index in order: the sides
 // of `direction` (`direction_sides`) where it writes one, else those that the words that ask and
 // give set, or, where neither is written, a symbol set equal to a formula of other symbols ("Ki =
-// Kp/Ti": Ki asked, Kp and Ti given); a word written with its value is given either way. A word that asks or gives is
-// Unsaid itself.
+// Kp/Ti": Ki asked, Kp and Ti given); a word written with its value is given either way. A word
+// that asks or gives is Unsaid itself.
 std::vector<Side> written_sides(const std::vector<words::Token>& tokens,
                                 const std::vector<std::size_t>& word_tokens,
                                 const std::vector<Side>& direction);

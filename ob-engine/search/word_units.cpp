@@ -40,7 +40,8 @@ std::vector<std::string> text_units(std::string_view text) {
 
 std::vector<std::string> formula_units(std::string_view formula) {
   std::string opened(formula);
-  std::replace_if(opened.begin(), opened.end(), [](char c) { return c == '[' || c == ']'; }, ' ');
+  std::replace_if(
+      opened.begin(), opened.end(), [](char c) { return c == '[' || c == ']'; }, ' ');
   return text_units(opened);
 }
 
