@@ -214,6 +214,34 @@ bool function_argument(const std::vector<Token>& tokens, std::size_t i) {
          tokens[i - 2].kind == TokenKind::Word && is_symbol(tokens, i + 1, ")");
 }
 
+// Whether the formula set equal to a symbol goes on to the word token at `i` from the token at
+// `from`: no "," or ";" between, no stop word, no symbol set equal to another formula.
+bool formula_goes_on(const std::vector<Token>& tokens, std::size_t from, std::size_t i) {
+  for (std::size_t t = from; t < i; ++t)
+    if (is_symbol(tokens, t, ",") || is_symbol(tokens, t, ";")) return false;
+  return !words::is_stop_word(tokens[i].lower) && !is_symbol(tokens, i + 1, "=");
+}
+
+// A symbol set equal to a formula of other symbols ("Ki = Kp/Ti", "Kp = 1.2 T/(K L)") is what the
+// formula works out: it is asked, and the symbols the formula is written in are given. A symbol set
+// equal to a value, or to a formula of no symbol ("s = -1 + 2j"), writes no side.
+void mark_formula_sides(const std::vector<Token>& tokens, const std::vector<std::size_t>& word_tokens,
+                        std::vector<Side>& sides) {
+  for (std::size_t w = 0; w < word_tokens.size(); ++w) {
+    const std::size_t t = word_tokens[w];
+    if (!is_symbol(tokens, t + 1, "=") || set_equal_to_value(tokens, t) ||
+        (t > 0 && is_symbol(tokens, t - 1, "(")))
+      continue;
+    std::size_t end = w + 1;
+    while (end < word_tokens.size() && formula_goes_on(tokens, t + 2, word_tokens[end])) ++end;
+    if (end == w + 1) continue;
+    if (sides[w] == Side::Unsaid) sides[w] = Side::Asked;
+    for (std::size_t v = w + 1; v < end; ++v)
+      if (sides[v] == Side::Unsaid) sides[v] = Side::Given;
+    w = end - 1;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -285,6 +313,7 @@ std::vector<Side> written_sides(const std::vector<Token>& tokens, const std::vec
   const bool directed =
       std::any_of(direction.begin(), direction.end(), [](Side s) { return s != Side::Unsaid; });
   std::vector<Side> sides = directed ? direction : marked_sides(tokens, word_tokens);
+  if (!directed) mark_formula_sides(tokens, word_tokens, sides);
   for (std::size_t w = 0; w < word_tokens.size(); ++w) {
     if (written_with_value(tokens, word_tokens[w])) sides[w] = Side::Given;
     if (function_argument(tokens, word_tokens[w])) sides[w] = Side::Unsaid;

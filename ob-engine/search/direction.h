@@ -8,7 +8,7 @@
 // "overshoot under 10 percent", "poles at -2+3j") is given; the words after "what", "which",
 // "find", "want", "how much", an arrow ("Ki, Kd -> Ti, Td") or a colon after a value are asked,
 // those after "given", "have", "gives" or "know" given, and the words before the first of them
-// stand on the other side.
+// stand on the other side; a symbol set equal to a formula of others ("Ki = Kp/Ti") is asked.
 
 #include <cstddef>
 #include <string>
@@ -56,8 +56,9 @@ bool to_before_value(const std::vector<words::Token>& tokens, std::size_t i);
 
 // The side of each query word, `word_tokens` holding each word's token index in order: the sides
 // of `direction` (`direction_sides`) where it writes one, else those that the words that ask and
-// give set; a word written with its value is given either way. A word that asks or gives is
-// Unsaid itself.
+// give set, or, where neither is written, a symbol set equal to a formula of other symbols ("Ki =
+// Kp/Ti": Ki asked, Kp and Ti given); a word written with its value is given either way. A word
+// that asks or gives is Unsaid itself.
 std::vector<Side> written_sides(const std::vector<words::Token>& tokens,
                                 const std::vector<std::size_t>& word_tokens,
                                 const std::vector<Side>& direction);

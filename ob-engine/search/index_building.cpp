@@ -84,7 +84,7 @@ CapabilityEntry make_entry(EntryTexts texts) {
   }
   for (const std::string& keyword : texts.keywords)
     if (!written_in_words(keyword))
-      entry.formula_names.emplace_back(compact_text(keyword), text_units(keyword).size());
+      entry.formula_names.emplace_back(compact_text(keyword), formula_units(keyword).size());
   return entry;
 }
 

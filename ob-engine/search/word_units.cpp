@@ -38,6 +38,13 @@ std::vector<std::string> text_units(std::string_view text) {
   return units;
 }
 
+std::vector<std::string> formula_units(std::string_view formula) {
+  std::string opened(formula);
+  std::replace_if(
+      opened.begin(), opened.end(), [](char c) { return c == '[' || c == ']'; }, ' ');
+  return text_units(opened);
+}
+
 bool phrase_word(std::string_view unit) {
   return text::code_point_count(unit) >= 2;
 }

@@ -19,6 +19,10 @@ std::vector<std::string> word_units(std::string_view word);
 // The units of every word of a text, in order.
 std::vector<std::string> text_units(std::string_view text);
 
+// The units of a formula with the symbols of its bracketed lists among them: "[C; CA; CA^2]" is
+// three units of a query that types it, as "C, CA, CA^2" would be, not none.
+std::vector<std::string> formula_units(std::string_view formula);
+
 // Whether a unit can be a word of a phrase: a single character is a symbol ("G", "s"), and two
 // symbols side by side are no phrase.
 bool phrase_word(std::string_view unit);

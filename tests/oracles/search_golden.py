@@ -280,7 +280,7 @@ def build(pack):
                             gives=set().union(*[symbol_forms(o["symbol"]) for o in p["outputs"]]),
                             takes_named=set().union(*[quantity_words(i["meaning"]) for i in p["inputs"]]),
                             gives_named=set().union(*[quantity_words(o["meaning"]) for o in p["outputs"]]),
-                            formulas=[(compact(k), len(units_of(k))) for k in p["keywords"]
+                            formulas=[(compact(k), len(units_of(k.replace("[", " ").replace("]", " ")))) for k in p["keywords"]
                                       if not written_in_words(k)],
                             groups=[(w, {x for t in texts for x in content(t)}) for w, texts in sources],
                             phrases=[(w, {x for t in texts for x in phrases_of(units_of(t))}) for w, texts in sources],
@@ -436,6 +436,33 @@ def arrow_at(toks, i):
     return not (tok_is(toks, i + 2, "number") or tok_is(toks, i + 2, "word", "inf") or tok_is(toks, i + 2, "word", "infinity"))
 
 
+def formula_sides(toks, word_toks, sides):
+    """A symbol set equal to a formula of other symbols ("Ki = Kp/Ti") is asked and the formula's
+    symbols, up to a "," or ";", a stop word or the next symbol set equal to something, given."""
+    operator = lambda j: 0 <= j < len(toks) and toks[j][0] == "symbol" and toks[j][1] in list("+-*/^='")
+    w = 0
+    while w < len(word_toks):
+        t = word_toks[w]
+        valued = (tok_is(toks, t + 2, "number") or tok_is(toks, t + 2, "group")) and not operator(t + 3)
+        if not tok_is(toks, t + 1, "symbol", "=") or valued or (t > 0 and tok_is(toks, t - 1, "symbol", "(")):
+            w += 1
+            continue
+        end = w + 1
+        while end < len(word_toks):
+            u = word_toks[end]
+            if (any(tok_is(toks, j, "symbol", ",") or tok_is(toks, j, "symbol", ";") for j in range(t + 2, u))
+                    or toks[u][1].lower() in STOP or tok_is(toks, u + 1, "symbol", "=")):
+                break
+            end += 1
+        if end > w + 1:
+            sides[w] = sides[w] or "asked"
+            for v in range(w + 1, end):
+                sides[v] = sides[v] or "given"
+            w = end
+        else:
+            w += 1
+
+
 def written_sides(toks, word_toks, direction):
     """The side of each query word: the direction's where it writes one, else the one the words
     that ask and give set (those before the first on the other side); a word written with its value
@@ -465,6 +492,7 @@ def written_sides(toks, word_toks, direction):
             first_side = sides[first] or opened(first)
             for w in range(first):
                 sides[w] = "asked" if first_side == "given" else "given"
+        formula_sides(toks, word_toks, sides)
     for w, t in enumerate(word_toks):
         if with_value(toks, t):
             sides[w] = "given"

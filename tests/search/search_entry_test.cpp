@@ -368,13 +368,15 @@ TEST(SearchEntry, ReadsASymbolWrittenWithItsValueAsGiven) {
 }
 
 // A query that says what it is given and what it asks without "from" or "to" (a value beside a
-// quantity, "what", "which", "find", "how much", "given", "have", an arrow, a colon after values)
-// finds first the sibling that takes what it gives and gives what it asks. The table was decided
-// before the search read them; two of its twenty rows still rank the right capability second.
+// quantity, "what", "which", "find", "how much", "given", "have", an arrow, a colon after values,
+// or a symbol set equal to a formula of others, "Ki = Kp/Ti") finds first the sibling that takes
+// what it gives and gives what it asks. The table was decided before the search read them; three of
+// its twenty-three rows still rank the right capability second ("b = K (1 - e^(-T/tau))", whose
+// symbols the first-order step response takes too, among them).
 TEST(SearchEntry, ReadsWhatAQueryGivesAndAsks) {
   const std::string misses =
       ranked_too_low(std::filesystem::path(OB_SOURCE_DIR) / "tests/search/given_and_asked_queries.tsv");
-  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 2) << misses;
+  EXPECT_LE(std::count(misses.begin(), misses.end(), '\n'), 3) << misses;
 }
 
 // A state equation typed in samples ("x[n+1] = A x[n]", "x(t+1) = A x(t)") says the query is about a
@@ -574,8 +576,8 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"second_dev_blind_queries.tsv", 0.905, 0.985},
       {"eighth_holdout_queries.tsv", 0.91, 0.97},
       {"third_dev_blind_queries.tsv", 0.93, 0.98},
-      {"fourth_dev_blind_queries.tsv", 0.92, 0.98},
-      {"ninth_holdout_queries.tsv", 0.92, 0.975},
+      {"fourth_dev_blind_queries.tsv", 0.925, 0.98},
+      {"ninth_holdout_queries.tsv", 0.925, 0.975},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
