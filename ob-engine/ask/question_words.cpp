@@ -314,7 +314,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     // keyword taken whole: "how many encirclements of -1 does ... give").
     // Nor is the subject of the verb that asks ("where should I put its zero").
     if (head.empty() &&
-        (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) || in_table(kAskingSubjects, w)))
+        (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) || in_table(kAskingSubjects, w) ||
+         counts_what_follows(tokens, i)))
       continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
                           is_taken(taken, i) || follows_its_noun(w) || names_a_function_at(tokens, i)))
@@ -546,6 +547,12 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
          names_what_is_modelled(tokens, i) || names_a_written_filter_kind(tokens, i) ||
          names_what_is_stepped(tokens, i) || names_a_step_change(tokens, i) ||
          names_a_controller_kind(tokens, i);
+}
+bool counts_what_follows(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 3> kCounts = {"two", "three", "four"};
+  if (!in_table(kCounts, tokens[i].lower) || i + 1 >= tokens.size()) return false;
+  const Token& next = tokens[i + 1];
+  return next.kind == TokenKind::Word && !words::is_stop_word(next.lower) && !is_boundary_word(next.lower);
 }
 bool is_label_word(std::string_view word) {
   return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);
