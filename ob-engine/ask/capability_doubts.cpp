@@ -286,7 +286,7 @@ bool names_no_topic(const Binding& b, std::size_t i) {
          names_a_written_thing(b, i) || describes_what_is_asked(b.tokens, i) ||
          names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
          names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) ||
-         counts_what_follows(b, i) || bounds_a_count(b, i) || writes_a_value_notation(b, i) ||
+         counts_what_follows(b.tokens, i) || bounds_a_count(b, i) || writes_a_value_notation(b, i) ||
          ends_a_phrase_named_whole(b, i);
 }
 
