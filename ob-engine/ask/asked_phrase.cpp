@@ -13,6 +13,7 @@
 #include "ask/time_domains.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
+#include "ask/written_loop_gain.h"
 #include "text/unicode_text.h"
 #include "text/utf8.h"
 #include "words/word_normal_form.h"
@@ -233,6 +234,8 @@ bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::strin
 // results that share it ("K" of K_min and K_max, asked as "K range"), names those results, not an
 // unknown symbol.
 bool names_result_symbol(const Binding& b, const std::string& w) {
+  // Or by the letter the page's notation writes for it ("z" of the lag's zero).
+  if (result_by_letter(b.procedure, w) != nullptr) return true;
   return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
                      [&](const core::OutputSpec& output) {
                        const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
@@ -295,7 +298,8 @@ void check_head_words(Binding& b, const std::vector<std::string>& head) {
         output == nullptr ? std::vector<std::string>{} : symbol_piece_words(output->symbol);
     const bool target_piece = std::find(target_pieces.begin(), target_pieces.end(), w) != target_pieces.end();
     if (is_predicate_word(w) || names_result_symbol(b, w) || joins_input_symbols(b, word) || target_piece ||
-        given_beside_a_result(b, w) || names_the_converted_equivalent(b.procedure, w))
+        given_beside_a_result(b, w) || names_the_converted_equivalent(b.procedure, w) ||
+        names_a_percent_result(b.procedure, w))
       continue;
     if (text::code_point_count(w) < 3) {
       b.doubt(fill("the asked quantity is written as the symbol '{}'", {w}));
@@ -393,7 +397,9 @@ void check_complement(Binding& b, const std::vector<std::string>& complement) {
   // A choice's adjective writes that choice ("for a parabolic input").
   for (const std::string& word : complement)
     for (const std::string& piece : split_normalise(word, '-')) {
-      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(b.procedure, piece)) continue;
+      if (!is_label_word(piece) || words.contains(piece) || writes_a_choice(b.procedure, piece) ||
+          names_swept_loop(b.procedure, piece))
+        continue;
       b.doubt(fill("the question asks about a result of '{}', which this capability does not name", {piece}));
       return;
     }

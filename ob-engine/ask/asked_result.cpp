@@ -214,13 +214,20 @@ std::optional<std::string> by_asked_span(const core::ProcedureSpec& procedure,
   return std::nullopt;
 }
 
+// A function's argument written with its value against the name ("y(t=0.4)", "y(t = 2)"): the
+// function at that point.
+bool argument_with_value(std::span<const Token> tokens, std::size_t i, std::size_t end) {
+  return i + 3 < end && tokens[i + 1].text == "(" && !tokens[i + 1].space_before &&
+         tokens[i + 2].kind == TokenKind::Word && tokens[i + 3].text == "=";
+}
+
 // A result asked for by its symbol written as a function in the asked span ("y(t) at t = 2" asks
-// for y, not for the error K - y(t)).
+// for y, not for the error K - y(t); "y(t=0.4)" for y at that time).
 std::optional<std::string> result_written_as_function(const core::ProcedureSpec& procedure,
                                                       std::span<const Token> tokens) {
   const auto [start, end] = find_intent_span(tokens);
   for (std::size_t i = start; i < end; ++i) {
-    if (function_notation_end(tokens, i) == i) continue;
+    if (function_notation_end(tokens, i) == i && !argument_with_value(tokens, i, end)) continue;
     if (const core::OutputSpec* output = core::find_output(procedure, tokens[i].text)) return output->symbol;
   }
   return std::nullopt;
@@ -257,13 +264,16 @@ std::optional<std::string> magnitude_written_between_bars(const core::ProcedureS
 }
 
 // An arrow points from the values given to the results wanted ("x1 = 12, xn = 3.5, n = 3 ->
-// zeta"): the first result whose symbol is written after the last arrow is the one asked for.
+// zeta", "... -> z, p" of the lag's zero and pole): the first result whose symbol, or letter in the
+// page's notation, is written after the last arrow is the one asked for.
 std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedure,
                                               std::span<const Token> tokens) {
   std::size_t t = tokens.size();
   while (t > 0 && !is_arrow(tokens, t - 1)) --t;
-  for (; t > 0 && t < tokens.size(); ++t)
+  for (; t > 0 && t < tokens.size(); ++t) {
     if (const core::OutputSpec* output = core::find_output(procedure, tokens[t].text)) return output->symbol;
+    if (const core::OutputSpec* output = result_by_letter(procedure, tokens[t].lower)) return output->symbol;
+  }
   return std::nullopt;
 }
 
@@ -392,6 +402,35 @@ std::optional<std::string> read_asked_result(const core::Pack& pack, const core:
   // what it computes.
   if (!found && asks_by_its_name(pack, procedure, tokens, taken)) found = primary_result(procedure);
   return found ? in_decibels_if_asked(procedure, *found, complement) : found;
+}
+
+const core::OutputSpec* result_by_letter(const core::ProcedureSpec& procedure, std::string_view letter) {
+  if (text::code_point_count(letter) != 1) return nullptr;
+  const auto writes_letter = [&](const core::OutputSpec& output) {
+    const SharedTokens tokens = text_tokens(output.meaning);
+    return std::any_of(tokens->begin(), tokens->end(), [&](const Token& token) {
+      return token.kind == TokenKind::Word && token.lower == letter;
+    });
+  };
+  if (std::none_of(procedure.outputs.begin(), procedure.outputs.end(), writes_letter)) return nullptr;
+  const core::OutputSpec* found = nullptr;
+  for (const core::OutputSpec& output : procedure.outputs) {
+    const std::string symbol = text::to_lower_full(output.symbol);
+    if (symbol.size() < 2 || !symbol.starts_with(letter) ||
+        !std::all_of(symbol.begin(), symbol.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+      continue;
+    if (found != nullptr) return nullptr;
+    found = &output;
+  }
+  return found;
+}
+
+bool names_a_percent_result(const core::ProcedureSpec& procedure, std::string_view word) {
+  if (word != "percent" && word != "percentage") return false;
+  return std::any_of(procedure.outputs.begin(), procedure.outputs.end(), [](const core::OutputSpec& output) {
+    return output.meaning.find("percent") != std::string::npos ||
+           output.meaning.find("(%)") != std::string::npos;
+  });
 }
 
 bool is_arrow(std::span<const Token> tokens, std::size_t t) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "ask/question_words.h"
 #include "core/pack.h"
@@ -49,6 +50,15 @@ std::shared_ptr<const WordSet> own_name_words(const core::ProcedureSpec& procedu
 // the plant").
 bool asks_by_its_name(const core::Pack& pack, const core::ProcedureSpec& procedure,
                       std::span<const words::Token> tokens, const TakenTokens& taken);
+
+// "percent" or "percentage" asked of a page that gives a result in percent ("by what percentage will
+// the response overshoot"): how that result is written, no operation and no other quantity.
+bool names_a_percent_result(const core::ProcedureSpec& procedure, std::string_view word);
+
+// The result a lone letter stands for in the page's own notation: the page's result meanings write
+// the letter as a symbol ("DC gain z/p = beta") and it is the initial of exactly one result named by
+// one whole word ("zero", "pole"). Nothing otherwise.
+const core::OutputSpec* result_by_letter(const core::ProcedureSpec& procedure, std::string_view letter);
 
 // The token at `t` is an arrow ("\u2192") or ends one ("->").
 bool is_arrow(std::span<const words::Token> tokens, std::size_t t);

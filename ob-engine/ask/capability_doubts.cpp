@@ -9,6 +9,7 @@
 #include "ask/asked_result.h"
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
+#include "ask/named_capabilities.h"
 #include "ask/named_kinds.h"
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
@@ -20,6 +21,7 @@
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
 #include "ask/written_limits.h"
+#include "ask/written_loop_gain.h"
 #include "ask/written_number.h"
 #include "ask/written_plane_mappings.h"
 #include "search/index_building.h"
@@ -135,7 +137,8 @@ bool is_manner_word(std::string_view word) {
 bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
   const auto unknown = [&](const std::string& w) {
     return b.index.word_weights.contains(w) && !capability_has_term(entry, w) &&
-           !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w);
+           !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w) &&
+           !names_swept_loop(b.procedure, w);
   };
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
@@ -276,15 +279,16 @@ bool names_a_written_thing(const Binding& b, std::size_t i) {
          is_one_of(b.tokens[i + 1].text, {"is", "=", ":"});
 }
 
-// The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts or
-// bounds a count, writes a value's notation, or describes the thing asked about ("overall",
-// "unity feedback", "upper complex pole").
+// The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts what
+// follows, counts or bounds a count, writes a value's notation, or describes the thing asked about
+// ("overall", "unity feedback", "upper complex pole").
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
          names_a_written_thing(b, i) || describes_what_is_asked(b.tokens, i) ||
          names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
-         names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) || bounds_a_count(b, i) ||
-         writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
+         names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) ||
+         counts_what_follows(b.tokens, i) || bounds_a_count(b, i) || writes_a_value_notation(b, i) ||
+         ends_a_phrase_named_whole(b, i);
 }
 
 // "roots" on a capability that gives a characteristic polynomial and its poles are those poles
@@ -308,7 +312,8 @@ bool unknown_word(const Binding& b, const search::CapabilityEntry& entry, const 
                        !is_domain_word(w) && !is_manner_word(w);
   return matters && !capability_has_term(entry, w) && !is_object_noun(b.pack, w) && !is_output_symbol(b, w) &&
          !names_the_poles_as_roots(b, w) && !names_an_input(b, w) && !writes_a_choice(b.procedure, w) &&
-         !names_a_pid_kind(b.procedure, w) && !names_the_converted_equivalent(b.procedure, w);
+         !names_a_pid_kind(b.procedure, w) && !names_the_converted_equivalent(b.procedure, w) &&
+         !names_a_percent_result(b.procedure, w) && !names_swept_loop(b.procedure, w);
 }
 
 // "Percent" before the word of a quantity in an abbreviation's words says how that quantity is
@@ -563,6 +568,22 @@ bool holds_any(const WordSet& set, const std::vector<std::string>& words) {
     return holds_word_form(set, w) ||
            (!adjective.empty() && holds_word_form(set, words::normalise_word(adjective)));
   });
+}
+
+// The first of the capability's telling words the question writes only after a negation ("without
+// prewarping" of the prewarped Tustin discretization): it names what is not asked for, so the
+// question asks for the sibling the word tells this capability from. Nothing when the question
+// writes none of them, or one elsewhere too.
+std::optional<std::string> negated_telling_word(const Binding& b, const std::vector<std::string>& telling) {
+  std::optional<std::string> negated;
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    if (b.tokens[i].kind != TokenKind::Word) continue;
+    const WordSet written = question_word_set(b.tokens.subspan(i, 1));
+    if (!holds_any(written, telling)) continue;
+    if (!written_after_negation(b.tokens, i)) return std::nullopt;
+    if (!negated) negated = b.tokens[i].lower;
+  }
+  return negated;
 }
 
 // The words of the capability's name, less a property its input is assumed to have, named in one
@@ -893,7 +914,7 @@ void check_sibling_capabilities(Binding& b) {
   if (keys.size() <= 1) return;
   const WordSet own = name_words_beyond_assumptions(b.procedure);
   const search::CapabilityEntry* entry = own_entry(b);
-  const WordSet outside_own = words_outside_keywords(b, b.procedure).first;
+  const auto [outside_own, free_outside_own] = words_outside_keywords(b, b.procedure);
   std::size_t examined = 0;
   bool doubted = false;
   for (const std::string& key : keys) {
@@ -903,12 +924,23 @@ void check_sibling_capabilities(Binding& b) {
     if (sibling == nullptr) continue;
     const std::vector<std::string> telling = telling_words(own, *sibling);
     if (telling.empty()) continue;
+    if (const std::optional<std::string> negated = negated_telling_word(b, telling)) {
+      if (!doubted)
+        b.doubt(
+            fill("the question writes '{}' of what it does not ask for, which tells {} from this capability",
+                 {*negated, sibling->name}));
+      doubted = true;
+      b.reading.untold_siblings.push_back(key);
+      continue;
+    }
     const std::pair<WordSet, WordSet> outside_theirs = words_outside_keywords(b, *sibling);
     // A keyword's word tells this capability from the sibling only while the question writes none
     // of the sibling's own telling words: "discretize ... with a first-order hold" names the
     // first-order hold, whatever word the zero-order hold's keywords share with the question.
     const std::vector<std::string> theirs = telling_words(label_word_set(sibling->name), b.procedure);
-    const bool names_sibling = holds_any(outside_own, words_naming_no_domain_of(b.procedure, theirs));
+    // A word of a value's name ("time" of "the sample time is 0.05 s") names that value, not the
+    // sibling.
+    const bool names_sibling = holds_any(free_outside_own, words_naming_no_domain_of(b.procedure, theirs));
     // A word of the sibling's head that this capability does not know asks for the sibling: the
     // question does not tell this capability from it ("zero" of a zero-order hold, asked of the
     // first-order hold), unless the word names a value written after it.

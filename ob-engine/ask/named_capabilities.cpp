@@ -91,7 +91,7 @@ bool written_after_negation(std::span<const Token> tokens, std::size_t first) {
   std::size_t i = first;
   if (i > 0 && (tokens[i - 1].lower == "the" || tokens[i - 1].lower == "a" || tokens[i - 1].lower == "an"))
     --i;
-  if (i >= 1 && tokens[i - 1].lower == "not") return true;
+  if (i >= 1 && (tokens[i - 1].lower == "not" || tokens[i - 1].lower == "without")) return true;
   return i >= 2 && ((tokens[i - 2].lower == "rather" && tokens[i - 1].lower == "than") ||
                     (tokens[i - 2].lower == "instead" && tokens[i - 1].lower == "of"));
 }

@@ -25,8 +25,9 @@ std::vector<std::string> named_capabilities(const core::Pack& pack, std::span<co
 std::vector<std::string> written_name_pieces(const core::ProcedureSpec& procedure,
                                              std::span<const words::Token> tokens);
 
-// Whether the text starting at `first` is written after "not", "rather than" or "instead of" (with
-// "the" or "a" between): the question names what it does not ask for ("Not the 4/(ζωn) estimate").
+// Whether the text starting at `first` is written after "not", "without", "rather than" or "instead of"
+// (with "the" or "a" between): the question names what it does not ask for ("Not the 4/(ζωn)
+// estimate", "without prewarping").
 bool written_after_negation(std::span<const words::Token> tokens, std::size_t first);
 
 // The token ranges [first, last) of capabilities' keywords written as symbols ("4/(ζωn)") after a

@@ -111,6 +111,18 @@ bool known_word(const Binding& b, const search::CapabilityEntry& entry, std::str
          (by == Known::kByOwnTexts || writes_together(entry, units));
 }
 
+// A compound whose last piece the page writes before the noun ("feedback gain") names that member,
+// its first pieces saying what it acts on, where the page knows them too: the "state-feedback gain"
+// of the optimal feedback gain of a one-state plant. A compound the page does not end so
+// ("high-frequency gain") keeps its doubt.
+bool qualifies_own_member(const Binding& b, const search::CapabilityEntry& entry, const std::string& word,
+                          const std::string& noun, Known by) {
+  const std::vector<std::string> units = search::word_units(word);
+  if (units.size() < 2 || !writes_together(entry, {units.back(), words::normalise_word(noun)})) return false;
+  return std::all_of(units.begin(), units.end() - 1,
+                     [&](const std::string& w) { return known_piece(b, entry, w, by); });
+}
+
 // A word that asks, describes or ends a phrase ("how much", "corresponding", "with") names no
 // member of the kind.
 bool is_name_word(const Binding& b, std::size_t i) {
@@ -191,7 +203,9 @@ std::optional<std::string> unknown_member_before_a_noun(const Binding& b,
     const std::vector<std::size_t> names = name_words_before(b, i);
     for (std::size_t n = 0; n < names.size(); ++n) {
       const std::string& word = b.tokens[names[n]].lower;
-      if (known_word(b, entry, word, by) || (n > 0 && !unknown_to_every_page(b, word))) continue;
+      if (known_word(b, entry, word, by) || qualifies_own_member(b, entry, word, noun, by) ||
+          (n > 0 && !unknown_to_every_page(b, word)))
+        continue;
       return word + " " + noun;
     }
   }

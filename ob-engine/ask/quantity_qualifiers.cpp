@@ -38,12 +38,20 @@ std::vector<std::string> qualifier_sequence(const std::vector<std::string>& piec
   return sequence;
 }
 
+// Written in the asked sequence for "and" or "or" joining two words.
+constexpr std::string_view kJoined = "&";
+
 // The words of the asked span in order; a value, its name or a mark between two words parts them
-// (an empty word), as "of", "at" and the other stop words do not ("gain at infinite frequency").
+// (an empty word), as "of", "at" and the other stop words do not ("gain at infinite frequency");
+// "and" and "or" are kept as the join they are.
 std::vector<std::string> asked_sequence(const Binding& b) {
   const auto [start, end] = find_intent_span(b.tokens, b.used);
   std::vector<std::string> sequence;
   for (std::size_t i = start; i < end; ++i) {
+    if (is_one_of(b.tokens[i].lower, {"and", "or"})) {
+      sequence.emplace_back(kJoined);
+      continue;
+    }
     // A word that describes the thing asked about ("infinite-horizon") names no quantity.
     if (b.used[i] || b.tokens[i].kind != words::TokenKind::Word || describes_what_is_asked(b.tokens, i)) {
       sequence.emplace_back();
@@ -86,11 +94,15 @@ void check_quantity_qualifiers(Binding& b) {
   const std::vector<std::vector<std::string>> own = capability_sequences(b.procedure);
   for (std::size_t i = 0; i + 1 < asked.size(); ++i) {
     const std::string& qualifier = asked[i];
-    const std::string& noun = asked[i + 1];
+    // Joined to a second qualifier, it qualifies the noun after that one ("the predicted and updated
+    // estimates" are the predicted estimate and the updated one).
+    const bool joined = asked[i + 1] == kJoined && i + 3 < asked.size() && !asked[i + 2].empty();
+    if (asked[i + 1] == kJoined && !joined) continue;
+    const std::string& noun = joined ? asked[i + 3] : asked[i + 1];
     // An order is the system's ("second-order", "high-order") and a horizon the problem's ("infinite
     // horizon"): no quantity asked.
-    if (noun.empty() || noun == "order" || noun == "horizon" || !makes_another_quantity(qualifier) ||
-        writes_pair(own, qualifier, noun))
+    if (noun.empty() || noun == kJoined || noun == "order" || noun == "horizon" ||
+        !makes_another_quantity(qualifier) || writes_pair(own, qualifier, noun))
       continue;
     b.doubt(fill("the asked '{} {}' is another quantity than this capability's results", {qualifier, noun}));
     return;

@@ -42,11 +42,13 @@ constexpr std::array<std::string_view, 29> kFillerWords = {
 constexpr std::array<std::string_view, 5> kComplementWords = {"of", "in", "for", "about", "around"};
 constexpr std::array<std::string_view, 10> kComplementFillers = {"a",   "an",   "of",   "the",   "its",
                                                                  "for", "this", "each", "these", "their"};
-constexpr std::array<std::string_view, 25> kIntentWords = {
+constexpr std::array<std::string_view, 26> kIntentWords = {
     "how", "what",    "find",    "give",     "which",    "state",    "obtain",    "choose", "solve",
     "ask", "compute", "express", "predict",  "estimate", "evaluate", "calculate", "select", "determine",
-    "get", "asks",    "derive",  "simulate", "what's",   "whats",    "read"};
+    "get", "asks",    "derive",  "simulate", "what's",   "whats",    "read",      "locate"};
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
+// The one who asks, the subject of a verb that asks ("where should I put ...").
+constexpr std::array<std::string_view, 3> kAskingSubjects = {"i", "we", "you"};
 // Words that open a question before what it asks: asking verbs, pronouns, conditions, and a
 // greeting ("hey all, need K for ...").
 constexpr std::array<std::string_view, 60> kOpenerWords = {
@@ -60,15 +62,17 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
 // else is asked ("too", "also") or carry the sentence's predicate ("lie", "becomes", "end up",
 // "come back", "placed", "via", "walk me through", "has ... changed", "evaluated at") rather than name a
 // topic: none is a word of the asked phrase.
-// "enter" is what is done with the values asked for ("what values do I enter").
-constexpr std::array<std::string_view, 62> kPredicateWords = {
-    "much",    "many",   "long",    "lie",     "lies",     "become",    "becomes",   "end",        "ends",
-    "make",    "makes",  "drive",   "drives",  "drove",    "converge",  "converges", "reach",      "reaches",
-    "reached", "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify",
-    "tell",    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",
-    "via",     "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",
-    "every",   "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",
-    "placed",  "walk",   "changed", "enter",   "enters",   "entered",   "evaluated", "evaluating"};
+// "enter" is what is done with the values asked for ("what values do I enter"); "look" carries the
+// predicate of "what does the characteristic polynomial look like".
+constexpr std::array<std::string_view, 64> kPredicateWords = {
+    "much",    "many",    "long",      "lie",        "lies",      "become",     "becomes",  "end",
+    "ends",    "make",    "makes",     "drive",      "drives",    "drove",      "converge", "converges",
+    "reach",   "reaches", "reached",   "result",     "results",   "provide",    "provides", "providing",
+    "giving",  "build",   "identify",  "tell",       "count",     "take",       "takes",    "get",
+    "gets",    "put",     "go",        "goes",       "via",       "leave",      "leaves",   "arrive",
+    "arrives", "satisfy", "satisfies", "satisfying", "solving",   "every",      "apply",    "applies",
+    "applied", "both",    "too",       "also",       "come",      "comes",      "placed",   "walk",
+    "changed", "enter",   "enters",    "entered",    "evaluated", "evaluating", "look",     "looks"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
@@ -107,6 +111,22 @@ bool is_filler(std::string_view word) {
   return in_table(kFillerWords, word) || (shortened.size() == 1 && in_table(kFillerWords, shortened[0]));
 }
 
+// A function written by its one-letter name against its argument ("G(s)", "L(jw)", "x[k]").
+bool names_a_function_at(std::span<const Token> tokens, std::size_t i) {
+  if (function_notation_end(tokens, i) != i) return true;
+  return text::code_point_count(tokens[i].text) == 1 && i + 1 < tokens.size() &&
+         !tokens[i + 1].space_before && (tokens[i + 1].text == "(" || tokens[i + 1].kind == TokenKind::Group);
+}
+
+// A filler written after the noun it qualifies ("Ts approx", "the gain needed"): it ends the head as
+// it is skipped before one. "Value", "exact" and "total" are no such word: "final value" is a noun.
+bool follows_its_noun(std::string_view word) {
+  static constexpr std::array<std::string_view, 5> kAfterNoun = {"approximate", "needed", "required",
+                                                                 "expected", "resulting"};
+  const std::vector<std::string_view> shortened = shortened_words(word);
+  return in_table(kAfterNoun, word) || (shortened.size() == 1 && in_table(kAfterNoun, shortened[0]));
+}
+
 // "double integrator", "triple integrator": the plant whose matrices the question writes, no
 // operation and no integral asked for.
 bool names_an_integrator_chain(std::span<const Token> tokens, std::size_t i) {
@@ -137,6 +157,13 @@ bool names_a_written_part(std::span<const Token> tokens, std::size_t i) {
   if (tokens[i + 1].kind != TokenKind::Word) return false;
   const std::size_t name_end = std::max(function_notation_end(tokens, i + 1), i + 2);
   return name_end < tokens.size() && tokens[name_end].text == "=";
+}
+
+// The word before a model written with its value names what is modelled ("the motor model G(s) =
+// ...", "the heater model 3/(20s + 1)"): the system the value is, no topic of its own.
+bool names_what_is_modelled(std::span<const Token> tokens, std::size_t i) {
+  return tokens[i].kind == TokenKind::Word && !words::is_stop_word(tokens[i].lower) &&
+         i + 1 < tokens.size() && tokens[i + 1].lower == "model" && names_a_written_part(tokens, i + 1);
 }
 
 // The quantity a step changes, written before it ("a sudden temperature step"): what is stepped,
@@ -280,12 +307,18 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
       ++i;
       continue;
     }
+    // A function written by its name against its argument after the head ("arg L(jw)") is what the
+    // head is of, no word of it.
     // A word taken with a value before the head ("dB" of "the -3 dB bandwidth") is no head word,
     // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
     // keyword taken whole: "how many encirclements of -1 does ... give").
-    if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w))) continue;
+    // Nor is the subject of the verb that asks ("where should I put its zero").
+    if (head.empty() &&
+        (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) || in_table(kAskingSubjects, w) ||
+         counts_what_follows(tokens, i)))
+      continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
-                          is_taken(taken, i)))
+                          is_taken(taken, i) || follows_its_noun(w) || names_a_function_at(tokens, i)))
       return i;
     add_phrase_word(tokens, i, std::move(w), head);
     if (head.size() >= kMaxHeadWords) return i + 1;
@@ -402,13 +435,25 @@ bool followed_by_more(std::span<const Token> tokens, std::size_t i) {
   return tokens[i].kind == TokenKind::Word && i + 1 < tokens.size() && !is_sentence_end(tokens[i + 1]);
 }
 
+// "where" and an auxiliary opening a sentence or a clause asks where what follows lies or goes ("...,
+// where should I put its zero and pole?"); after a noun ("the point where the locus leaves the
+// axis") it says which one.
+bool asks_where(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 10> kAuxiliaries = {"should", "do",  "does", "will", "would",
+                                                                    "must",   "can", "is",   "are",  "did"};
+  const bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].text == ",";
+  return opens && in_table(kAuxiliaries, tokens[i + 1].lower);
+}
+
 // A request without an intent word: "Design" or "Fit" opening a sentence, a later one too ("To fix
 // the phase margin we need ... Design the lead compensator.", "... reached 63.2% at 9 s. Fit an FOPDT
-// model"), and "work out", which asks as "find" does, the asked phrase after its "out".
+// model"), "where" asking where something goes, and "work out", which asks as "find" does, the asked
+// phrase after its "out".
 bool requests_at(std::span<const Token> tokens, std::size_t i) {
   if (!followed_by_more(tokens, i)) return false;
   if (tokens[i].lower == "design" || tokens[i].lower == "fit")
     return i == 0 || is_sentence_end(tokens[i - 1]);
+  if (tokens[i].lower == "where") return asks_where(tokens, i);
   return tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work";
 }
 
@@ -499,8 +544,15 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   if (in_table(kAmountWords, word) || names_the_setting(tokens, i) || in_transfer_ratio(tokens, i))
     return true;
   return names_an_integrator_chain(tokens, i) || names_a_written_part(tokens, i) ||
-         names_a_written_filter_kind(tokens, i) || names_what_is_stepped(tokens, i) ||
-         names_a_step_change(tokens, i) || names_a_controller_kind(tokens, i);
+         names_what_is_modelled(tokens, i) || names_a_written_filter_kind(tokens, i) ||
+         names_what_is_stepped(tokens, i) || names_a_step_change(tokens, i) ||
+         names_a_controller_kind(tokens, i);
+}
+bool counts_what_follows(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 3> kCounts = {"two", "three", "four"};
+  if (!in_table(kCounts, tokens[i].lower) || i + 1 >= tokens.size()) return false;
+  const Token& next = tokens[i + 1];
+  return next.kind == TokenKind::Word && !words::is_stop_word(next.lower) && !is_boundary_word(next.lower);
 }
 bool is_label_word(std::string_view word) {
   return !words::is_stop_word(word) && !is_list_noun(word) && !is_boundary_word(word);

@@ -69,6 +69,9 @@ bool describes_what_is_asked(std::span<const words::Token> tokens, std::size_t i
 // The question writes the word as what responds ("a tank level responds as a first-order system",
 // "the thermometer behaves like ..."): the system's own output, no other quantity asked about.
 bool names_what_responds(std::span<const words::Token> tokens, std::string_view word);
+// A number's word before the words it counts ("the two corner frequencies", "its three poles"): how
+// many are asked for, no topic and no word of the asked phrase.
+bool counts_what_follows(std::span<const words::Token> tokens, std::size_t i);
 // Neither a stop word nor a list noun nor a boundary word.
 bool is_label_word(std::string_view word);
 // The content words of the text of at least three characters, without "-" and list nouns.

@@ -18,8 +18,10 @@ struct Shortened {
 // PID, "obs poly" an observer's polynomial: observability is "obsv"). Left out: "ss" (state space
 // or steady state), "pos" (positive or position) and "inf" (infinity or the H-infinity norm).
 // "wBW" and "ωBW" (the bandwidth's frequency) are the bandwidth, as "BW" is; "decibels" is the
-// unit "dB" written out.
-constexpr std::array<Shortened, 42> kShortened = {{
+// unit "dB" written out. "fn" is a function ("transfer fn") and "arg" a complex value's argument, its
+// phase ("arg L(jw)"), as the pages write it. "K∞" (read "kinf") is the gain a filter or regulator
+// settles to, its steady gain.
+constexpr std::array<Shortened, 45> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -62,6 +64,9 @@ constexpr std::array<Shortened, 42> kShortened = {{
     {"dkalman", "discrete kalman"},
     {"std", "standard"},
     {"decibel", "db"},
+    {"fn", "function"},
+    {"arg", "phase"},
+    {"kinf", "steady gain"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:

@@ -22,10 +22,13 @@ bool is_sign(std::span<const Token> tokens, std::size_t t) {
   return is_mark(tokens, t, "+") || is_mark(tokens, t, "-");
 }
 
-// A matrix's or a signal's name ("A", "Wc", "x"): a short word, no word of the sentence ("for").
+// A matrix's or a signal's name ("A", "Wc", "x"): a short word, no word of the sentence ("for"); a
+// signal's derivative spelled with "dot" after its letter ("xdot") is one, as "x'" is.
 bool is_symbol(const Token& token) {
   if (token.kind != TokenKind::Word) return false;
   const std::size_t length = text::code_point_count(token.text);
+  constexpr std::string_view kDot = "dot";
+  if (length == kDot.size() + 1 && token.lower.ends_with(kDot)) return true;
   return length == 1 || (length <= kMaxSymbolLength && !words::is_stop_word(token.lower));
 }
 

@@ -74,16 +74,18 @@ constexpr std::pair<std::string_view, std::string_view> kFormulaMarks[] = {
     {"\u2212", "-"},  {"\u207B\u00B9", "^-1"}, {"\u207B", "^-"}, {"\u00B9", "1"},
     {"\u00B2", "^2"}, {"\u00B3", "^3"},        {"\u1D40", "'"}};
 
-// The text without its blanks and brackets, its Greek letters spelled as the symbols spell them and
-// its marks as the keywords write them: a formula reads the same however its products are grouped
-// ("3/ζωn" is "3/(zeta wn)", "(2/T)(z-1)" is "2/T (z-1)", "ln z/T" is "ln(z)/T") and whichever
-// braces group it ("e^{sT}" is "e^(sT)").
+// The text without its blanks, brackets and times signs, its Greek letters spelled as the symbols
+// spell them and its marks as the keywords write them: a formula reads the same however its products
+// are grouped ("3/ζωn" is "3/(zeta wn)", "(2/T)(z-1)" is "2/T (z-1)", "ln z/T" is "ln(z)/T") or
+// marked ("a·y[k]" is "a y[k]", "G1 * G2" is "G1*G2") and whichever braces group it ("e^{sT}" is
+// "e^(sT)").
 std::string compact_spelling(std::string_view lower) {
   std::string out = latin_spelling(lower);
   for (const auto& [mark, written] : kFormulaMarks)
     for (std::size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + written.size()))
       out.replace(at, mark.size(), written);
-  std::erase_if(out, [](char c) { return c == ' ' || c == '(' || c == ')' || c == '{' || c == '}'; });
+  std::erase_if(out,
+                [](char c) { return c == ' ' || c == '(' || c == ')' || c == '{' || c == '}' || c == '*'; });
   return out;
 }
 

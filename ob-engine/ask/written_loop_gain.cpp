@@ -52,6 +52,10 @@ bool sweeps_loop_gain(const core::ProcedureSpec& procedure) {
                      [](const core::OutputSpec& output) { return writes_gain_symbol(output.meaning); });
 }
 
+bool names_swept_loop(const core::ProcedureSpec& procedure, std::string_view word) {
+  return word == "kg" && sweeps_loop_gain(procedure);
+}
+
 bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const Token> tokens, std::size_t t) {
   if (t + 1 >= tokens.size() || tokens[t].text != "K" ||
       (tokens[t + 1].text != "/" && tokens[t + 1].text != "("))

@@ -4,6 +4,7 @@
 // which is read without it.
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/pack.h"
@@ -24,6 +25,10 @@ bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const wo
 // The first token of the open loop's name written with the gain before the expression that starts
 // at `start` ("KG(s) =", "KG =", "K G(s) ="); `start` when none is written.
 std::size_t loop_gain_name_start(std::span<const words::Token> tokens, std::size_t start);
+
+// "KG" (read "kg") on a page that sweeps the loop gain ("the root locus of KG(s) with G(s) = ...")
+// names the swept loop, the gain times the open loop written apart: no unit and no topic.
+bool names_swept_loop(const core::ProcedureSpec& procedure, std::string_view word);
 
 // The tokens with the swept gain at `t` read as the factor 1.
 std::vector<words::Token> without_loop_gain(std::span<const words::Token> tokens, std::size_t t);

@@ -175,6 +175,12 @@ bool joins_values(const std::vector<Token>& tokens, std::size_t i) {
   return after_value && next.kind == TokenKind::Word && next.lower != "s" && next.lower != "z";
 }
 
+// "disc" is the discretization a question names ("fwd euler disc."); after "unit" it is the unit disc,
+// a region of the z-plane, and stays.
+bool shortens_discretization(const std::vector<Token>& tokens, std::size_t i) {
+  return tokens[i].lower == "disc" && (i == 0 || tokens[i - 1].lower != "unit");
+}
+
 // A word standing where the notation's first token stood, with its blank and its (no) value.
 Token word_for(const Token& first, std::string_view text, bool space_before) {
   return Token{std::string(text), std::string(text), first.value, space_before, TokenKind::Word};
@@ -211,6 +217,8 @@ std::vector<Token> shorthands_written_out(const std::vector<Token>& tokens) {
       std::vector<Token> written = words::tokenize_text(parenthesised);
       written.front().space_before = tokens[i].space_before;
       out.insert(out.end(), written.begin(), written.end());
+    } else if (shortens_discretization(tokens, i)) {
+      out.push_back(word_for(tokens[i], "discretization", tokens[i].space_before));
     } else if (joins_values(tokens, i)) {
       out.push_back(word_for(tokens[i], "and", tokens[i].space_before));
     } else if (separates_runs(tokens, i)) {
