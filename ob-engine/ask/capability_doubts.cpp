@@ -950,15 +950,14 @@ void check_sibling_capabilities(Binding& b) {
         doubted = true;
         if (!names_a_written_value(b, *word)) b.reading.untold_siblings.push_back(key);
       }
-    const bool said = (writes_own_name(b, *sibling) && !names_sibling) ||
-                      writes_keyword_lacked(b, *sibling) ||
-                      writes_own_result(b, *sibling, outside_theirs.second) ||
-                      names_result_sibling_lacks(b, *sibling, outside_theirs.second) ||
-                      names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
-                      sibling_lacks_placed_weights(b, *sibling) ||
-                      sibling_lacks_function_value(b, *sibling) || holds_any(outside_theirs.first, telling) ||
-                      names_own_domain(b, telling) || writes_limit_at_own_end(b, *sibling) ||
-                      maps_as_written_sibling_not(b, *sibling);
+    const bool said =
+        (writes_own_name(b, *sibling) && !names_sibling) || writes_keyword_lacked(b, *sibling) ||
+        writes_own_result(b, *sibling, outside_theirs.second) ||
+        names_result_sibling_lacks(b, *sibling, outside_theirs.second) ||
+        names_input_sibling_lacks(b, *sibling) || sibling_lacks_placed_pair(b, *sibling) ||
+        sibling_lacks_placed_weights(b, *sibling) || sibling_lacks_function_value(b, *sibling) ||
+        holds_any(outside_theirs.first, telling) || names_own_domain(b, telling) ||
+        writes_limit_at_own_end(b, *sibling) || maps_as_written_sibling_not(b, *sibling);
     // Words the capability's documented questions go without ("envelope" of the settling time
     // by the rule and envelope) are not how it is asked for: a question need not say them.
     // A capability without documented questions keeps every telling word.

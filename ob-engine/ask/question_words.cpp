@@ -313,9 +313,8 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     // nor is a word that ends a phrase ("for" of "solve for the peak time", "does" after a
     // keyword taken whole: "how many encirclements of -1 does ... give").
     // Nor is the subject of the verb that asks ("where should I put its zero").
-    if (head.empty() &&
-        (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) || in_table(kAskingSubjects, w) ||
-         counts_what_follows(tokens, i)))
+    if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) ||
+                         in_table(kAskingSubjects, w) || counts_what_follows(tokens, i)))
       continue;
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
                           is_taken(taken, i) || follows_its_noun(w) || names_a_function_at(tokens, i)))
