@@ -1522,15 +1522,33 @@ const core::InputSpec* input_of_word_before(const Binding& b, const StatedNumber
   return found;
 }
 
+// The number as its input counts it: as written, or in the unit the input's meaning names ("5 s"
+// of a time constant in seconds); nothing in any other unit or with a fraction mark.
+std::optional<double> in_own_unit(const StatedNumber& n, const core::InputSpec& input) {
+  if (n.end.mark) return std::nullopt;
+  if (!n.end.unit) return n.value;
+  return core::value_in_meaning_unit(input.meaning, n.value, n.end.unit->parsed);
+}
+
+// The one input named by a word only its meaning holds right before the number, or by its
+// meaning's words right after it ("a 0.5 s time delay").
+const core::InputSpec* input_worded_at(const Binding& b, const StatedNumber& n) {
+  if (const core::InputSpec* before = input_of_word_before(b, n)) return before;
+  const std::optional<QuantityAfter> after = quantity_after(b, n.end.end, nullptr);
+  return after ? after->of : nullptr;
+}
+
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
-// any input: it is named in a doubt. The same plain number written again for it ("(s+2)/(s+20):
-// zero 2, pole 20", by its own name or a word only its meaning holds) says it once more.
+// any input: it is named in a doubt. The same number written again for it ("(s+2)/(s+20): zero 2,
+// pole 20", "2/(5s + 1), i.e. time constant 5 s", by its own name or words only its meaning holds,
+// as written or in its meaning's unit) says it once more.
 bool given_twice(Binding& b, const StatedNumber& n) {
-  const core::InputSpec* worded = input_of_word_before(b, n);
+  const core::InputSpec* worded = input_worded_at(b, n);
   for (const core::InputSpec& input : b.procedure.inputs) {
     const auto given = b.bound.find(input.symbol);
     if (given == b.bound.end()) continue;
-    const bool again = !n.end.unit && !n.end.mark && same_plain_number(given->second, n.value);
+    const std::optional<double> counted = in_own_unit(n, input);
+    const bool again = counted && same_plain_number(given->second, *counted);
     if (!own_name_written(b, n.start, n.end.end, input) && !(again && worded == &input)) continue;
     b.take(n.start, n.end.end);
     if (again) return true;
