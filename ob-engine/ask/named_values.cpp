@@ -109,7 +109,8 @@ const core::InputSpec* input_of_other_symbol(const core::Pack& pack, const core:
   std::string_view word;
   for (const core::ProcedureSpec& other : pack.procedures)
     for (const core::InputSpec& input : other.inputs)
-      if (text::to_lower_full(input.symbol) == lower && first_meaning_word(input.meaning).starts_with(lower) &&
+      if (text::to_lower_full(input.symbol) == lower &&
+          first_meaning_word(input.meaning).starts_with(lower) &&
           first_meaning_word(input.meaning).size() > lower.size())
         word = first_meaning_word(input.meaning);
   if (word.empty()) return nullptr;
@@ -1478,8 +1479,8 @@ const core::InputSpec* input_of_quotient(const Binding& b, std::size_t i) {
 bool bind_quotient_value(Binding& b, std::size_t i) {
   const std::span<const Token> t = b.tokens;
   const core::InputSpec* input = input_of_quotient(b, i);
-  if (input == nullptr || i + 4 >= t.size() || (t[i + 3].text != "=" && t[i + 3].text != ":") || b.used[i + 4] ||
-      !starts_written_number(t, i + 4))
+  if (input == nullptr || i + 4 >= t.size() || (t[i + 3].text != "=" && t[i + 3].text != ":") ||
+      b.used[i + 4] || !starts_written_number(t, i + 4))
     return false;
   std::optional<core::InputValue> value = named_value(b, *input, i + 4);
   if (!value) return true;

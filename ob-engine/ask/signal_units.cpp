@@ -66,7 +66,8 @@ bool written_in_one_unit(const Binding& b, const forms::UnitReading& unit) {
 bool gain_written_per(const Binding& b, const forms::UnitReading& unit) {
   for (std::size_t p = 0; p + 1 < b.tokens.size(); ++p)
     if (b.tokens[p].lower == "per")
-      if (const std::optional<core::Unit> per = core::parse_unit(b.tokens[p + 1].text); per && per->dims == unit.parsed.dims)
+      if (const std::optional<core::Unit> per = core::parse_unit(b.tokens[p + 1].text);
+          per && per->dims == unit.parsed.dims)
         return true;
   return false;
 }
@@ -96,7 +97,8 @@ bool response_to_a_step_in(const Binding& b, const core::InputSpec& input, const
 }  // namespace
 
 bool signal_in_own_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
-  return signal_of(b, input) != Signal::None && (fits_a_step_test(b) || response_to_a_step_in(b, input, unit)) &&
+  return signal_of(b, input) != Signal::None &&
+         (fits_a_step_test(b) || response_to_a_step_in(b, input, unit)) &&
          unit.parsed.dims != core::Dimension{} && !counts_another_quantity(b, unit.parsed.dims) &&
          written_in_one_unit(b, unit);
 }

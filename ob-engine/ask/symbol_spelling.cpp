@@ -103,7 +103,8 @@ bool piece_initial_spelling(const std::string& symbol_lower, const std::string& 
     return false;
   const std::string stem = symbol_lower.substr(0, cut);
   return written.starts_with(stem) && written.size() < symbol_lower.size() - 1 &&
-         shortens_word(std::string_view(written).substr(stem.size()), std::string_view(symbol_lower).substr(cut + 1));
+         shortens_word(std::string_view(written).substr(stem.size()),
+                       std::string_view(symbol_lower).substr(cut + 1));
 }
 
 // A one-letter symbol with its meaning's first word shortened after it, three letters at least
@@ -112,8 +113,9 @@ bool piece_initial_spelling(const std::string& symbol_lower, const std::string& 
 bool first_word_spelling(const std::string& plain, const std::string& meaning, const std::string& written) {
   constexpr std::size_t kShortest = 3;
   const std::string_view first = std::string_view(meaning).substr(0, meaning.find(' '));
-  return plain.size() == 1 && !first_word_initial(meaning).empty() && written.size() >= plain.size() + kShortest &&
-         written.starts_with(plain) && shortens_word(std::string_view(written).substr(plain.size()), first);
+  return plain.size() == 1 && !first_word_initial(meaning).empty() &&
+         written.size() >= plain.size() + kShortest && written.starts_with(plain) &&
+         shortens_word(std::string_view(written).substr(plain.size()), first);
 }
 
 // A noise's covariance written with the letter of the noise it is of, as the state equation

@@ -70,7 +70,7 @@ bool known_word(const Binding& b, const Token& token) {
 }
 
 // The auxiliaries that open a question whose verb comes last ("will a ... exhibit?").
-constexpr std::array<std::string_view, 9> kAuxiliaries = {"will", "would", "does", "do",   "did",
+constexpr std::array<std::string_view, 9> kAuxiliaries = {"will", "would", "does",   "do",   "did",
                                                           "can",  "could", "should", "might"};
 
 // The word at `p` ends a question that an auxiliary opened before it, and is no plural: the verb
@@ -82,7 +82,8 @@ bool closes_an_auxiliary_question(std::span<const Token> tokens, std::size_t p) 
   if (words::normalise_word(tokens[p].lower) != tokens[p].lower) return false;
   for (std::size_t k = p; k-- > 0;) {
     if (tokens[k].text == "." || tokens[k].text == "?" || tokens[k].text == ";") return false;
-    if (std::find(kAuxiliaries.begin(), kAuxiliaries.end(), tokens[k].lower) != kAuxiliaries.end()) return true;
+    if (std::find(kAuxiliaries.begin(), kAuxiliaries.end(), tokens[k].lower) != kAuxiliaries.end())
+      return true;
   }
   return false;
 }

@@ -66,7 +66,8 @@ bool names_only(const Binding& b, const core::InputSpec& choice, std::string_vie
 // One past the plain number written after the test input's name at `t`, "of" and maybe "input"
 // between ("step input of 5", "a ramp of 2"), with the number's token; nothing when no such number
 // is written there, or one with a unit or more after it.
-std::optional<WrittenTestInput> size_after_name(const Binding& b, const core::InputSpec& choice, std::size_t t) {
+std::optional<WrittenTestInput> size_after_name(const Binding& b, const core::InputSpec& choice,
+                                                std::size_t t) {
   const std::span<const Token> tokens = b.tokens;
   const std::string word = words::normalise_word(tokens[t].lower);
   const auto named = std::find_if(choice.choices.begin(), choice.choices.end(),
@@ -74,8 +75,8 @@ std::optional<WrittenTestInput> size_after_name(const Binding& b, const core::In
   if (tokens[t].kind != TokenKind::Word || named == choice.choices.end()) return std::nullopt;
   std::size_t k = t + 1;
   if (k < tokens.size() && tokens[k].lower == "input") ++k;
-  if (k + 1 >= tokens.size() || tokens[k].lower != "of" || b.used[k + 1] || tokens[k + 1].kind != TokenKind::Number ||
-      !starts_written_number(tokens, k + 1))
+  if (k + 1 >= tokens.size() || tokens[k].lower != "of" || b.used[k + 1] ||
+      tokens[k + 1].kind != TokenKind::Number || !starts_written_number(tokens, k + 1))
     return std::nullopt;
   const WrittenNumber number = read_written_number(tokens, k + 1);
   if (!number.value || !number.single_token(k + 1) || fraction_mark_after(tokens, number.end - 1) ||

@@ -167,7 +167,8 @@ std::optional<ZeroPoleGain> read_form(std::span<const Token> tokens, std::size_t
     const std::size_t next = after_joint(tokens, *end);
     end = next > *end ? read_item(tokens, next, form) : std::nullopt;
   }
-  if (form.end == start || form.poles.empty() || (!form.gain && !(form.zeros_written && root_count(form) >= 3)) ||
+  if (form.end == start || form.poles.empty() ||
+      (!form.gain && !(form.zeros_written && root_count(form) >= 3)) ||
       (form.gain && !(form.zeros_written || has_root_at_origin(form))))
     return std::nullopt;
   return form;
