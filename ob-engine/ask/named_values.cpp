@@ -94,12 +94,42 @@ const core::InputSpec* input_spelled(const core::Pack& pack, const core::Procedu
   return found;
 }
 
+// The first word of a meaning ("numerator" of "numerator constant").
+std::string_view first_meaning_word(const std::string& meaning) {
+  return std::string_view(meaning).substr(0, meaning.find(' '));
+}
+
+// The one number input here whose meaning starts with the word that another capability's input of
+// the symbol `lower` is named by, where the symbol shortens that word ("num" of a numerator, on a
+// page whose numerator is a constant K); null when none or several are.
+const core::InputSpec* input_of_other_symbol(const core::Pack& pack, const core::ProcedureSpec& procedure,
+                                             const std::string& lower) {
+  constexpr std::size_t kShortest = 3;
+  if (lower.size() < kShortest) return nullptr;
+  std::string_view word;
+  for (const core::ProcedureSpec& other : pack.procedures)
+    for (const core::InputSpec& input : other.inputs)
+      if (text::to_lower_full(input.symbol) == lower &&
+          first_meaning_word(input.meaning).starts_with(lower) &&
+          first_meaning_word(input.meaning).size() > lower.size())
+        word = first_meaning_word(input.meaning);
+  if (word.empty()) return nullptr;
+  const core::InputSpec* found = nullptr;
+  for (const core::InputSpec& input : procedure.inputs) {
+    if (input.type != "number" || first_meaning_word(input.meaning) != word) continue;
+    if (found != nullptr) return nullptr;
+    found = &input;
+  }
+  return found;
+}
+
 const core::InputSpec* input_named(const core::Pack& pack, const core::ProcedureSpec& procedure,
                                    const std::string& lower) {
   for (const core::InputSpec& input : procedure.inputs)
     if (names_symbol(input.symbol, lower)) return &input;
   if (const core::InputSpec* spelled = input_spelled(pack, procedure, lower)) return spelled;
   if (const core::InputSpec* discrete = discrete_model_input(procedure, lower)) return discrete;
+  if (const core::InputSpec* other = input_of_other_symbol(pack, procedure, lower)) return other;
   return sole_polynomial_named(procedure, lower);
 }
 
@@ -1241,6 +1271,20 @@ std::optional<core::InputValue> written_in_percent(Binding& b, const core::Input
   return core::InputValue::floating(*core::value_with_fraction_mark(input.meaning, *number, "%"));
 }
 
+// A value in a unit of another quantity than the result's, followed by "after" or "later", says
+// when the result is asked ("what the output is 0.3 s after a step"): the values' own reading
+// places it.
+bool time_the_result_is_asked_at(const Binding& b, const core::OutputSpec& result, std::size_t v) {
+  if (!starts_written_number(b.tokens, v)) return false;
+  const WrittenNumber number = read_written_number(b.tokens, v);
+  const std::optional<forms::UnitReading> unit = unit_after(b, number.end - 1);
+  if (!unit || dimensionless(unit->parsed)) return false;
+  const core::KindSpec* kind = core::find_kind(b.pack, result.kind);
+  if (kind != nullptr && kind->dim == unit->parsed.dims) return false;
+  const std::size_t after = number.end + unit->span;
+  return after < b.tokens.size() && is_one_of(b.tokens[after].lower, {"after", "later"});
+}
+
 // The value written after the name at `i`, at `v`: after "=" or ":", or right after the name.
 void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
   const std::span<const Token> t = b.tokens;
@@ -1267,6 +1311,7 @@ void bind_named_value(Binding& b, std::size_t i, std::size_t v) {
     // A percentage an input's page reads right after the result's name says which of its kinds is
     // asked ("Ts 5%"): the values' own reading places it.
     if (!marked && percentage_an_input_reads(b, v)) return;
+    if (time_the_result_is_asked_at(b, *result, v)) return;
     const std::size_t end = value_tokens_end(b, v);
     doubt_result(b, *result, written_text(t, v, end));
     leave_unread(b, i, end);
@@ -1410,6 +1455,41 @@ bool bind_equal_names(Binding& b, std::size_t i) {
   return true;
 }
 
+// The input whose meaning is the quotient written at `i` against its "/" ("w_c/zero" of a ratio
+// "w_c / zero"), by the symbol or word on each side; null when none is.
+const core::InputSpec* input_of_quotient(const Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  if (i + 2 >= t.size() || t[i + 1].text != "/" || t[i + 1].space_before || t[i + 2].space_before ||
+      t[i].kind != TokenKind::Word || t[i + 2].kind != TokenKind::Word)
+    return nullptr;
+  const auto side = [](const std::string& written, const std::string& part) {
+    return names_symbol(part, written) || words::normalise_word(written) == words::normalise_word(part);
+  };
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    const std::string quotient = input.meaning.substr(0, input.meaning.find(" ("));
+    const std::size_t slash = quotient.find(" / ");
+    if (slash == std::string::npos || quotient.find(' ', slash + 3) != std::string::npos) continue;
+    if (side(t[i].lower, quotient.substr(0, slash)) && side(t[i + 2].lower, quotient.substr(slash + 3)))
+      return &input;
+  }
+  return nullptr;
+}
+
+// "w_c/zero = 10": a value named by the quotient its input's meaning is, after "=" or ":".
+bool bind_quotient_value(Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  const core::InputSpec* input = input_of_quotient(b, i);
+  if (input == nullptr || i + 4 >= t.size() || (t[i + 3].text != "=" && t[i + 3].text != ":") ||
+      b.used[i + 4] || !starts_written_number(t, i + 4))
+    return false;
+  std::optional<core::InputValue> value = named_value(b, *input, i + 4);
+  if (!value) return true;
+  if (b.bound.contains(input->symbol)) b.doubt(fill("{} is given twice", {input->symbol}));
+  b.bind(input->symbol, std::move(*value));
+  b.take(i, value_end(b, i + 4));
+  return true;
+}
+
 // "unit gain", "unity gain": a gain of 1 of the one gain input, where the words end the phrase
 // ("with unit gain and a time constant of 2 s"); "unity gain crossover" names a frequency.
 bool bind_unit_gain(Binding& b, std::size_t i) {
@@ -1473,7 +1553,7 @@ void bind_named_values(Binding& b) {
     if (!b.used[i]) bind_percentage_named_time(b, i);
     if (!b.used[i]) bind_response_argument(b, i);
     if (t[i].kind != TokenKind::Word || b.used[i] || bind_equal_names(b, i) || bind_noise_variance(b, i) ||
-        bind_unit_gain(b, i))
+        bind_unit_gain(b, i) || bind_quotient_value(b, i))
       continue;
     if (const std::optional<std::size_t> v = equals_in_words(t, i)) {
       // As after "=": a value taken already ("times is -1 encircled") is named by nothing here.
@@ -1522,15 +1602,33 @@ const core::InputSpec* input_of_word_before(const Binding& b, const StatedNumber
   return found;
 }
 
+// The number as its input counts it: as written, or in the unit the input's meaning names ("5 s"
+// of a time constant in seconds); nothing in any other unit or with a fraction mark.
+std::optional<double> in_own_unit(const StatedNumber& n, const core::InputSpec& input) {
+  if (n.end.mark) return std::nullopt;
+  if (!n.end.unit) return n.value;
+  return core::value_in_meaning_unit(input.meaning, n.value, n.end.unit->parsed);
+}
+
+// The one input named by a word only its meaning holds right before the number, or by its
+// meaning's words right after it ("a 0.5 s time delay").
+const core::InputSpec* input_worded_at(const Binding& b, const StatedNumber& n) {
+  if (const core::InputSpec* before = input_of_word_before(b, n)) return before;
+  const std::optional<QuantityAfter> after = quantity_after(b, n.end.end, nullptr);
+  return after ? after->of : nullptr;
+}
+
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
-// any input: it is named in a doubt. The same plain number written again for it ("(s+2)/(s+20):
-// zero 2, pole 20", by its own name or a word only its meaning holds) says it once more.
+// any input: it is named in a doubt. The same number written again for it ("(s+2)/(s+20): zero 2,
+// pole 20", "2/(5s + 1), i.e. time constant 5 s", by its own name or words only its meaning holds,
+// as written or in its meaning's unit) says it once more.
 bool given_twice(Binding& b, const StatedNumber& n) {
-  const core::InputSpec* worded = input_of_word_before(b, n);
+  const core::InputSpec* worded = input_worded_at(b, n);
   for (const core::InputSpec& input : b.procedure.inputs) {
     const auto given = b.bound.find(input.symbol);
     if (given == b.bound.end()) continue;
-    const bool again = !n.end.unit && !n.end.mark && same_plain_number(given->second, n.value);
+    const std::optional<double> counted = in_own_unit(n, input);
+    const bool again = counted && same_plain_number(given->second, *counted);
     if (!own_name_written(b, n.start, n.end.end, input) && !(again && worded == &input)) continue;
     b.take(n.start, n.end.end);
     if (again) return true;

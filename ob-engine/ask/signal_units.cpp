@@ -5,6 +5,7 @@
 
 #include "ask/number_names.h"
 #include "core/meaning_unit.h"
+#include "core/unit_text.h"
 #include "core/units.h"
 
 namespace ob::ask {
@@ -61,10 +62,43 @@ bool written_in_one_unit(const Binding& b, const forms::UnitReading& unit) {
   return true;
 }
 
+// The question writes a gain per the unit ("in degrees per kW").
+bool gain_written_per(const Binding& b, const forms::UnitReading& unit) {
+  for (std::size_t p = 0; p + 1 < b.tokens.size(); ++p)
+    if (b.tokens[p].lower == "per")
+      if (const std::optional<core::Unit> per = core::parse_unit(b.tokens[p + 1].text);
+          per && per->dims == unit.parsed.dims)
+        return true;
+  return false;
+}
+
+// The question writes a gain of one ("unit gain", "unity gain", "DC gain 1", "a gain of 1"): the
+// output is counted in the unit of the step.
+bool unit_gain_written(const Binding& b) {
+  const std::span<const words::Token> t = b.tokens;
+  for (std::size_t p = 0; p + 1 < t.size(); ++p) {
+    if (t[p + 1].lower != "gain") continue;
+    if (t[p].lower == "unit" || t[p].lower == "unity") return true;
+    std::size_t v = p + 2;
+    if (v < t.size() && is_one_of(t[v].lower, {"of", "=", "is"})) ++v;
+    if (v < t.size() && t[v].kind == words::TokenKind::Number && t[v].value == 1.0 &&
+        (v + 1 == t.size() || !is_one_of(t[v + 1].text, {".", "/", "*", "^"}) || t[v + 1].space_before))
+      return true;
+  }
+  return false;
+}
+
+// The page gives the response to a step whose size it takes, and the question says what the system
+// makes of the step's unit: a gain written per that unit, or a gain of one.
+bool response_to_a_step_in(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
+  return signal_of(b, input) == Signal::Step && (gain_written_per(b, unit) || unit_gain_written(b));
+}
+
 }  // namespace
 
 bool signal_in_own_unit(const Binding& b, const core::InputSpec& input, const forms::UnitReading& unit) {
-  return signal_of(b, input) != Signal::None && fits_a_step_test(b) &&
+  return signal_of(b, input) != Signal::None &&
+         (fits_a_step_test(b) || response_to_a_step_in(b, input, unit)) &&
          unit.parsed.dims != core::Dimension{} && !counts_another_quantity(b, unit.parsed.dims) &&
          written_in_one_unit(b, unit);
 }

@@ -81,14 +81,51 @@ bool process_control_spelling(const std::string& plain, const std::string& meani
          written == "t" + plain.substr(1);
 }
 
-// A symbol of two pieces joined by "_", the second a word, written with that word's initial ("tp"
-// of t_peak).
+// The letters are the word shortened as engineers shorten one: its first letter and then some of
+// its others in order ("pk" of peak, "proc" of process, "samp" of sampling).
+bool shortens_word(std::string_view letters, std::string_view word) {
+  if (letters.empty() || word.empty() || letters.front() != word.front()) return false;
+  std::size_t at = 1;
+  for (const char c : letters.substr(1)) {
+    at = word.find(c, at);
+    if (at == std::string_view::npos) return false;
+    ++at;
+  }
+  return true;
+}
+
+// A symbol of two pieces joined by "_", the second a word, written with that word's initial or
+// shortened ("tp" and "tpk" of t_peak, "ypk" of y_peak).
 bool piece_initial_spelling(const std::string& symbol_lower, const std::string& written) {
   const std::size_t cut = symbol_lower.find('_');
   if (cut == std::string::npos || symbol_lower.find('_', cut + 1) != std::string::npos ||
       symbol_lower.size() - cut < 3)
     return false;
-  return written == symbol_lower.substr(0, cut + 2).erase(cut, 1);
+  const std::string stem = symbol_lower.substr(0, cut);
+  return written.starts_with(stem) && written.size() < symbol_lower.size() - 1 &&
+         shortens_word(std::string_view(written).substr(stem.size()),
+                       std::string_view(symbol_lower).substr(cut + 1));
+}
+
+// A one-letter symbol with its meaning's first word shortened after it, three letters at least
+// ("Kproc" of a process gain K, "Tsamp" of a sampling period T); the initial alone is
+// first_word_initial's.
+bool first_word_spelling(const std::string& plain, const std::string& meaning, const std::string& written) {
+  constexpr std::size_t kShortest = 3;
+  const std::string_view first = std::string_view(meaning).substr(0, meaning.find(' '));
+  return plain.size() == 1 && !first_word_initial(meaning).empty() &&
+         written.size() >= plain.size() + kShortest && written.starts_with(plain) &&
+         shortens_word(std::string_view(written).substr(plain.size()), first);
+}
+
+// A noise's covariance written with the letter of the noise it is of, as the state equation
+// x[k+1] = A x[k] + w[k] and the output equation y[k] = C x[k] + v[k] name them: "Qw" or "Q_w" of
+// a process noise covariance, "Rv" of a measurement noise variance. The other letter ("Qv") is
+// another noise than the page's.
+bool noise_letter_spelling(const std::string& plain, const std::string& meaning, const std::string& written) {
+  if (meaning.starts_with("process noise")) return written == plain + "w";
+  if (meaning.starts_with("measurement noise")) return written == plain + "v";
+  return false;
 }
 
 // A change written with the capital delta or its name ("\u0394y", "delta_u") for the "d" of a
@@ -155,7 +192,8 @@ bool spells_symbol_otherwise(const std::string& symbol, const std::string& meani
          std::find(steady.begin(), steady.end(), written) != steady.end() ||
          process_control_spelling(plain, meaning, written) ||
          piece_initial_spelling(text::to_lower_full(symbol), written) || change_spelling(plain, written) ||
-         estimate_spelling(plain, meaning, written);
+         estimate_spelling(plain, meaning, written) || first_word_spelling(plain, meaning, written) ||
+         noise_letter_spelling(plain, meaning, written);
 }
 
 const core::InputSpec* discrete_model_input(const core::ProcedureSpec& procedure, const std::string& lower) {

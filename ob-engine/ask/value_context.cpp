@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -70,6 +71,27 @@ void add_token_words(const Token& token, float weight, bool near, std::vector<Co
   add_all(words::word_pieces(token.lower, "-"));
 }
 
+// Process control's names of a loop's signals, by the words they end with: the controller's output
+// is what steps the process, its input, and the process variable its output ("the controller output
+// was stepped by 10 units and the process variable rose by 12").
+struct SignalName {
+  std::string_view first;
+  std::string_view last;
+  std::string_view signal;
+};
+constexpr std::array<SignalName, 4> kSignalNames = {{{"controller", "output", "input"},
+                                                     {"manipulated", "variable", "input"},
+                                                     {"process", "variable", "output"},
+                                                     {"controlled", "variable", "output"}}};
+
+// The signal the two words ending at `i` name, or nothing.
+std::optional<std::string_view> signal_named_at(std::span<const Token> tokens, std::size_t i) {
+  if (i == 0) return std::nullopt;
+  for (const SignalName& name : kSignalNames)
+    if (tokens[i].lower == name.last && tokens[i - 1].lower == name.first) return name.signal;
+  return std::nullopt;
+}
+
 bool better(float candidate, float best) {
   return candidate > best;
 }  // NaN never wins
@@ -123,14 +145,15 @@ bool same_stem(std::string_view a, std::string_view b) {
 // state's; a sampling period its sampling time or interval, or "every" for how often it samples;
 // a corner frequency a break or cutoff frequency; a dead time a time delay; a final value the
 // value a response settles at, a peak the value it peaked at, and a response the output it is ("a
-// peak output of 1.3"), and a derivative action its rate ("rate time"), as the integral action's
-// reset is in its meaning.
+// peak output of 1.3"), a derivative action its rate ("rate time"), as the integral action's
+// reset is in its meaning, and a spring's stiffness its rate ("a spring rate of 20000 N/m").
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
     {"band", "criterion"}, {"size", "amplitude"}, {"size", "magnitude"},  {"size", "slope"},
     {"size", "step"},      {"size", "height"},    {"increase", "factor"}, {"increase", "times"},
     {"steady", "state"},   {"period", "time"},    {"period", "interval"}, {"period", "every"},
     {"corner", "break"},   {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},
-    {"final", "settled"},  {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"}};
+    {"final", "settled"},  {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"},
+    {"stiffness", "rate"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),
@@ -155,7 +178,13 @@ std::vector<ContextWord> value_context_words(std::span<const Token> tokens, std:
     // the mass, and no spring.
     if (ends_walk(tokens[i]) || (tokens[i].text == ":" && counted > 0)) break;
     if (tokens[i].kind != TokenKind::Word) continue;
-    add_token_words(tokens[i], counted < 2 ? 1.0F : 0.8F, counted < 2, out);
+    const float weight = counted < 2 ? 1.0F : 0.8F;
+    if (const std::optional<std::string_view> signal = signal_named_at(tokens, i)) {
+      out.push_back(ContextWord{std::string(*signal), weight});
+      --i;
+    } else {
+      add_token_words(tokens[i], weight, counted < 2, out);
+    }
     ++counted;
   }
   counted = 0;

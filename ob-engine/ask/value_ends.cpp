@@ -2,6 +2,7 @@
 // (written as a symbol or spelled out), and the words after it that the reader must not drop.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -68,15 +69,38 @@ bool known_word(const Binding& b, const Token& token) {
          b.index.input_symbols.contains(latin_spelling(token.lower));
 }
 
+// The auxiliaries that open a question whose verb comes last ("will a ... exhibit?").
+constexpr std::array<std::string_view, 9> kAuxiliaries = {"will", "would", "does",   "do",   "did",
+                                                          "can",  "could", "should", "might"};
+
+// The word at `p` ends a question that an auxiliary opened before it, and is no plural: the verb
+// the auxiliary waits for ("what overshoot will a damping ratio of 0.6 exhibit?"), not what the
+// value counts.
+bool closes_an_auxiliary_question(std::span<const Token> tokens, std::size_t p) {
+  const std::size_t next = p + 1;
+  if (next < tokens.size() && tokens[next].text != "?") return false;
+  if (words::normalise_word(tokens[p].lower) != tokens[p].lower) return false;
+  for (std::size_t k = p; k-- > 0;) {
+    if (tokens[k].text == "." || tokens[k].text == "?" || tokens[k].text == ";") return false;
+    if (std::find(kAuxiliaries.begin(), kAuxiliaries.end(), tokens[k].lower) != kAuxiliaries.end())
+      return true;
+  }
+  return false;
+}
+
 // The word at `p` starts what the sentence says next rather than naming what the value before it
 // counts: an object or an infinitive follows it ("[1, 2, 2] encircle -1", "3 s receives a step",
-// "5 rad/s take to settle"), or it is a participle that says where ("55 deg centred at w_m").
+// "5 rad/s take to settle"), it is a participle that says where ("55 deg centred at w_m") or what
+// the value's thing does ("Kd = 1 acting on the plant"), or the verb that closes the question.
 bool starts_a_clause(std::span<const Token> tokens, std::size_t p) {
+  if (closes_an_auxiliary_question(tokens, p)) return true;
   const std::size_t next = p + 1;
   if (next >= tokens.size() || tokens[next].space_before == false) return false;
   const Token& t = tokens[next];
   if (is_one_of(tokens[p].lower, {"centred", "centered", "placed", "located", "positioned"}) &&
       (t.lower == "at" || t.lower == "around"))
+    return true;
+  if (tokens[p].lower.ends_with("ing") && is_one_of(t.lower, {"on", "upon", "with", "through", "into"}))
     return true;
   if (t.kind == TokenKind::Number || (is_arithmetic_operator(t) && starts_written_number(tokens, next + 1)))
     return true;
@@ -302,9 +326,11 @@ std::optional<std::size_t> value_changed_after(const Binding& b, std::size_t end
   if (end >= b.tokens.size() || b.used[end]) return std::nullopt;
   if (std::optional<std::size_t> changed = changing_words_after(b.tokens, end)) return changed;
   // A number not named: a multiple of an input the question gives ("at 3 tau" with tau = 4) is no
-  // value read, while an input's name after its number names it ("a 5 % band").
+  // value read, while an input's name after its number names it ("a 5 % band"), and so does one
+  // after its unit ("a 0.5 s time delay").
   if (const std::optional<QuantityAfter> quantity = quantity_after(b, end, nullptr);
-      quantity && quantity->of != nullptr && b.bound.contains(quantity->of->symbol))
+      quantity && quantity->of != nullptr && b.bound.contains(quantity->of->symbol) && end > 0 &&
+      b.tokens[end - 1].kind == TokenKind::Number)
     return quantity->end;
   // A count of a quantity the page does not hold ("after 4 time constants") is no value either.
   if (!meaning_named_at(b, end))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "ask/binding_state.h"
@@ -41,6 +42,8 @@ constexpr std::array<std::string_view, 8> kCountedNouns = {"pole",  "poles",  "z
                                                            "state", "states", "integrator", "integrators"};
 // The endings of an ordinal written against its number ("3rd", "2nd", "1st", "4th").
 constexpr std::array<std::string_view, 4> kOrdinalEndings = {"st", "nd", "rd", "th"};
+constexpr std::array<std::string_view, 10> kSpelledOrdinals = {
+    "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"};
 
 // The number at `i` is written where something lies ("zero at 1 pole at 9"): a place, no count of
 // what follows it.
@@ -100,6 +103,28 @@ bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, cons
       if (ends(output.meaning)) return true;
   }
   return false;
+}
+
+// One past the noun a whole number before it counts, after a blank or a hyphen written against
+// both ("2 poles", "3-state"); 0 when none follows it.
+std::size_t counted_noun_end(std::span<const Token> tokens, std::size_t i) {
+  if (i + 1 < tokens.size() && in_table(kCountedNouns, tokens[i + 1].lower)) return i + 2;
+  const bool hyphen = i + 2 < tokens.size() && tokens[i + 1].text == "-" && !tokens[i + 1].space_before &&
+                      !tokens[i + 2].space_before;
+  return hyphen && in_table(kCountedNouns, tokens[i + 2].lower) ? i + 3 : 0;
+}
+
+// The ordinal written against the number at `i` spells the first word of a quantity's name the
+// pack gives, whose next word follows it ("1st column" of the first column of the Routh array):
+// that name, no value. One past the name's word, or 0.
+std::size_t ordinal_name_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
+  if (i + 2 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].lower.size() != 2 ||
+      ordinal_ending(tokens[i + 1].lower).empty() || tokens[i + 2].kind != TokenKind::Word ||
+      !is_whole_label_number(tokens[i]) || tokens[i].value < 1 ||
+      tokens[i].value > static_cast<double>(kSpelledOrdinals.size()))
+    return 0;
+  const std::string spelled(kSpelledOrdinals[static_cast<std::size_t>(tokens[i].value) - 1]);
+  return ends_a_quantity_name(pack, spelled, words::normalise_word(tokens[i + 2].lower)) ? i + 3 : 0;
 }
 
 // The "." written against an abbreviated label word ("Ch. 7", "Rev. 2").
@@ -315,6 +340,10 @@ bool opens_with_what_is_given(std::span<const Token> tokens) {
   return in_table(kKnownHeads, tokens[0].lower) && (tokens[1].text == ":" || tokens[2].text == ":");
 }
 
+std::span<const std::string_view> spelled_ordinals() {
+  return kSpelledOrdinals;
+}
+
 std::string_view ordinal_ending(std::string_view word) {
   for (const std::string_view ending : kOrdinalEndings)
     if (word.starts_with(ending)) return ending;
@@ -353,11 +382,11 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
     } else if (const std::size_t marks = marks_end(tokens, i)) {
       mark(labels, i, marks);
     } else if (is_label_number(token)) {
-      if (const std::size_t end = order_end(tokens, i)) {
+      if (const std::size_t end = std::max(order_end(tokens, i), ordinal_name_end(pack, tokens, i))) {
         mark(labels, i, end);
-      } else if (i + 1 < tokens.size() && in_table(kCountedNouns, tokens[i + 1].lower) &&
-                 token.text.find('.') == std::string::npos && !written_as_a_place(tokens, i)) {
-        mark(labels, i, i + 2);
+      } else if (const std::size_t count = counted_noun_end(tokens, i);
+                 count != 0 && token.text.find('.') == std::string::npos && !written_as_a_place(tokens, i)) {
+        mark(labels, i, count);
       }
     }
   }

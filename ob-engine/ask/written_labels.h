@@ -3,7 +3,8 @@
 // the tag of a loop, unit or tank ("problem 3", "loop 101", "Q3", "HW 5", "Sec. 4.3", "#17"), a
 // number that heads the question before a colon ("7.2: ..."), a label word heading it there ("Lab
 // report: ..."), the standard a tag is written to ("ISA-5.1 tag"), the marks it carries ("[4 pts]"), a
-// date ("2025-11-03"), a count of poles or an order ("2 poles", "3rd-order"), a step of the work
+// date ("2025-11-03"), a count of poles, states or an order ("2 poles", "3-state", "3rd-order"), an
+// ordinal in digits that writes the first word of a result's name ("1st column"), a step of the work
 // named by its number ("in step 3", ask/numbered_steps) and an input's symbol with a number and a
 // word heading the question ("Ki 2 test:").
 // They name the question, the thing it is about or its shape: none is a value of an input.
@@ -28,5 +29,7 @@ bool opens_with_what_is_given(std::span<const words::Token> tokens);
 // The ordinal ending ("st", "nd", "rd", "th") that a word written against a number starts with
 // ("rd" of "rd-order"); empty when it starts with none.
 std::string_view ordinal_ending(std::string_view word);
+// The ordinals spelled out, "first" to "tenth", in order.
+std::span<const std::string_view> spelled_ordinals();
 
 }  // namespace ob::ask

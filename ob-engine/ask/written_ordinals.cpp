@@ -1,7 +1,8 @@
 // Whole-number inputs written by position rather than by name: an ordinal before the input's name
 // ("3rd-order Pade", "a second-order Pade approximation", "the 10th sample"), a response's symbol
 // against the sample it is asked at ("y[10]", "y(5)"), and a count spelled out before the things
-// the input counts ("three cycles later").
+// the input counts ("three cycles later"); a count in digits of what the capability's name counts in
+// words ("1 step" of "One step of ...") is that name.
 
 #include <algorithm>
 #include <array>
@@ -21,9 +22,6 @@ namespace {
 
 using words::Token;
 using words::TokenKind;
-
-constexpr std::array<std::string_view, 10> kSpelledOrdinals = {
-    "first", "second", "third", "fourth", "fifth", "sixth", "seventh", "eighth", "ninth", "tenth"};
 
 constexpr std::array<std::string_view, 12> kSpelledCounts = {
     "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven", "twelve"};
@@ -62,9 +60,10 @@ std::optional<Ordinal> ordinal_in_digits(std::span<const Token> t, std::size_t i
 std::optional<Ordinal> spelled_ordinal(std::span<const Token> t, std::size_t i) {
   if (t[i].kind != TokenKind::Word) return std::nullopt;
   const std::string_view word = t[i].lower;
-  for (std::size_t k = 0; k < kSpelledOrdinals.size(); ++k)
-    if (word.starts_with(kSpelledOrdinals[k]))
-      return with_name(t, static_cast<std::int64_t>(k + 1), word.substr(kSpelledOrdinals[k].size()), i + 1);
+  const std::span<const std::string_view> ordinals = spelled_ordinals();
+  for (std::size_t k = 0; k < ordinals.size(); ++k)
+    if (word.starts_with(ordinals[k]))
+      return with_name(t, static_cast<std::int64_t>(k + 1), word.substr(ordinals[k].size()), i + 1);
   return std::nullopt;
 }
 
@@ -141,6 +140,21 @@ std::optional<PositionValue> spelled_count(const Binding& b, std::size_t i) {
   return std::nullopt;
 }
 
+// One past a count written in digits before the word the capability's name counts in words ("1
+// step" of "One step of a scalar Kalman filter"): that name, no value; 0 where it is not written.
+std::size_t name_count_end(const Binding& b, std::size_t i) {
+  const std::span<const Token> t = b.tokens;
+  if (!is_whole_count(t[i]) || t[i].value < 1 || t[i].value > static_cast<double>(kSpelledCounts.size()) ||
+      i + 1 >= t.size() || t[i + 1].kind != TokenKind::Word)
+    return 0;
+  const std::string_view count = kSpelledCounts[static_cast<std::size_t>(t[i].value) - 1];
+  const std::string counted = words::normalise_word(t[i + 1].lower);
+  const SharedWords name = text_normal_pieces(b.procedure.name);
+  for (std::size_t k = 0; k + 1 < name->size(); ++k)
+    if ((*name)[k] == count && (*name)[k + 1] == counted) return i + 2;
+  return 0;
+}
+
 std::optional<PositionValue> position_value_at(const Binding& b, std::size_t i) {
   if (b.used[i]) return std::nullopt;
   if (const core::InputSpec* index = sample_index_input(b.procedure))
@@ -159,8 +173,10 @@ std::optional<PositionValue> position_value_at(const Binding& b, std::size_t i) 
 
 void bind_written_ordinals(Binding& b) {
   std::vector<PositionValue> found;
-  for (std::size_t i = 0; i < b.tokens.size(); ++i)
+  for (std::size_t i = 0; i < b.tokens.size(); ++i) {
+    if (const std::size_t name = b.used[i] ? 0 : name_count_end(b, i)) b.take(i, name);
     if (const std::optional<PositionValue> value = position_value_at(b, i)) found.push_back(*value);
+  }
   for (const PositionValue& value : found) {
     // Two positions written for one input say neither: both stay labels, and the input is asked.
     const bool alone = std::count_if(found.begin(), found.end(), [&](const PositionValue& other) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "ask/value_context.h"
+#include "ask/value_words.h"
+#include "ask/written_number.h"
 #include "words/word_normal_form.h"
 
 namespace ob::ask {
@@ -61,6 +63,30 @@ bool names_only(const Binding& b, const core::InputSpec& choice, std::string_vie
          });
 }
 
+// One past the plain number written after the test input's name at `t`, "of" and maybe "input"
+// between ("step input of 5", "a ramp of 2"), with the number's token; nothing when no such number
+// is written there, or one with a unit or more after it.
+std::optional<WrittenTestInput> size_after_name(const Binding& b, const core::InputSpec& choice,
+                                                std::size_t t) {
+  const std::span<const Token> tokens = b.tokens;
+  const std::string word = words::normalise_word(tokens[t].lower);
+  const auto named = std::find_if(choice.choices.begin(), choice.choices.end(),
+                                  [&](const std::string& c) { return writes_choice(word, c); });
+  if (tokens[t].kind != TokenKind::Word || named == choice.choices.end()) return std::nullopt;
+  std::size_t k = t + 1;
+  if (k < tokens.size() && tokens[k].lower == "input") ++k;
+  if (k + 1 >= tokens.size() || tokens[k].lower != "of" || b.used[k + 1] ||
+      tokens[k + 1].kind != TokenKind::Number || !starts_written_number(tokens, k + 1))
+    return std::nullopt;
+  const WrittenNumber number = read_written_number(tokens, k + 1);
+  if (!number.value || !number.single_token(k + 1) || fraction_mark_after(tokens, number.end - 1) ||
+      unit_after(b, number.end - 1) || value_changed_after(b, number.end))
+    return std::nullopt;
+  if (number.end < tokens.size() && is_one_of(tokens[number.end].text, {"^", "*", "/", "+", "-", "("}))
+    return std::nullopt;
+  return WrittenTestInput{k + 1, number.end, *named};
+}
+
 }  // namespace
 
 void bind_written_test_input(Binding& b) {
@@ -77,6 +103,12 @@ void bind_written_test_input(Binding& b) {
     b.bind(size->symbol, core::InputValue::floating(b.tokens[written->size].value));
     b.bind(choice->symbol, core::InputValue::text(std::string(written->choice)));
     b.take(t, written->end);
+  }
+  for (std::size_t t = 0; t < b.tokens.size(); ++t) {
+    const std::optional<WrittenTestInput> written = size_after_name(b, *choice, t);
+    if (!written || !names_only(b, *choice, written->choice) || b.bound.contains(size->symbol)) continue;
+    b.bind(size->symbol, core::InputValue::floating(*read_written_number(b.tokens, written->size).value));
+    b.take(t + 1, written->end);
   }
 }
 

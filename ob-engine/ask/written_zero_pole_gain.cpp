@@ -145,10 +145,20 @@ bool has_root_at_origin(const ZeroPoleGain& form) {
          std::any_of(form.poles.begin(), form.poles.end(), at_origin);
 }
 
+// How many roots the form writes, a pair written "re ± j im" counted twice.
+std::size_t root_count(const ZeroPoleGain& form) {
+  std::size_t count = 0;
+  for (const std::vector<Root>* roots : {&form.zeros, &form.poles})
+    for (const Root& root : *roots) count += root.pair ? 2 : 1;
+  return count;
+}
+
 // The form whose first item starts at `start`: its items as far as one follows another. It holds
 // poles and a gain, and says the gain is k: the zero-pole-gain triple writes its zeros (or "no
 // zeros"), or a root lies at the origin. Poles and a gain alone ("a pole at -3 and a gain of 6")
-// leave open whether the gain is k or the value at s = 0.
+// leave open whether the gain is k or the value at s = 0. Zeros and poles without a gain ("zeros
+// -2±j, poles 0, -2, -4") write the roots of a ratio whose gain is not given: its k is written K,
+// where they are three or more; a lone zero and pole are a compensator's corners ("zero 1, pole 10").
 std::optional<ZeroPoleGain> read_form(std::span<const Token> tokens, std::size_t start) {
   ZeroPoleGain form{{}, {}, std::nullopt, false, start, start};
   std::optional<std::size_t> end = read_item(tokens, start, form);
@@ -157,8 +167,9 @@ std::optional<ZeroPoleGain> read_form(std::span<const Token> tokens, std::size_t
     const std::size_t next = after_joint(tokens, *end);
     end = next > *end ? read_item(tokens, next, form) : std::nullopt;
   }
-  if (form.end == start || form.poles.empty() || !form.gain ||
-      !(form.zeros_written || has_root_at_origin(form)))
+  if (form.end == start || form.poles.empty() ||
+      (!form.gain && !(form.zeros_written && root_count(form) >= 3)) ||
+      (form.gain && !(form.zeros_written || has_root_at_origin(form))))
     return std::nullopt;
   return form;
 }
@@ -171,12 +182,13 @@ struct Subject {
   std::size_t verb;
 };
 
-// The model the form belongs to: the question's, when it opens a sentence or clause, or follows
+// The model the form belongs to: the question's, when it opens a sentence or clause (after a
+// comma too: "arrival angle, zeros -2±j, poles 0, -2, -4"), or follows
 // "with" or "has" after a system, plant, model, transfer function or function's name. A process's
 // gain is its static gain, and a closed loop, compensator or controller is another system than the
 // one a page of G takes: left as written.
 Subject subject_of(std::span<const Token> tokens, std::size_t start) {
-  if (start == 0 || symbol_among(tokens[start - 1], {".", ";", ":", "?", "!"})) return {true, false, 0};
+  if (start == 0 || symbol_among(tokens[start - 1], {".", ",", ";", ":", "?", "!"})) return {true, false, 0};
   if (word_among(tokens[start - 1], {"system's", "plant's", "model's"})) return {true, false, 0};
   if (!word_among(tokens[start - 1], {"with", "has", "having"}) || start < 2) return {false, false, 0};
   const std::size_t verb = start - 1;
@@ -270,7 +282,7 @@ std::optional<std::string> ratio_text(const ZeroPoleGain& form) {
   const std::optional<std::string> zeros = factors_text(form.zeros);
   const std::optional<std::string> poles = factors_text(form.poles);
   if (!zeros || !poles) return std::nullopt;
-  return shortest_text(*form.gain) + *zeros + "/(" + *poles + ")";
+  return (form.gain ? shortest_text(*form.gain) : std::string("K")) + *zeros + "/(" + *poles + ")";
 }
 
 // Poles or zeros written outside the form: the question asks about roots it gives, or about

@@ -269,7 +269,7 @@ TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
 // named by words two inputs share in part: each is placed on the input the page means, never on
 // its neighbour.
 TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
-  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 19});
+  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 21});
 }
 
 // The value-meaning table writes values by what they are: an approximation's order as an
