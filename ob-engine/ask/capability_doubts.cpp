@@ -20,6 +20,7 @@
 #include "ask/transfer_ratio.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
+#include "ask/written_labels.h"
 #include "ask/written_limits.h"
 #include "ask/written_loop_gain.h"
 #include "ask/written_number.h"
@@ -550,13 +551,15 @@ bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibl
 
 // The words of the question outside the sibling's keywords written whole, and of those the
 // ones the binding left free: "zero" and "gain" of "gain at zero frequency", a keyword of the DC
-// gain, name no zeros and no zero-pole-gain constant.
+// gain, name no zeros and no zero-pole-gain constant. A count taken as a label ("3 poles") still
+// writes its noun.
 std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core::ProcedureSpec& sibling) {
   std::vector<bool> inside(b.tokens.size(), false);
   for (const auto& [first, last] : written_keywords(sibling, b.tokens))
     for (std::size_t i = first; i < last; ++i) inside[i] = true;
+  const TakenTokens labels = written_labels(b.pack, b.tokens);
   std::vector<bool> taken = inside;
-  for (std::size_t i = 0; i < taken.size(); ++i) taken[i] = taken[i] || b.used[i];
+  for (std::size_t i = 0; i < taken.size(); ++i) taken[i] = taken[i] || (b.used[i] && !labels[i]);
   return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
 }
 

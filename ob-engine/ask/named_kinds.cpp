@@ -114,11 +114,14 @@ bool known_word(const Binding& b, const search::CapabilityEntry& entry, std::str
 // A compound whose last piece the page writes before the noun ("feedback gain") names that member,
 // its first pieces saying what it acts on, where the page knows them too: the "state-feedback gain"
 // of the optimal feedback gain of a one-state plant. A compound the page does not end so
-// ("high-frequency gain") keeps its doubt.
+// ("high-frequency gain") or joined by a stop word ("peak-to-peak gain": another norm) keeps its doubt.
 bool qualifies_own_member(const Binding& b, const search::CapabilityEntry& entry, const std::string& word,
                           const std::string& noun, Known by) {
   const std::vector<std::string> units = search::word_units(word);
   if (units.size() < 2 || !writes_together(entry, {units.back(), words::normalise_word(noun)})) return false;
+  const std::vector<std::string> pieces = text_word_pieces(word);
+  if (std::any_of(pieces.begin(), pieces.end(), [](const std::string& w) { return words::is_stop_word(w); }))
+    return false;
   return std::all_of(units.begin(), units.end() - 1,
                      [&](const std::string& w) { return known_piece(b, entry, w, by); });
 }

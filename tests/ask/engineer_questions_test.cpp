@@ -276,7 +276,7 @@ TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
 // ordinal, the sample a discrete response is asked at, what a measured step test records, two
 // peaks of a free vibration in order. Each is placed on the input that means it.
 TEST(EngineerQuestions, ValuesWrittenByWhatTheyAreArePlaced) {
-  expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 22});
+  expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 23});
 }
 
 // A question about the closed loop around the transfer function it writes, or about the step
