@@ -366,6 +366,14 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       // Inputs and a number alone are arithmetic, not a formula of a system.
       {"What is zeta wn / 2 for zeta = 0.5 and wn = 4?", ""},
       {"ZOH of the first-order lag 2/(5s + 1)^2 with T = 0.1 s", "tau"},
+      // A second-order ratio with a zero, of another order, scaled, unstable, or closed in a loop
+      // is no system b/(s^2 + a1 s + a0) of the page's damping ratio.
+      {"peak time of G(s) = (s + 2)/(s^2 + 2s + 4)", "zeta"},
+      {"peak time of 4/(s^3 + 2s^2 + 4s + 4)", "zeta"},
+      {"peak time of 8/(2s^2 + 4s + 8)", "zeta"},
+      {"peak time of 4/(s^2 - 2s + 4)", "zeta"},
+      {"peak time of 4/((s + 1)(s + 4))", "zeta"},
+      {"With unity feedback around G(s) = 4/(s^2 + 2s + 4), what is the closed-loop peak time?", "zeta"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
