@@ -49,7 +49,8 @@ std::optional<std::string> telling_word(const core::Pack& pack, const WordSet& a
 
 // The first word of the form's page's name that the general page does not name itself by, for the
 // doubt that the question says none of them.
-std::string untold_word(const core::Pack& pack, const core::ProcedureSpec& page, const core::ProcedureSpec& general) {
+std::string untold_word(const core::Pack& pack, const core::ProcedureSpec& page,
+                        const core::ProcedureSpec& general) {
   const WordSet others = naming_words(general, true);
   for (const std::string& w : *text_normal_pieces(page.name))
     if (!others.contains(w) && !words::is_stop_word(w) && !is_object_noun(pack, w)) return w;
@@ -86,7 +87,8 @@ void choose_standard_form_page(const core::Pack& pack, std::span<const words::To
       if (general == nullptr || !takes_coefficients(*general) || !readings[g].complete()) continue;
       const std::optional<std::string> own = telling_word(pack, asked, *page, false, *general);
       if (own && !telling_word(pack, asked, *general, true, *page))
-        doubts.emplace_back(g, fill("the question says '{}', which tells {} from this capability", {*own, page->name}));
+        doubts.emplace_back(
+            g, fill("the question says '{}', which tells {} from this capability", {*own, page->name}));
       else
         doubts.emplace_back(f, fill("the question does not say '{}', which tells this capability from {}",
                                     {untold_word(pack, *page, *general), general->name}));

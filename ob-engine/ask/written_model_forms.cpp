@@ -36,10 +36,12 @@ FormInputs form_inputs(const core::ProcedureSpec& procedure) {
   return {
       model_gain_input(procedure),
       // A desired closed-loop time constant is a design target, not the model's.
-      sole_number_input(procedure,
-                 [](const auto& i) { return meaning_has(i, "time constant") && !meaning_has(i, "desired"); }),
-      sole_number_input(procedure,
-                 [](const auto& i) { return meaning_has(i, "dead time") || meaning_has(i, "time delay"); }),
+      sole_number_input(
+          procedure,
+          [](const auto& i) { return meaning_has(i, "time constant") && !meaning_has(i, "desired"); }),
+      sole_number_input(
+          procedure,
+          [](const auto& i) { return meaning_has(i, "dead time") || meaning_has(i, "time delay"); }),
       sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("zero"); }),
       sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("pole"); }),
   };
@@ -246,7 +248,8 @@ std::size_t take_form_at(Binding& b, const FormInputs& inputs, const InSymbols& 
 }  // namespace
 
 const core::InputSpec* model_gain_input(const core::ProcedureSpec& procedure) {
-  return sole_number_input(procedure, [](const auto& i) { return i.symbol == "K" && meaning_has(i, "gain"); });
+  return sole_number_input(procedure,
+                           [](const auto& i) { return i.symbol == "K" && meaning_has(i, "gain"); });
 }
 
 bool form_stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {

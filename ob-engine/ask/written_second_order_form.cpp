@@ -30,9 +30,10 @@ struct SecondOrderInputs {
 };
 
 SecondOrderInputs second_order_inputs(const core::ProcedureSpec& procedure) {
-  return {sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("damping ratio"); }),
-          sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("natural frequency"); }),
-          model_gain_input(procedure)};
+  return {
+      sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("damping ratio"); }),
+      sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("natural frequency"); }),
+      model_gain_input(procedure)};
 }
 
 // The numbers of b/(s^2 + a1 s + a0), and the tokens it spans.
@@ -45,11 +46,13 @@ struct StandardForm {
 // a factored or scaled denominator ("4/((s + 1)(s + 4))", "8/(2s^2 + 4s + 8)") or another order is
 // another writing, and a1 < 0 or a0 <= 0 no damped system.
 std::optional<StandardForm> standard_form_at(std::span<const Token> tokens, std::size_t t) {
-  if (tokens[t].kind != TokenKind::Number || t + 2 >= tokens.size() || tokens[t + 1].text != "/") return std::nullopt;
+  if (tokens[t].kind != TokenKind::Number || t + 2 >= tokens.size() || tokens[t + 1].text != "/")
+    return std::nullopt;
   const std::optional<std::size_t> close = closing_bracket(tokens, t + 2);
   if (!close || tokens[t + 2].text != "(") return std::nullopt;
   if (std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(t + 3),
-                  tokens.begin() + static_cast<std::ptrdiff_t>(*close), [](const Token& k) { return k.text == "("; }))
+                  tokens.begin() + static_cast<std::ptrdiff_t>(*close),
+                  [](const Token& k) { return k.text == "("; }))
     return std::nullopt;
   const std::optional<PolynomialRatio> ratio = read_polynomial_ratio(tokens.subspan(t, *close + 1 - t));
   if (!ratio || !ratio->written_as_ratio || ratio->variable != 's' || ratio->num.size() != 1 ||
@@ -77,14 +80,15 @@ const core::InputSpec* form_input_named_outside(const Binding& b, const SecondOr
 }
 
 // Why the form written from `start` to `end` gives no values; nothing when it gives them.
-std::optional<std::string> second_order_doubt(const Binding& b, const SecondOrderInputs& inputs, const StandardForm& form,
-                                    std::size_t start, std::size_t end) {
+std::optional<std::string> second_order_doubt(const Binding& b, const SecondOrderInputs& inputs,
+                                              const StandardForm& form, std::size_t start, std::size_t end) {
   const std::string text = written_text(b.tokens, start, end);
   const WrittenName name = written_name(b.tokens, start);
   if (writes_open_loop(b.tokens) || name.name == "L")
-    return fill("'{}' is written as an open loop; this capability takes the closed loop's damping ratio and "
-                "natural frequency",
-                {text});
+    return fill(
+        "'{}' is written as an open loop; this capability takes the closed loop's damping ratio and "
+        "natural frequency",
+        {text});
   if (!name.name.empty() && !is_one_of(name.name, {"G", "T", "H", "P"}))
     return fill("'{}' is written for {}, not for the system this capability describes", {text, name.name});
   // A second system written beside the first ("4/(s^2 + 2s + 4) or 9/(s^2 + 3s + 9)") leaves the

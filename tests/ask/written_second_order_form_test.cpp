@@ -56,7 +56,8 @@ TEST(WrittenSecondOrderForm, FormsThePageCannotTakeAreDoubtedByName) {
       {"closed-loop peak time of the unity-feedback loop around G(s) = 4/(s^2 + 2s + 4)",
        "is written as an open loop"},
       {"peak time of E(s)/R(s) = 4/(s^2 + 2s + 4)", "is written for E/R"},
-      {"peak time of 4/(s^2 + 2s + 4) with zeta = 0.6", "is not read as zeta and wn where the question writes zeta"},
+      {"peak time of 4/(s^2 + 2s + 4) with zeta = 0.6",
+       "is not read as zeta and wn where the question writes zeta"},
       {"second-order step response of 8/(s^2 + 2s + 4) at t = 1 s with K = 3", "writes K beside it"},
       {"peak time of 4/(s^2 + 2s + 4) and of 9/(s^2 + 3s + 9)", "'9/(s^2 + 3s + 9)' is a second system"},
   };
