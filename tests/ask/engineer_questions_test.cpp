@@ -340,7 +340,7 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
 // coefficients, and a cost integral's weights go to a page of weights only.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 35});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 42});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
@@ -374,6 +374,9 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       {"peak time of 4/(s^2 - 2s + 4)", "zeta"},
       {"peak time of 4/((s + 1)(s + 4))", "zeta"},
       {"With unity feedback around G(s) = 4/(s^2 + 2s + 4), what is the closed-loop peak time?", "zeta"},
+      {"L(s) = 4/(s^2 + 2s + 4): peak time", "zeta"},
+      {"What is the peak time of the closed loop of G(s) = 4/(s^2 + 2s + 4)?", "zeta"},
+      {"frequency response of the second-order system 8/(s^2 + 2s + 4) at w = 1 rad/s", "zeta"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);

@@ -49,12 +49,8 @@ TEST(WrittenSecondOrderForm, FormsThePageCannotTakeAreDoubtedByName) {
     const char* message;
   } cases[] = {
       {"rise time of G(s) = 2/(s^2 + 0.4s + 1)", "'2/(s^2 + 0.4s + 1)' has a DC gain other than 1"},
-      {"frequency response of the second-order system 8/(s^2 + 2s + 4) at w = 1 rad/s",
-       "has a DC gain other than 1"},
+      {"percent overshoot of T(s) = 50/(s^2 + 4s + 25)", "has a DC gain other than 1"},
       {"peak time of the open-loop G(s) = 4/(s^2 + 2s + 4)", "is written as an open loop"},
-      {"L(s) = 4/(s^2 + 2s + 4): peak time", "is written as an open loop"},
-      {"closed-loop peak time of the unity-feedback loop around G(s) = 4/(s^2 + 2s + 4)",
-       "is written as an open loop"},
       {"peak time of E(s)/R(s) = 4/(s^2 + 2s + 4)", "is written for E/R"},
       {"peak time of 4/(s^2 + 2s + 4) with zeta = 0.6",
        "is not read as zeta and wn where the question writes zeta"},
