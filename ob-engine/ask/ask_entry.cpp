@@ -15,6 +15,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
+#include "ask/standard_form_pages.h"
 #include "ask/symbol_spelling.h"
 #include "ask/terms_reading.h"
 #include "ask/time_domains.h"
@@ -566,6 +567,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
     named = named_in_domain(pack, domain, std::move(named));
   }
   doubt_untold_inverse_twins(pack, with_mapping_written(pack, tokens, readings, named), readings);
+  choose_standard_form_page(pack, tokens, readings);
   sort_readings(readings);
   add_meaning_changing_doubt(tokens, readings);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {

@@ -21,6 +21,7 @@
 #include "ask/written_number.h"
 #include "ask/written_plane_mappings.h"
 #include "ask/written_root_locations.h"
+#include "ask/written_second_order_form.h"
 #include "ask/written_state_equations.h"
 #include "ask/written_test_inputs.h"
 
@@ -160,6 +161,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_written_state_equations(b);
   take_written_cost_integrals(b);
   take_written_model_forms(b);
+  take_written_second_order_forms(b);
   take_formula_notation(b);
   take_written_limits(b);
   take_written_descriptors(b);

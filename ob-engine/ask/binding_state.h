@@ -204,6 +204,10 @@ void check_sibling_capabilities(Binding& b);
 // asks about another system (the closed loop around it, its step response), or whose loop page does
 // not give the closed-loop result asked for.
 void check_asked_system(Binding& b);
+// The question writes its transfer function as a loop's open loop, not as the system a page of its
+// damping ratio and natural frequency describes: named L or "open-loop", the closed loop "of" or
+// "around" it, a loop formula in letters ("G/(1+G)"), or a feedback loop said.
+bool writes_open_loop(std::span<const words::Token> tokens);
 void read_asked_phrase(Binding& b);
 
 }  // namespace ob::ask

@@ -814,6 +814,18 @@ bool asks_closed_loop_of_written(std::span<const Token> tokens, const ClosedLoop
   return closed && (phrase.of_written || names_open_loop(tokens) || writes_feedback_loop(tokens));
 }
 
+}  // namespace
+
+bool writes_open_loop(std::span<const Token> tokens) {
+  const bool feedback = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+    return is_one_of(token.lower, {"feedback", "fb", "unity-feedback"});
+  });
+  return feedback || writes_loop_formula(tokens) || names_open_loop(tokens) ||
+         read_closed_loop_phrases(tokens).of_written;
+}
+
+namespace {
+
 // The words a page writes for what it gives: its name, its results' meanings and its keywords.
 WordSet given_words(const core::ProcedureSpec& procedure) {
   WordSet words = label_word_set(procedure.name);

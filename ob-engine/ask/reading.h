@@ -35,6 +35,9 @@ struct Reading {
   // Words of the question this capability does not mention, each doubted ("tustin" asked of the
   // zero-order hold).
   std::vector<std::string> unknown_words;
+  // The damping ratio and natural frequency were read from a written b/(s^2 + a1 s + a0), which a
+  // general page of a transfer function's coefficients reads as well.
+  bool from_standard_form = false;
 
   bool complete() const { return needs.empty() && unread == 0 && doubts.empty(); }
 };

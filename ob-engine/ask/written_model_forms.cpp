@@ -28,56 +28,23 @@ struct FormInputs {
   const core::InputSpec* pole;   // its pole corner
 };
 
-// The capability's one number input that fits; null for none or several.
-template <typename Fits>
-const core::InputSpec* sole_input(const core::ProcedureSpec& procedure, Fits fits) {
-  const core::InputSpec* found = nullptr;
-  for (const core::InputSpec& input : procedure.inputs) {
-    if (input.type != "number" || !fits(input)) continue;
-    if (found != nullptr) return nullptr;
-    found = &input;
-  }
-  return found;
-}
-
 bool meaning_has(const core::InputSpec& input, std::string_view words) {
   return input.meaning.find(words) != std::string::npos;
 }
 
 FormInputs form_inputs(const core::ProcedureSpec& procedure) {
   return {
-      sole_input(procedure, [](const auto& i) { return i.symbol == "K" && meaning_has(i, "gain"); }),
+      model_gain_input(procedure),
       // A desired closed-loop time constant is a design target, not the model's.
-      sole_input(procedure,
-                 [](const auto& i) { return meaning_has(i, "time constant") && !meaning_has(i, "desired"); }),
-      sole_input(procedure,
-                 [](const auto& i) { return meaning_has(i, "dead time") || meaning_has(i, "time delay"); }),
-      sole_input(procedure, [](const auto& i) { return i.meaning.starts_with("zero"); }),
-      sole_input(procedure, [](const auto& i) { return i.meaning.starts_with("pole"); }),
+      sole_number_input(
+          procedure,
+          [](const auto& i) { return meaning_has(i, "time constant") && !meaning_has(i, "desired"); }),
+      sole_number_input(
+          procedure,
+          [](const auto& i) { return meaning_has(i, "dead time") || meaning_has(i, "time delay"); }),
+      sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("zero"); }),
+      sole_number_input(procedure, [](const auto& i) { return i.meaning.starts_with("pole"); }),
   };
-}
-
-// Nothing written against the form makes it part of a longer expression ("1 + 2/(5s + 1)",
-// "2/(5s + 1)^2", "e^{-3s} 2/(10s + 1)", a product with what is written before it); a function's
-// name and "=" before it are no such thing.
-bool form_stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {
-  if (start > 0 &&
-      (is_arithmetic_operator(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
-       tokens[start - 1].text == ")" || tokens[start - 1].text == "}"))
-    return false;
-  return end == tokens.size() || (!is_arithmetic_operator(tokens[end]) && tokens[end].text != "(");
-}
-
-// The bracket that closes the one opened at `open`, or nothing.
-std::optional<std::size_t> closing(std::span<const Token> tokens, std::size_t open) {
-  if (open >= tokens.size() || (tokens[open].text != "(" && tokens[open].text != "{")) return std::nullopt;
-  const std::string_view close = tokens[open].text == "(" ? ")" : "}";
-  std::size_t depth = 0;
-  for (std::size_t k = open; k < tokens.size(); ++k) {
-    depth += tokens[k].text == tokens[open].text;
-    if (tokens[k].text == close && --depth == 0) return k;
-  }
-  return std::nullopt;
 }
 
 // A polynomial in s written between the brackets opened at `open`, highest power first.
@@ -114,7 +81,7 @@ std::optional<ReadForm> dead_time_at(std::span<const Token> tokens, std::size_t 
     ++open;
   else if (tokens[t].lower != "exp")
     return std::nullopt;
-  const std::optional<std::size_t> close = closing(tokens, open);
+  const std::optional<std::size_t> close = closing_bracket(tokens, open);
   if (!close) return std::nullopt;
   const std::optional<std::vector<rt::Rational>> exponent = bracketed_polynomial(tokens, open, *close);
   if (!exponent || exponent->size() != 2 || (*exponent)[1] != 0 || (*exponent)[0] >= 0) return std::nullopt;
@@ -133,7 +100,7 @@ std::optional<ReadForm> first_order_at(std::span<const Token> tokens, std::size_
       form.end = dead_time->end;
     }
   if (form.end + 1 >= tokens.size() || tokens[form.end].text != "/") return std::nullopt;
-  const std::optional<std::size_t> close = closing(tokens, form.end + 1);
+  const std::optional<std::size_t> close = closing_bracket(tokens, form.end + 1);
   if (!close) return std::nullopt;
   const std::optional<std::vector<rt::Rational>> den = bracketed_polynomial(tokens, form.end + 1, *close);
   form.lag = den ? lag_of(*den) : std::nullopt;
@@ -151,10 +118,10 @@ std::optional<ReadForm> first_order_at(std::span<const Token> tokens, std::size_
 
 // "(s + 0.5)/(s + 4)": a zero and a pole, both in the left half-plane.
 std::optional<ReadForm> compensator_at(std::span<const Token> tokens, std::size_t t) {
-  const std::optional<std::size_t> num_close = closing(tokens, t);
+  const std::optional<std::size_t> num_close = closing_bracket(tokens, t);
   if (!num_close || *num_close + 2 >= tokens.size() || tokens[*num_close + 1].text != "/")
     return std::nullopt;
-  const std::optional<std::size_t> den_close = closing(tokens, *num_close + 2);
+  const std::optional<std::size_t> den_close = closing_bracket(tokens, *num_close + 2);
   if (!den_close) return std::nullopt;
   const std::optional<std::vector<rt::Rational>> num = bracketed_polynomial(tokens, t, *num_close);
   const std::optional<std::vector<rt::Rational>> den =
@@ -279,6 +246,30 @@ std::size_t take_form_at(Binding& b, const FormInputs& inputs, const InSymbols& 
 }
 
 }  // namespace
+
+const core::InputSpec* model_gain_input(const core::ProcedureSpec& procedure) {
+  return sole_number_input(procedure,
+                           [](const auto& i) { return i.symbol == "K" && meaning_has(i, "gain"); });
+}
+
+bool form_stands_alone(std::span<const Token> tokens, std::size_t start, std::size_t end) {
+  if (start > 0 &&
+      (is_arithmetic_operator(tokens[start - 1]) || tokens[start - 1].kind == TokenKind::Number ||
+       tokens[start - 1].text == ")" || tokens[start - 1].text == "}"))
+    return false;
+  return end == tokens.size() || (!is_arithmetic_operator(tokens[end]) && tokens[end].text != "(");
+}
+
+std::optional<std::size_t> closing_bracket(std::span<const Token> tokens, std::size_t open) {
+  if (open >= tokens.size() || (tokens[open].text != "(" && tokens[open].text != "{")) return std::nullopt;
+  const std::string_view close = tokens[open].text == "(" ? ")" : "}";
+  std::size_t depth = 0;
+  for (std::size_t k = open; k < tokens.size(); ++k) {
+    depth += tokens[k].text == tokens[open].text;
+    if (tokens[k].text == close && --depth == 0) return k;
+  }
+  return std::nullopt;
+}
 
 void take_written_model_forms(Binding& b) {
   const FormInputs inputs = form_inputs(b.procedure);

@@ -340,7 +340,7 @@ TEST(EngineerQuestions, WrittenTransferFunctionsNotClearStayAsked) {
 // notation, no arithmetic asked for and no value; a lag written for a page of coefficients stays
 // coefficients, and a cost integral's weights go to a page of weights only.
 TEST(EngineerQuestions, WrittenModelFormsAndFormulaNotationAreReadAsDecided) {
-  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 35});
+  expect_table_read_as_decided("written_model_form_questions.tsv", {0.01, 0.01, 0.4, true, 42});
 }
 
 // A form whose numbers are not its parameters' ("2/(s + 3)", a zero in the right half-plane, a
@@ -366,6 +366,17 @@ TEST(EngineerQuestions, WrittenModelFormsThatDoNotFitStayAsked) {
       // Inputs and a number alone are arithmetic, not a formula of a system.
       {"What is zeta wn / 2 for zeta = 0.5 and wn = 4?", ""},
       {"ZOH of the first-order lag 2/(5s + 1)^2 with T = 0.1 s", "tau"},
+      // A second-order ratio with a zero, of another order, scaled, unstable, or closed in a loop
+      // is no system b/(s^2 + a1 s + a0) of the page's damping ratio.
+      {"peak time of G(s) = (s + 2)/(s^2 + 2s + 4)", "zeta"},
+      {"peak time of 4/(s^3 + 2s^2 + 4s + 4)", "zeta"},
+      {"peak time of 8/(2s^2 + 4s + 8)", "zeta"},
+      {"peak time of 4/(s^2 - 2s + 4)", "zeta"},
+      {"peak time of 4/((s + 1)(s + 4))", "zeta"},
+      {"With unity feedback around G(s) = 4/(s^2 + 2s + 4), what is the closed-loop peak time?", "zeta"},
+      {"L(s) = 4/(s^2 + 2s + 4): peak time", "zeta"},
+      {"What is the peak time of the closed loop of G(s) = 4/(s^2 + 2s + 4)?", "zeta"},
+      {"frequency response of the second-order system 8/(s^2 + 2s + 4) at w = 1 rad/s", "zeta"},
   };
   for (const auto& c : cases) {
     const json::Value result = ask(c.question);
