@@ -402,14 +402,24 @@ bool followed_by_more(std::span<const Token> tokens, std::size_t i) {
   return tokens[i].kind == TokenKind::Word && i + 1 < tokens.size() && !is_sentence_end(tokens[i + 1]);
 }
 
+// "run" or "do" asked of someone before what to run ("could you run the peak time", "please do the
+// rise time", "I want to do the ..."); "do the poles lie ..." and "how do the poles move" ask
+// nothing of anyone.
+bool asks_to_run(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 3> kAskedOf = {"please", "you", "to"};
+  return (tokens[i].lower == "run" || tokens[i].lower == "do") && i > 0 &&
+         in_table(kAskedOf, tokens[i - 1].lower);
+}
+
 // A request without an intent word: "Design" or "Fit" opening a sentence, a later one too ("To fix
 // the phase margin we need ... Design the lead compensator.", "... reached 63.2% at 9 s. Fit an FOPDT
-// model"), and "work out", which asks as "find" does, the asked phrase after its "out".
+// model"), "work out", which asks as "find" does, the asked phrase after its "out", and "run" or
+// "do" asked of someone.
 bool requests_at(std::span<const Token> tokens, std::size_t i) {
   if (!followed_by_more(tokens, i)) return false;
   if (tokens[i].lower == "design" || tokens[i].lower == "fit")
     return i == 0 || is_sentence_end(tokens[i - 1]);
-  return tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work";
+  return (tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work") || asks_to_run(tokens, i);
 }
 
 // "read off" asks as "read" does ("read off the phase at 2 rad/s"): the asked phrase starts after "off".
