@@ -28,5 +28,11 @@ bool opens_with_what_is_given(std::span<const words::Token> tokens);
 // The ordinal ending ("st", "nd", "rd", "th") that a word written against a number starts with
 // ("rd" of "rd-order"); empty when it starts with none.
 std::string_view ordinal_ending(std::string_view word);
+// A word that numbers a question or tags what it is about when a number follows it ("problem",
+// "loop", "figure", "week").
+bool numbers_a_label(std::string_view word);
+// Whether the pack writes the word (in lower case) as a symbol or in a capability's name or
+// keywords.
+bool is_pack_word(const core::Pack& pack, std::string_view word);
 
 }  // namespace ob::ask
