@@ -331,11 +331,22 @@ bool is_year(std::span<const Token> tokens, std::size_t i, const TakenTokens& la
              labels.begin() + static_cast<std::ptrdiff_t>(i);
 }
 
-// One past an order, a position, a count or a year written at `i`; 0 when none is.
+// The number of a sub-question in a numbered list, opening the question or a sentence with its "."
+// or ")" written against it ("1. Zeta from %OS. 2. Use 30% for %OS."); 0 when none is.
+std::size_t list_marker_end(std::span<const Token> tokens, std::size_t i) {
+  const bool opens = i == 0 || is_one_of(tokens[i - 1].text, {".", ";", "?"});
+  const bool marker = opens && is_whole_label_number(tokens[i]) && tokens[i].value <= 20 && i + 2 < tokens.size() &&
+                      is_one_of(tokens[i + 1].text, {".", ")"}) && !tokens[i + 1].space_before &&
+                      tokens[i + 2].space_before && tokens[i + 2].kind == TokenKind::Word;
+  return marker ? i + 2 : 0;
+}
+
+// One past an order, a position, a count, a list marker or a year written at `i`; 0 when none is.
 std::size_t number_label_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i,
                              const TakenTokens& labels) {
   if (!is_label_number(tokens[i])) return 0;
-  if (const std::size_t end = std::max({order_end(tokens, i), position_end(tokens, i), count_end(pack, tokens, i)}))
+  if (const std::size_t end = std::max({order_end(tokens, i), position_end(tokens, i), count_end(pack, tokens, i),
+                                         list_marker_end(tokens, i)}))
     return end;
   return is_year(tokens, i, labels) ? i + 1 : 0;
 }
