@@ -96,7 +96,8 @@ bool dash_after(std::span<const Token> tokens, std::size_t after) {
 // points): Step 3: ...").
 bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t after,
                       const TakenTokens& labels) {
-  if (after_labels_alone(tokens, i, labels) && (token_written_as(tokens, after, ":") || dash_after(tokens, after)))
+  if (after_labels_alone(tokens, i, labels) &&
+      (token_written_as(tokens, after, ":") || dash_after(tokens, after)))
     return true;
   if (!opens_a_sentence(tokens, i) || !token_written_as(tokens, after, ",") || !is_word_at(tokens, after + 1))
     return false;

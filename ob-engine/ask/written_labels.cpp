@@ -23,10 +23,10 @@ using words::TokenKind;
 
 // Words that number a question or tag the thing it is about; the number after one is its label.
 constexpr std::array<std::string_view, 34> kLabelWords = {
-    "problem", "prob",     "exercise",   "ex",      "question", "part",  "loop",     "unit",  "tank",
-    "plant",   "case",     "example",    "figure",  "fig",      "hw",    "lab",      "table", "chapter",
-    "section", "assignment", "exam",     "quiz",    "task",     "homework", "reactor", "vessel", "tutorial",
-    "ch",      "week",     "rig",        "rev",     "revision", "group", "test"};
+    "problem", "prob",       "exercise", "ex",     "question", "part",     "loop",    "unit",   "tank",
+    "plant",   "case",       "example",  "figure", "fig",      "hw",       "lab",     "table",  "chapter",
+    "section", "assignment", "exam",     "quiz",   "task",     "homework", "reactor", "vessel", "tutorial",
+    "ch",      "week",       "rig",      "rev",    "revision", "group",    "test"};
 // The head of what a question laid out in two parts gives ("Known: ... Unknown: ...", "Input data:
 // ... Output: ..."). "Input" alone heads nothing: "input: ramp" names the test input.
 constexpr std::array<std::string_view, 4> kKnownHeads = {"known", "knowns", "inputs", "data"};
@@ -147,8 +147,8 @@ std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
 
 // "of 12" after the number of a label: how many there are ("Loop 7 of 12", "question 2 of 5").
 std::size_t after_count_of_all(std::span<const Token> tokens, std::size_t end) {
-  return token_written_as(tokens, end, "of") && end + 1 < tokens.size() && is_whole_label_number(tokens[end + 1]) &&
-                 !forms::read_unit_after(tokens, end + 1)
+  return token_written_as(tokens, end, "of") && end + 1 < tokens.size() &&
+                 is_whole_label_number(tokens[end + 1]) && !forms::read_unit_after(tokens, end + 1)
              ? end + 2
              : end;
 }
@@ -335,9 +335,10 @@ bool is_year(std::span<const Token> tokens, std::size_t i, const TakenTokens& la
 // or ")" written against it ("1. Zeta from %OS. 2. Use 30% for %OS."); 0 when none is.
 std::size_t list_marker_end(std::span<const Token> tokens, std::size_t i) {
   const bool opens = i == 0 || is_one_of(tokens[i - 1].text, {".", ";", "?"});
-  const bool marker = opens && is_whole_label_number(tokens[i]) && tokens[i].value <= 20 && i + 2 < tokens.size() &&
-                      is_one_of(tokens[i + 1].text, {".", ")"}) && !tokens[i + 1].space_before &&
-                      tokens[i + 2].space_before && tokens[i + 2].kind == TokenKind::Word;
+  const bool marker = opens && is_whole_label_number(tokens[i]) && tokens[i].value <= 20 &&
+                      i + 2 < tokens.size() && is_one_of(tokens[i + 1].text, {".", ")"}) &&
+                      !tokens[i + 1].space_before && tokens[i + 2].space_before &&
+                      tokens[i + 2].kind == TokenKind::Word;
   return marker ? i + 2 : 0;
 }
 
@@ -345,8 +346,8 @@ std::size_t list_marker_end(std::span<const Token> tokens, std::size_t i) {
 std::size_t number_label_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i,
                              const TakenTokens& labels) {
   if (!is_label_number(tokens[i])) return 0;
-  if (const std::size_t end = std::max({order_end(tokens, i), position_end(tokens, i), count_end(pack, tokens, i),
-                                         list_marker_end(tokens, i)}))
+  if (const std::size_t end = std::max({order_end(tokens, i), position_end(tokens, i),
+                                        count_end(pack, tokens, i), list_marker_end(tokens, i)}))
     return end;
   return is_year(tokens, i, labels) ? i + 1 : 0;
 }
@@ -426,7 +427,8 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
       i = step.end - 1;
     } else if (is_glued_label(token)) {
       mark_label(labels, tokens, i, i + 1);
-    } else if (in_table(kReferringWords, token.lower) && i + 1 < tokens.size() && opens_label(pack, tokens, i + 1)) {
+    } else if (in_table(kReferringWords, token.lower) && i + 1 < tokens.size() &&
+               opens_label(pack, tokens, i + 1)) {
       labels[i] = true;
     } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
       const std::size_t number = label_number_at(tokens, i);
@@ -445,8 +447,8 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
       mark(labels, i, marks);
     } else if (const std::size_t end = number_label_end(pack, tokens, i, labels)) {
       mark(labels, i, end);
-    } else if (token.kind == TokenKind::Word && i > 0 && labels[i - 1] && tokens[i - 1].kind != TokenKind::Symbol &&
-               in_table(kLabelWords, token.lower)) {
+    } else if (token.kind == TokenKind::Word && i > 0 && labels[i - 1] &&
+               tokens[i - 1].kind != TokenKind::Symbol && in_table(kLabelWords, token.lower)) {
       // A label word after a label names the same thing ("Week 3 quiz").
       labels[i] = true;
     }

@@ -472,7 +472,8 @@ TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
 // measured.
 // Whether the question was answered; an answer is by the capability it was written for, with the
 // values written.
-bool answered_only_as_written(const std::string& question, const std::string& key, const std::string& inputs) {
+bool answered_only_as_written(const std::string& question, const std::string& key,
+                              const std::string& inputs) {
   const json::Value result = ask(question);
   const json::Value* answer = result.find("answer");
   if (answer == nullptr) return false;
@@ -520,7 +521,8 @@ TEST(EngineerQuestions, RequestsAndStepHeadingsAreNotAnsweredWithAnotherResultOr
     const char* key;
     const char* inputs;
   } cases[] = {
-      {"Hello, could you run the peak time for me? The values are the closed loop 4/(s^2 + 2s + 4). Thanks, Sam",
+      {"Hello, could you run the peak time for me? The values are the closed loop 4/(s^2 + 2s + 4). Thanks, "
+       "Sam",
        "ctrl_peak_time", R"({"zeta": 0.5, "wn": 2})"},
       {"Consider a system with T(s) = 100/(s^2 + 10s + 100). Please do the second-order rise time.",
        "ctrl_rise_time_second", R"({"zeta": 0.5, "wn": 10})"},
