@@ -1,5 +1,6 @@
 #include "ask/context_headings.h"
 
+#include "ask/binding_state.h"
 #include "ask/word_tables.h"
 #include "ask/written_labels.h"
 #include "words/word_normal_form.h"
@@ -20,8 +21,9 @@ std::size_t clause_end(std::span<const Token> tokens, std::size_t start, const T
   return tokens.size();
 }
 
-// Every token of the clause is a label, a label word, a bracket, a comma, a stop word or a word no
-// capability writes, and one at least is a label or a label word.
+// Every token of the clause is a label, a label word, a count of things no input is about ("2
+// motors"), a bracket, a comma, a stop word or a word no capability writes, and one at least is a
+// label, a label word or a count.
 bool is_context_clause(const core::Pack& pack, std::span<const Token> tokens, std::size_t start,
                        std::size_t end, const TakenTokens& labels) {
   bool labelled = false;
@@ -29,8 +31,14 @@ bool is_context_clause(const core::Pack& pack, std::span<const Token> tokens, st
     const Token& token = tokens[k];
     if (labels[k] || (token.kind == TokenKind::Word && numbers_a_label(token.lower))) {
       labelled = true;
+    } else if (const std::size_t counted = count_end(pack, tokens, k, Counted::kAnyThings);
+               counted > k && counted <= end) {
+      labelled = true;
+      k = counted - 1;
     } else if (token.kind == TokenKind::Word) {
-      if (!words::is_stop_word(token.lower) && is_pack_word(pack, token.lower)) return false;
+      // "One of" picks one of what the clause counts ("One of the 2 motors").
+      const bool one_of = token.lower == "one" && token_written_as(tokens, k + 1, "of");
+      if (!one_of && !words::is_stop_word(token.lower) && is_pack_word(pack, token.lower)) return false;
     } else if (!is_one_of(token.text, {"(", ")", ","})) {
       return false;
     }

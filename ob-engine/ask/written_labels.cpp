@@ -22,11 +22,11 @@ using words::Token;
 using words::TokenKind;
 
 // Words that number a question or tag the thing it is about; the number after one is its label.
-constexpr std::array<std::string_view, 34> kLabelWords = {
+constexpr std::array<std::string_view, 33> kLabelWords = {
     "problem", "prob",       "exercise", "ex",     "question", "part",     "loop",    "unit",   "tank",
     "plant",   "case",       "example",  "figure", "fig",      "hw",       "lab",     "table",  "chapter",
     "section", "assignment", "exam",     "quiz",   "task",     "homework", "reactor", "vessel", "tutorial",
-    "ch",      "week",       "rig",      "rev",    "revision", "group",    "test"};
+    "ch",      "week",       "rig",      "rev",    "revision", "group"};
 // The head of what a question laid out in two parts gives ("Known: ... Unknown: ...", "Input data:
 // ... Output: ..."). "Input" alone heads nothing: "input: ramp" names the test input.
 constexpr std::array<std::string_view, 4> kKnownHeads = {"known", "knowns", "inputs", "data"};
@@ -291,21 +291,22 @@ bool names_an_input(const core::Pack& pack, std::string_view word) {
   });
 }
 
-// One past a count at `i` and what it counts: poles, zeros, states or integrators, or things no
-// input is about ("2 motors", "3 tanks"), with "in total" after it; 0 when the number counts
-// nothing, or what it counts may be an input's ("3 cycles", "4 samples"), a unit ("2 seconds")
-// or the marks ("10 points").
-std::size_t count_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i) {
+}  // namespace
+
+std::size_t count_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i, Counted counted) {
   if (!is_whole_label_number(tokens[i]) || written_as_a_place(tokens, i) || i + 1 >= tokens.size() ||
       tokens[i + 1].kind != TokenKind::Word)
     return 0;
   const std::string& noun = tokens[i + 1].lower;
-  const bool things = noun.size() > 3 && noun.back() == 's' && !in_table(kMarkWords, noun) &&
-                      !forms::read_unit_after(tokens, i) && !names_an_input(pack, noun);
+  const bool things = counted == Counted::kAnyThings && noun.size() > 3 && noun.back() == 's' &&
+                      !in_table(kMarkWords, noun) && !forms::read_unit_after(tokens, i) &&
+                      !names_an_input(pack, noun);
   if (!in_table(kCountedNouns, noun) && !things) return 0;
   const bool in_total = token_written_as(tokens, i + 2, "in") && token_written_as(tokens, i + 3, "total");
   return in_total ? i + 4 : i + 2;
 }
+
+namespace {
 
 // One past an ordinal that places the thing a question is about among others: "the 2nd of 3", or
 // before a label word, "the 2nd test"; 0 for any other ("the 2nd peak" may be a quantity).
@@ -346,8 +347,9 @@ std::size_t list_marker_end(std::span<const Token> tokens, std::size_t i) {
 std::size_t number_label_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i,
                              const TakenTokens& labels) {
   if (!is_label_number(tokens[i])) return 0;
-  if (const std::size_t end = std::max({order_end(tokens, i), position_end(tokens, i),
-                                        count_end(pack, tokens, i), list_marker_end(tokens, i)}))
+  if (const std::size_t end =
+          std::max({order_end(tokens, i), position_end(tokens, i),
+                    count_end(pack, tokens, i, Counted::kPolesAndStates), list_marker_end(tokens, i)}))
     return end;
   return is_year(tokens, i, labels) ? i + 1 : 0;
 }
