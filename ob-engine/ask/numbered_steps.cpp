@@ -76,12 +76,29 @@ std::size_t step_of_end(std::span<const Token> tokens, std::size_t number) {
   return is_word_at(tokens, of + 2) ? of + 3 : of + 2;
 }
 
-// "Step 3, find ...": a sentence headed by the step, going on to what to do in it; or "Step 3:"
-// heading it after a label ("Part (b), step 4: ...").
+// Only labels, and the "," or ":" after them, stand before `i` ("Part (b), ", "Problem 6 (10
+// points): ").
+bool after_labels_alone(std::span<const Token> tokens, std::size_t i, const TakenTokens& labels) {
+  if (i == 0 || i > labels.size()) return false;
+  for (std::size_t k = 0; k < i; ++k)
+    if (!labels[k] && !is_one_of(tokens[k].text, {",", ":"})) return false;
+  return true;
+}
+
+// A dash between blanks after the step's number ("Step 2 - DC gain ...").
+bool dash_after(std::span<const Token> tokens, std::size_t after) {
+  return after + 1 < tokens.size() && is_one_of(tokens[after].text, {"-", "\u2013", "\u2014"}) &&
+         tokens[after].space_before && tokens[after + 1].space_before;
+}
+
+// "Step 3, find ...": a sentence headed by the step, going on to what to do in it; or "Step 3:" or
+// "Step 3 -" heading the question after its labels ("Part (b), step 4: ...", "Problem 6 (10
+// points): Step 3: ...").
 bool heads_a_sentence(std::span<const Token> tokens, std::size_t i, std::size_t after,
                       const TakenTokens& labels) {
-  const bool after_label = i >= 2 && tokens[i - 1].text == "," && i - 2 < labels.size() && labels[i - 2];
-  if (after_label && token_written_as(tokens, after, ":")) return true;
+  if (after_labels_alone(tokens, i, labels) &&
+      (token_written_as(tokens, after, ":") || dash_after(tokens, after)))
+    return true;
   if (!opens_a_sentence(tokens, i) || !token_written_as(tokens, after, ",") || !is_word_at(tokens, after + 1))
     return false;
   const std::string_view next = tokens[after + 1].lower;

@@ -444,16 +444,25 @@ bool asks_where(std::span<const Token> tokens, std::size_t i) {
   return opens && in_table(kAuxiliaries, tokens[i + 1].lower);
 }
 
+// "run" or "do" asked of someone before what to run ("could you run the peak time", "please do the
+// rise time", "I want to do the ..."); "do the poles lie ..." and "how do the poles move" ask
+// nothing of anyone.
+bool asks_to_run(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 3> kAskedOf = {"please", "you", "to"};
+  return (tokens[i].lower == "run" || tokens[i].lower == "do") && i > 0 &&
+         in_table(kAskedOf, tokens[i - 1].lower);
+}
+
 // A request without an intent word: "Design" or "Fit" opening a sentence, a later one too ("To fix
 // the phase margin we need ... Design the lead compensator.", "... reached 63.2% at 9 s. Fit an FOPDT
-// model"), "where" asking where something goes, and "work out", which asks as "find" does, the asked
-// phrase after its "out".
+// model"), "where" asking where something goes, "work out", which asks as "find" does, the asked
+// phrase after its "out", and "run" or "do" asked of someone.
 bool requests_at(std::span<const Token> tokens, std::size_t i) {
   if (!followed_by_more(tokens, i)) return false;
   if (tokens[i].lower == "design" || tokens[i].lower == "fit")
     return i == 0 || is_sentence_end(tokens[i - 1]);
   if (tokens[i].lower == "where") return asks_where(tokens, i);
-  return tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work";
+  return (tokens[i].lower == "out" && i > 0 && tokens[i - 1].lower == "work") || asks_to_run(tokens, i);
 }
 
 // "read off" asks as "read" does ("read off the phase at 2 rad/s"): the asked phrase starts after "off".

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "ask/binding_state.h"
+#include "ask/context_headings.h"
 #include "ask/numbered_steps.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
@@ -22,11 +23,11 @@ using words::Token;
 using words::TokenKind;
 
 // Words that number a question or tag the thing it is about; the number after one is its label.
-constexpr std::array<std::string_view, 31> kLabelWords = {
-    "problem", "prob",     "exercise",   "ex",      "question", "part", "loop",     "unit",
-    "tank",    "plant",    "case",       "example", "figure",   "fig",  "hw",       "lab",
-    "chapter", "section",  "assignment", "exam",    "quiz",     "task", "homework", "reactor",
-    "vessel",  "tutorial", "ch",         "week",    "rig",      "rev",  "revision"};
+constexpr std::array<std::string_view, 33> kLabelWords = {
+    "problem", "prob",       "exercise", "ex",     "question", "part",     "loop",    "unit",   "tank",
+    "plant",   "case",       "example",  "figure", "fig",      "hw",       "lab",     "table",  "chapter",
+    "section", "assignment", "exam",     "quiz",   "task",     "homework", "reactor", "vessel", "tutorial",
+    "ch",      "week",       "rig",      "rev",    "revision", "group"};
 // The head of what a question laid out in two parts gives ("Known: ... Unknown: ...", "Input data:
 // ... Output: ..."). "Input" alone heads nothing: "input: ramp" names the test input.
 constexpr std::array<std::string_view, 4> kKnownHeads = {"known", "knowns", "inputs", "data"};
@@ -40,6 +41,8 @@ constexpr std::array<std::string_view, 5> kGluedLabelWords = {"q", "hw", "ex", "
 // What a whole number before it counts: a count is no value ("2 poles", "3 states").
 constexpr std::array<std::string_view, 8> kCountedNouns = {"pole",  "poles",  "zero",       "zeros",
                                                            "state", "states", "integrator", "integrators"};
+// Words that send the reader to a figure or a table ("See Figure 3", "cf. Table 2").
+constexpr std::array<std::string_view, 2> kReferringWords = {"see", "cf"};
 // The endings of an ordinal written against its number ("3rd", "2nd", "1st", "4th").
 constexpr std::array<std::string_view, 4> kOrdinalEndings = {"st", "nd", "rd", "th"};
 constexpr std::array<std::string_view, 10> kSpelledOrdinals = {
@@ -105,15 +108,6 @@ bool ends_a_quantity_name(const core::Pack& pack, const std::string& first, cons
   return false;
 }
 
-// One past the noun a whole number before it counts, after a blank or a hyphen written against
-// both ("2 poles", "3-state"); 0 when none follows it.
-std::size_t counted_noun_end(std::span<const Token> tokens, std::size_t i) {
-  if (i + 1 < tokens.size() && in_table(kCountedNouns, tokens[i + 1].lower)) return i + 2;
-  const bool hyphen = i + 2 < tokens.size() && tokens[i + 1].text == "-" && !tokens[i + 1].space_before &&
-                      !tokens[i + 2].space_before;
-  return hyphen && in_table(kCountedNouns, tokens[i + 2].lower) ? i + 3 : 0;
-}
-
 // The ordinal written against the number at `i` spells the first word of a quantity's name the
 // pack gives, whose next word follows it ("1st column" of the first column of the Routh array):
 // that name, no value. One past the name's word, or 0.
@@ -167,8 +161,16 @@ std::size_t after_part_letter(std::span<const Token> tokens, std::size_t end) {
   return end;
 }
 
+// "of 12" after the number of a label: how many there are ("Loop 7 of 12", "question 2 of 5").
+std::size_t after_count_of_all(std::span<const Token> tokens, std::size_t end) {
+  return token_written_as(tokens, end, "of") && end + 1 < tokens.size() &&
+                 is_whole_label_number(tokens[end + 1]) && !forms::read_unit_after(tokens, end + 1)
+             ? end + 2
+             : end;
+}
+
 // What a label's number may carry: a number run on through a hyphen written against it ("3.4-2",
-// "2021-2"), its part letter and a second number after "#" ("HW3 #2").
+// "2021-2"), its part letter, a second number after "#" ("HW3 #2") and how many there are ("of 12").
 std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
   const auto glued = [&](std::size_t k) { return k < tokens.size() && !tokens[k].space_before; };
   if (glued(end) && tokens[end].kind == TokenKind::Number && tokens[end].text.starts_with('-') &&
@@ -180,7 +182,7 @@ std::size_t label_end(std::span<const Token> tokens, std::size_t end) {
   end = after_part_letter(tokens, end);
   if (token_written_as(tokens, end, "#") && end + 1 < tokens.size() && is_label_number(tokens[end + 1]))
     end = after_part_letter(tokens, end + 2);
-  return end;
+  return after_count_of_all(tokens, end);
 }
 
 // The ":" or "." that closes a label ("Problem 4:", "Q2.") belongs to it, and so does a ")" that
@@ -202,8 +204,8 @@ void mark_label(TakenTokens& labels, std::span<const Token> tokens, std::size_t 
   mark(labels, first, with_closing_mark(tokens, end));
 }
 
-// Whether the pack writes the word (in lower case) as a symbol or in a capability's name or
-// keywords.
+}  // namespace
+
 bool is_pack_word(const core::Pack& pack, std::string_view word) {
   const std::string normal = words::normalise_word(std::string(word));
   const auto holds = [&](const std::string& text) {
@@ -220,6 +222,12 @@ bool is_pack_word(const core::Pack& pack, std::string_view word) {
   }
   return false;
 }
+
+bool numbers_a_label(std::string_view word) {
+  return in_table(kLabelWords, word);
+}
+
+namespace {
 
 // The word, in any case, is the symbol of an input of the pack.
 bool is_input_symbol(const core::Pack& pack, std::string_view word) {
@@ -285,6 +293,84 @@ std::size_t marks_end(std::span<const Token> tokens, std::size_t i) {
   const bool marks = tokens[i].text == "(" && i + 3 < tokens.size() && is_whole_label_number(tokens[i + 1]) &&
                      in_table(kMarkWords, tokens[i + 2].lower) && tokens[i + 3].text == ")";
   return marks ? i + 4 : 0;
+}
+
+// The word, in any case, names an input of the pack by its symbol or a word of its meaning.
+bool names_an_input(const core::Pack& pack, std::string_view word) {
+  const std::string normal = words::normalise_word(std::string(word));
+  return std::any_of(pack.procedures.begin(), pack.procedures.end(), [&](const core::ProcedureSpec& p) {
+    return std::any_of(p.inputs.begin(), p.inputs.end(), [&](const core::InputSpec& input) {
+      const SharedWords pieces = text_normal_pieces(input.meaning);
+      return text::equals_ignoring_ascii_case(input.symbol, word) ||
+             std::find(pieces->begin(), pieces->end(), normal) != pieces->end();
+    });
+  });
+}
+
+}  // namespace
+
+std::size_t count_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i, Counted counted) {
+  if (!is_whole_label_number(tokens[i]) || written_as_a_place(tokens, i) || i + 1 >= tokens.size()) return 0;
+  // A count written against its noun with a hyphen ("3-state").
+  if (i + 2 < tokens.size() && tokens[i + 1].text == "-" && !tokens[i + 1].space_before &&
+      !tokens[i + 2].space_before && in_table(kCountedNouns, tokens[i + 2].lower))
+    return i + 3;
+  if (tokens[i + 1].kind != TokenKind::Word) return 0;
+  const std::string& noun = tokens[i + 1].lower;
+  const bool things = counted == Counted::kAnyThings && noun.size() > 3 && noun.back() == 's' &&
+                      !in_table(kMarkWords, noun) && !forms::read_unit_after(tokens, i) &&
+                      !names_an_input(pack, noun);
+  if (!in_table(kCountedNouns, noun) && !things) return 0;
+  const bool in_total = token_written_as(tokens, i + 2, "in") && token_written_as(tokens, i + 3, "total");
+  return in_total ? i + 4 : i + 2;
+}
+
+namespace {
+
+// One past an ordinal that places the thing a question is about among others: "the 2nd of 3", or
+// before a label word, "the 2nd test"; 0 for any other ("the 2nd peak" may be a quantity).
+std::size_t position_end(std::span<const Token> tokens, std::size_t i) {
+  if (!is_whole_label_number(tokens[i]) || i + 2 >= tokens.size() || tokens[i + 1].space_before ||
+      tokens[i + 1].lower != ordinal_ending(tokens[i + 1].lower))
+    return 0;
+  if (in_table(kLabelWords, tokens[i + 2].lower)) return i + 3;
+  const std::size_t of_all = after_count_of_all(tokens, i + 2);
+  return of_all > i + 2 ? of_all : 0;
+}
+
+// A year, after "of" or "in" following a label or a label word ("the 2nd test of 2021", "exam in
+// 2019"), or closing a heading after a label and a "," ("Revision 2 of the design, 2024:"): when the
+// question was set, no value ("a gain of 2000" stays one).
+bool is_year(std::span<const Token> tokens, std::size_t i, const TakenTokens& labels) {
+  const Token& token = tokens[i];
+  if (!is_whole_label_number(token) || token.value < 1900 || token.value > 2099 || i < 2) return false;
+  if (is_one_of(tokens[i - 1].lower, {"of", "in"}))
+    return labels[i - 2] || in_table(kLabelWords, tokens[i - 2].lower);
+  return tokens[i - 1].text == "," && token_written_as(tokens, i + 1, ":") &&
+         std::find(labels.begin(), labels.begin() + static_cast<std::ptrdiff_t>(i), true) !=
+             labels.begin() + static_cast<std::ptrdiff_t>(i);
+}
+
+// The number of a sub-question in a numbered list, opening the question or a sentence with its "."
+// or ")" written against it ("1. Zeta from %OS. 2. Use 30% for %OS."); 0 when none is.
+std::size_t list_marker_end(std::span<const Token> tokens, std::size_t i) {
+  const bool opens = i == 0 || is_one_of(tokens[i - 1].text, {".", ";", "?"});
+  const bool marker = opens && is_whole_label_number(tokens[i]) && tokens[i].value <= 20 &&
+                      i + 2 < tokens.size() && is_one_of(tokens[i + 1].text, {".", ")"}) &&
+                      !tokens[i + 1].space_before && tokens[i + 2].space_before &&
+                      tokens[i + 2].kind == TokenKind::Word;
+  return marker ? i + 2 : 0;
+}
+
+// One past an order, a position, a count, a list marker or a year written at `i`; 0 when none is.
+std::size_t number_label_end(const core::Pack& pack, std::span<const Token> tokens, std::size_t i,
+                             const TakenTokens& labels) {
+  if (!is_label_number(tokens[i])) return 0;
+  if (const std::size_t end =
+          std::max({order_end(tokens, i), ordinal_name_end(pack, tokens, i), position_end(tokens, i),
+                    count_end(pack, tokens, i, Counted::kPolesAndStates), list_marker_end(tokens, i)}))
+    return end;
+  return is_year(tokens, i, labels) ? i + 1 : 0;
 }
 
 // One past the word and the whole number that head the question before its ":" or ")", before a
@@ -366,6 +452,9 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
       i = step.end - 1;
     } else if (is_glued_label(token)) {
       mark_label(labels, tokens, i, i + 1);
+    } else if (in_table(kReferringWords, token.lower) && i + 1 < tokens.size() &&
+               opens_label(pack, tokens, i + 1)) {
+      labels[i] = true;
     } else if (token.kind == TokenKind::Word && opens_label(pack, tokens, i)) {
       const std::size_t number = label_number_at(tokens, i);
       mark_label(labels, tokens, i, is_part_letter(tokens, number + 1) ? number + 2 : number + 1);
@@ -381,15 +470,15 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
       mark_label(labels, tokens, i, end);
     } else if (const std::size_t marks = marks_end(tokens, i)) {
       mark(labels, i, marks);
-    } else if (is_label_number(token)) {
-      if (const std::size_t end = std::max(order_end(tokens, i), ordinal_name_end(pack, tokens, i))) {
-        mark(labels, i, end);
-      } else if (const std::size_t count = counted_noun_end(tokens, i);
-                 count != 0 && token.text.find('.') == std::string::npos && !written_as_a_place(tokens, i)) {
-        mark(labels, i, count);
-      }
+    } else if (const std::size_t end = number_label_end(pack, tokens, i, labels)) {
+      mark(labels, i, end);
+    } else if (token.kind == TokenKind::Word && i > 0 && labels[i - 1] &&
+               tokens[i - 1].kind != TokenKind::Symbol && in_table(kLabelWords, token.lower)) {
+      // A label word after a label names the same thing ("Week 3 quiz").
+      labels[i] = true;
     }
   }
+  mark_context_headings(pack, tokens, labels);
   return labels;
 }
 

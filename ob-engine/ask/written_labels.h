@@ -9,6 +9,7 @@
 // word heading the question ("Ki 2 test:").
 // They name the question, the thing it is about or its shape: none is a value of an input.
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -31,5 +32,20 @@ bool opens_with_what_is_given(std::span<const words::Token> tokens);
 std::string_view ordinal_ending(std::string_view word);
 // The ordinals spelled out, "first" to "tenth", in order.
 std::span<const std::string_view> spelled_ordinals();
+// A word that numbers a question or tags what it is about when a number follows it ("problem",
+// "loop", "figure", "week").
+bool numbers_a_label(std::string_view word);
+// What a whole number may count as a label: poles, zeros, states or integrators anywhere ("2
+// poles"); things no input is about ("2 motors", "3 tanks") only in a clause of context
+// (ask/context_headings), so "with 3 sensors on the line" inside a question stays a number doubted.
+enum class Counted { kPolesAndStates, kAnyThings };
+// One past a count at `i` and what it counts, with "in total" after it; 0 when the number counts
+// nothing it may count, or what it counts may be an input's ("3 cycles", "4 samples"), a unit ("2
+// seconds") or the marks ("10 points").
+std::size_t count_end(const core::Pack& pack, std::span<const words::Token> tokens, std::size_t i,
+                      Counted counted);
+// Whether the pack writes the word (in lower case) as a symbol or in a capability's name or
+// keywords.
+bool is_pack_word(const core::Pack& pack, std::string_view word);
 
 }  // namespace ob::ask

@@ -481,23 +481,28 @@ TEST(EngineerQuestions, ANamedPageIsNotAnsweredByAPageThatDoesNotKnowItsName) {
 // A table written blind, every value written: a question answered is answered by the capability
 // it was written for with the values written; the share left unanswered is held where it was
 // measured.
+// Whether the question was answered; an answer is by the capability it was written for, with the
+// values written.
+bool answered_only_as_written(const std::string& question, const std::string& key,
+                              const std::string& inputs) {
+  const json::Value result = ask(question);
+  const json::Value* answer = result.find("answer");
+  if (answer == nullptr) return false;
+  SCOPED_TRACE(question + " -> " + json::write(result));
+  EXPECT_EQ(member_text(result, "capability"), "\"" + key + "\"");
+  const json::Value expected = expected_answer(key, inputs);
+  for (const char* member : {"outcome", "values"})
+    EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+  return true;
+}
+
 void expect_blind_table_never_answered_wrongly(const std::string& file, double most_unanswered) {
   const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/ask" / file);
   ASSERT_GE(rows.size(), 200U) << file;
   std::size_t unanswered = 0;
   for (const std::vector<std::string>& row : rows) {
     ASSERT_EQ(row.size(), 4U) << row.front();
-    const json::Value result = ask(row[1]);
-    const json::Value* answer = result.find("answer");
-    if (answer == nullptr) {
-      ++unanswered;
-      continue;
-    }
-    SCOPED_TRACE(row[1] + " -> " + json::write(result));
-    EXPECT_EQ(member_text(result, "capability"), "\"" + row[2] + "\"");
-    const json::Value expected = expected_answer(row[2], row[3]);
-    for (const char* member : {"outcome", "values"})
-      EXPECT_EQ(member_text(*answer, member), member_text(expected, member)) << member;
+    unanswered += !answered_only_as_written(row[1], row[2], row[3]);
   }
   EXPECT_LT(static_cast<double>(unanswered), most_unanswered * static_cast<double>(rows.size())) << file;
 }
@@ -515,6 +520,27 @@ TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
   expect_blind_table_never_answered_wrongly("blind_tenth_questions.tsv", 0.07);
   expect_blind_table_never_answered_wrongly("blind_eleventh_questions.tsv", 0.17);
   expect_blind_table_never_answered_wrongly("blind_twelfth_questions.tsv", 0.17);
+}
+
+// "run" and "do" asked of someone open the asked phrase as "find" does, so "peak time" and
+// "rise time" are read whole; a step heading after the question's labels numbers the work. Each
+// question was answered with another result (the peak sensitivity, the second-order parameters, the
+// DC gain); answered now, it is answered as written, or doubted.
+TEST(EngineerQuestions, RequestsAndStepHeadingsAreNotAnsweredWithAnotherResultOrValue) {
+  const struct {
+    const char* question;
+    const char* key;
+    const char* inputs;
+  } cases[] = {
+      {"Hello, could you run the peak time for me? The values are the closed loop 4/(s^2 + 2s + 4). Thanks, "
+       "Sam",
+       "ctrl_peak_time", R"({"zeta": 0.5, "wn": 2})"},
+      {"Consider a system with T(s) = 100/(s^2 + 10s + 100). Please do the second-order rise time.",
+       "ctrl_rise_time_second", R"({"zeta": 0.5, "wn": 10})"},
+      {"Problem 6 (10 points): Step 3: exact settling time with G(s) = 4/(s^2 + 1.2s + 4).",
+       "ctrl_true_settling_time", R"({"zeta": 0.3, "wn": 2})"},
+  };
+  for (const auto& c : cases) answered_only_as_written(c.question, c.key, c.inputs);
 }
 
 // The doubts the reader owes stay: an operator in the asked phrase outside an equation between
