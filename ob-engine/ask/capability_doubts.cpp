@@ -188,6 +188,15 @@ bool closes_the_loop(const core::ProcedureSpec& procedure) {
                      [&](const core::InputSpec& input) { return of_a_loop(input_words(input)); });
 }
 
+// The page takes a transfer function by its numerator and denominator.
+bool takes_a_transfer_function(const Binding& b) {
+  const auto takes = [&](std::string_view symbol) {
+    return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                       [&](const core::InputSpec& input) { return input.symbol == symbol; });
+  };
+  return takes("num") && takes("den");
+}
+
 // The "feedback" of "unity feedback" ("unity fb", "unity-feedback") or the "forward" of its
 // "forward path" on a capability of a loop (its name or an input's meaning writes "loop" or
 // "feedback": "numerator of the open-loop G(s)"): the loop the question is about. A capability of
@@ -200,17 +209,20 @@ bool names_the_unity_loop(const Binding& b, std::size_t i) {
 }
 
 // "open loop" or "open-loop" written for the transfer function a loop page closes ("the open loop is
-// G(s) = ...", "open-loop transfer function K/(...)"): the loop the page closes, no other result.
-// Before anything else ("open-loop poles") it stays asked about.
+// G(s) = ...", "open-loop transfer function K/(...)", "the open-loop unstable plant G(s) = ..."),
+// or for the one a page takes as written ("the Bode magnitude of the open-loop G(s) = ..."): the
+// loop the page closes, or the transfer function itself, no other result. Before anything else
+// ("open-loop poles") it stays asked about.
 bool names_the_closed_open_loop(const Binding& b, std::size_t i) {
   std::size_t next = i + 1;
   if (b.tokens[i].lower == "open" && token_written_as(b.tokens, next, "loop"))
     ++next;
   else if (b.tokens[i].lower != "open-loop")
     return false;
-  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"is", "transfer", "function", "tf"}))
+  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"is", "transfer", "function", "tf", "stable",
+                                                                    "unstable", "plant", "process", "system"}))
     ++next;
-  return next < b.tokens.size() && b.used[next] && closes_the_loop(b.procedure);
+  return next < b.tokens.size() && b.used[next] && (closes_the_loop(b.procedure) || takes_a_transfer_function(b));
 }
 
 // "how many times" counts (encirclements, crossings): its "times" is no product asked for.
