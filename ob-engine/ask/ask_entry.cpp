@@ -214,8 +214,8 @@ const search::CapabilityEntry* entry_of(const search::ReadingIndex& index, const
 
 // The negation at `i` leaves the reading's result as asked: it negates what another page does
 // ("no prewarping" on the plain Tustin page).
-bool negates_beside_the_reading(const search::ReadingIndex& index, std::span<const Token> tokens, std::size_t i,
-                                const Reading& reading) {
+bool negates_beside_the_reading(const search::ReadingIndex& index, std::span<const Token> tokens,
+                                std::size_t i, const Reading& reading) {
   const search::CapabilityEntry* entry = entry_of(index, reading.key);
   return entry != nullptr && negates_another_page(index, *entry, tokens, i);
 }
@@ -231,7 +231,8 @@ void add_meaning_changing_doubt(const search::ReadingIndex& index, std::span<con
           negates_an_agreement(tokens, i) || opens_a_negated_comparison(tokens, i) ||
           negates_beside_the_reading(index, tokens, i, reading))
         continue;
-      reading.doubts.push_back("the word '" + word + "' changes the meaning in a way this reader does not read");
+      reading.doubts.push_back("the word '" + word +
+                               "' changes the meaning in a way this reader does not read");
       return;
     }
 }

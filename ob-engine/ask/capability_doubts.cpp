@@ -219,19 +219,23 @@ bool names_the_closed_open_loop(const Binding& b, std::size_t i) {
     ++next;
   else if (b.tokens[i].lower != "open-loop")
     return false;
-  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"is", "transfer", "function", "tf", "stable",
-                                                                    "unstable", "plant", "process", "system"}))
+  while (next < b.tokens.size() &&
+         is_one_of(b.tokens[next].lower,
+                   {"is", "transfer", "function", "tf", "stable", "unstable", "plant", "process", "system"}))
     ++next;
-  return next < b.tokens.size() && b.used[next] && (closes_the_loop(b.procedure) || takes_a_transfer_function(b));
+  return next < b.tokens.size() && b.used[next] &&
+         (closes_the_loop(b.procedure) || takes_a_transfer_function(b));
 }
 
 // "the roots of" a polynomial the question writes and the page reads as one of its inputs ("places
 // the poles at the roots of s^2 + 4s + 8" of a desired characteristic polynomial): the poles named
 // by their polynomial, no square root asked for.
 bool names_poles_by_their_polynomial(const Binding& b, std::size_t i) {
-  if (!is_one_of(b.tokens[i].lower, {"root", "roots"}) || !token_written_as(b.tokens, i + 1, "of")) return false;
+  if (!is_one_of(b.tokens[i].lower, {"root", "roots"}) || !token_written_as(b.tokens, i + 1, "of"))
+    return false;
   std::size_t next = i + 2;
-  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"the", "characteristic", "polynomial"})) ++next;
+  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"the", "characteristic", "polynomial"}))
+    ++next;
   return next < b.tokens.size() && b.used[next] &&
          std::any_of(b.polynomials.begin(), b.polynomials.end(),
                      [&](const WrittenPolynomial& polynomial) { return polynomial.start == next; });
@@ -306,9 +310,9 @@ bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
          names_a_written_thing(b, i) || describes_what_is_asked(b.tokens, i) ||
          names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
-         names_poles_by_their_polynomial(b, i) ||
-         names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) || bounds_a_count(b, i) ||
-         writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
+         names_poles_by_their_polynomial(b, i) || names_what_responds(b.tokens, b.tokens[i].lower) ||
+         counts_times(b, i) || bounds_a_count(b, i) || writes_a_value_notation(b, i) ||
+         ends_a_phrase_named_whole(b, i);
 }
 
 // "roots" on a capability that gives a characteristic polynomial and its poles are those poles

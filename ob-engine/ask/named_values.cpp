@@ -448,7 +448,8 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
 
 // An input engineers write as a limit: a maximum ("maximum overshoot"), or a quantity the
 // capability's keywords call a limit ("zeta for an overshoot limit"), named by `word`.
-bool is_limit_named(const core::ProcedureSpec& procedure, const core::InputSpec& input, const std::string& word) {
+bool is_limit_named(const core::ProcedureSpec& procedure, const core::InputSpec& input,
+                    const std::string& word) {
   if (!input_words(input).contains(word)) return false;
   if (input.meaning.starts_with("maximum ")) return true;
   return std::any_of(procedure.keywords.begin(), procedure.keywords.end(), [&](const std::string& keyword) {
@@ -468,7 +469,8 @@ bool bounds_a_limit(const Binding& b, std::size_t from, std::size_t to) {
   if (to < t.size() && t[to].kind == TokenKind::Word) beside.push_back(words::normalise_word(t[to].lower));
   std::size_t before = from;
   if (before > 0 && t[before - 1].lower == "by") --before;
-  if (before > 0 && t[before - 1].kind == TokenKind::Word) beside.push_back(words::normalise_word(t[before - 1].lower));
+  if (before > 0 && t[before - 1].kind == TokenKind::Word)
+    beside.push_back(words::normalise_word(t[before - 1].lower));
   const auto limit = [&](const core::InputSpec& input) {
     return std::any_of(beside.begin(), beside.end(),
                        [&](const std::string& word) { return is_limit_named(b.procedure, input, word); });

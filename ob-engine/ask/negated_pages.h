@@ -1,9 +1,8 @@
 #pragma once
 // A negation of what another page does ("Tustin, no prewarping", "without prewarping", "through
-// the Jury table rather than just factoring"): the negated words name a method or topic this
-// capability does not write and another does, so they say which page is not meant and leave what
-// this one computes as asked. A negation of anything this capability writes, or of a value or a
-// formula, stays doubted.
+// the Jury table rather than just factoring"): the negated words name a method this capability does
+// not write, so they say which page is not meant and leave what this one computes as asked. A negation of
+// anything this capability writes, or of a value or a formula, stays doubted.
 
 #include <cstddef>
 #include <optional>
@@ -20,10 +19,12 @@ namespace ob::ask {
 // "instead of") and the words it negates, up to the end of its clause: nothing when it negates no
 // word, or a number or mark before the clause ends.
 std::optional<std::pair<std::size_t, std::size_t>> negated_words_at(std::span<const words::Token> tokens,
-                                                                      std::size_t i);
+                                                                    std::size_t i);
 
-// The negation at `i` negates only words that `entry` does not write, one of them a word of
-// another capability.
+// The negation at `i` negates only words that `entry` does not write, and says which page is not
+// meant: one of them is a word of a page of the same topic ("prewarping" beside the plain Tustin
+// page), or "rather than" and "instead of" follow a word of this page ("the Jury table rather than
+// just factoring").
 bool negates_another_page(const search::ReadingIndex& index, const search::CapabilityEntry& entry,
                           std::span<const words::Token> tokens, std::size_t i);
 
