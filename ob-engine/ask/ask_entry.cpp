@@ -12,6 +12,7 @@
 #include "ask/inverse_twins.h"
 #include "ask/misspelt_words.h"
 #include "ask/named_capabilities.h"
+#include "ask/negated_pages.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
@@ -20,6 +21,7 @@
 #include "ask/terms_reading.h"
 #include "ask/time_domains.h"
 #include "ask/value_context.h"
+#include "ask/value_words.h"
 #include "ask/written_braces.h"
 #include "ask/written_labels.h"
 #include "ask/written_latex.h"
@@ -206,16 +208,33 @@ bool negates_an_agreement(std::span<const Token> tokens, std::size_t i) {
          std::find(kAgreeing.begin(), kAgreeing.end(), tokens[i + 1].lower) != kAgreeing.end();
 }
 
-void add_meaning_changing_doubt(std::span<const Token> tokens, std::vector<Reading>& readings) {
+const search::CapabilityEntry* entry_of(const search::ReadingIndex& index, const std::string& key) {
+  const auto found = std::find_if(index.entries.begin(), index.entries.end(),
+                                  [&](const search::CapabilityEntry& entry) { return entry.key == key; });
+  return found == index.entries.end() ? nullptr : &*found;
+}
+
+// The negation at `i` leaves the reading's result as asked: it negates what another page does
+// ("no prewarping" on the plain Tustin page).
+bool negates_beside_the_reading(const search::ReadingIndex& index, std::span<const Token> tokens,
+                                std::size_t i, const Reading& reading) {
+  const search::CapabilityEntry* entry = entry_of(index, reading.key);
+  return entry != nullptr && negates_another_page(index, *entry, tokens, i);
+}
+
+// The first word that may change the meaning, of those the reading does not leave as asked, doubts
+// it; "no" of "no more than" bounds a value, which the value reading reads or doubts.
+void add_meaning_changing_doubt(const search::ReadingIndex& index, std::span<const Token> tokens,
+                                Reading& reading) {
   for (std::size_t i = 0; i < tokens.size(); ++i)
     for (const std::string& word : word_pieces(tokens.subspan(i, 1))) {
       if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
               kMeaningChangingWords.end() ||
-          negates_an_agreement(tokens, i))
+          negates_an_agreement(tokens, i) || opens_a_negated_comparison(tokens, i) ||
+          negates_beside_the_reading(index, tokens, i, reading))
         continue;
-      const std::string doubt =
-          "the word '" + word + "' changes the meaning in a way this reader does not read";
-      for (Reading& reading : readings) reading.doubts.push_back(doubt);
+      reading.doubts.push_back("the word '" + word +
+                               "' changes the meaning in a way this reader does not read");
       return;
     }
 }
@@ -569,7 +588,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   doubt_untold_inverse_twins(pack, with_mapping_written(pack, tokens, readings, named), readings);
   choose_standard_form_page(pack, tokens, readings);
   sort_readings(readings);
-  add_meaning_changing_doubt(tokens, readings);
+  for (Reading& reading : readings) add_meaning_changing_doubt(index, tokens, reading);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
         return r.complete() && capability_name_kind(pack, r.key).kind == "formula";
       }))

@@ -8,6 +8,7 @@
 #include "ask/binding_state.h"
 #include "ask/function_notation.h"
 #include "ask/named_capabilities.h"
+#include "ask/negated_pages.h"
 #include "ask/numbered_steps.h"
 #include "ask/symbol_equations.h"
 #include "ask/value_words.h"
@@ -165,6 +166,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   take_formula_notation(b);
   take_written_limits(b);
   take_written_descriptors(b);
+  take_negated_pages(b);
   mark_written_polynomials(b);
   bind_complex_points(b);
   bind_written_ratios(b);

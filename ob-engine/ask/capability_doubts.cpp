@@ -193,6 +193,15 @@ bool closes_the_loop(const core::ProcedureSpec& procedure) {
                      [&](const core::InputSpec& input) { return of_a_loop(input_words(input)); });
 }
 
+// The page takes a transfer function by its numerator and denominator.
+bool takes_a_transfer_function(const Binding& b) {
+  const auto takes = [&](std::string_view symbol) {
+    return std::any_of(b.procedure.inputs.begin(), b.procedure.inputs.end(),
+                       [&](const core::InputSpec& input) { return input.symbol == symbol; });
+  };
+  return takes("num") && takes("den");
+}
+
 // The "feedback" of "unity feedback" ("unity fb", "unity-feedback") or the "forward" of its
 // "forward path" on a capability of a loop (its name or an input's meaning writes "loop" or
 // "feedback": "numerator of the open-loop G(s)"): the loop the question is about. A capability of
@@ -205,17 +214,36 @@ bool names_the_unity_loop(const Binding& b, std::size_t i) {
 }
 
 // "open loop" or "open-loop" written for the transfer function a loop page closes ("the open loop is
-// G(s) = ...", "open-loop transfer function K/(...)"): the loop the page closes, no other result.
-// Before anything else ("open-loop poles") it stays asked about.
+// G(s) = ...", "open-loop transfer function K/(...)", "the open-loop unstable plant G(s) = ..."),
+// or for the one a page takes as written ("the Bode magnitude of the open-loop G(s) = ..."): the
+// loop the page closes, or the transfer function itself, no other result. Before anything else
+// ("open-loop poles") it stays asked about.
 bool names_the_closed_open_loop(const Binding& b, std::size_t i) {
   std::size_t next = i + 1;
   if (b.tokens[i].lower == "open" && token_written_as(b.tokens, next, "loop"))
     ++next;
   else if (b.tokens[i].lower != "open-loop")
     return false;
-  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"is", "transfer", "function", "tf"}))
+  while (next < b.tokens.size() &&
+         is_one_of(b.tokens[next].lower,
+                   {"is", "transfer", "function", "tf", "stable", "unstable", "plant", "process", "system"}))
     ++next;
-  return next < b.tokens.size() && b.used[next] && closes_the_loop(b.procedure);
+  return next < b.tokens.size() && b.used[next] &&
+         (closes_the_loop(b.procedure) || takes_a_transfer_function(b));
+}
+
+// "the roots of" a polynomial the question writes and the page reads as one of its inputs ("places
+// the poles at the roots of s^2 + 4s + 8" of a desired characteristic polynomial): the poles named
+// by their polynomial, no square root asked for.
+bool names_poles_by_their_polynomial(const Binding& b, std::size_t i) {
+  if (!is_one_of(b.tokens[i].lower, {"root", "roots"}) || !token_written_as(b.tokens, i + 1, "of"))
+    return false;
+  std::size_t next = i + 2;
+  while (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"the", "characteristic", "polynomial"}))
+    ++next;
+  return next < b.tokens.size() && b.used[next] &&
+         std::any_of(b.polynomials.begin(), b.polynomials.end(),
+                     [&](const WrittenPolynomial& polynomial) { return polynomial.start == next; });
 }
 
 // "how many times" counts (encirclements, crossings): its "times" is no product asked for.
@@ -287,9 +315,9 @@ bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
          names_a_written_thing(b, i) || describes_what_is_asked(b.tokens, i) ||
          names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
-         names_what_responds(b.tokens, b.tokens[i].lower) || counts_times(b, i) ||
-         counts_what_follows(b.tokens, i) || bounds_a_count(b, i) || writes_a_value_notation(b, i) ||
-         ends_a_phrase_named_whole(b, i);
+         names_poles_by_their_polynomial(b, i) || names_what_responds(b.tokens, b.tokens[i].lower) ||
+         counts_times(b, i) || counts_what_follows(b.tokens, i) || bounds_a_count(b, i) ||
+         writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
 }
 
 // "roots" on a capability that gives a characteristic polynomial and its poles are those poles

@@ -476,25 +476,50 @@ StatedNumber stated_number(const Binding& b, std::size_t p, WrittenNumber number
   return n;
 }
 
-// An upper bound written before a number that a maximum's words follow ("at most 10% overshoot" of
-// a "maximum overshoot") writes what the input means, no qualifier of its value.
-bool bounds_a_maximum(const Binding& b, std::size_t qualifier, const NumberEnd& e) {
-  const std::span<const Token> t = b.tokens;
-  const auto word = [&](std::size_t k, std::string_view w) { return k < t.size() && t[k].lower == w; };
-  const bool upper = (word(qualifier, "at") && word(qualifier + 1, "most")) ||
-                     (word(qualifier, "up") && word(qualifier + 1, "to"));
-  if (!upper || e.end >= t.size() || t[e.end].kind != TokenKind::Word) return false;
-  const std::string after = words::normalise_word(t[e.end].lower);
-  const auto maximum = [&](const core::InputSpec& input) {
-    return input.meaning.starts_with("maximum ") && input_words(input).contains(after);
-  };
-  return std::count_if(b.procedure.inputs.begin(), b.procedure.inputs.end(), maximum) == 1;
+// An input engineers write as a limit: a maximum ("maximum overshoot"), or a quantity the
+// capability's keywords call a limit ("zeta for an overshoot limit"), named by `word`.
+bool is_limit_named(const core::ProcedureSpec& procedure, const core::InputSpec& input,
+                    const std::string& word) {
+  if (!input_words(input).contains(word)) return false;
+  if (input.meaning.starts_with("maximum ")) return true;
+  return std::any_of(procedure.keywords.begin(), procedure.keywords.end(), [&](const std::string& keyword) {
+    const std::vector<std::string> pieces = text_word_pieces(keyword);
+    for (std::size_t k = 0; k + 1 < pieces.size(); ++k)
+      if (pieces[k + 1] == "limit" && words::normalise_word(pieces[k]) == word) return true;
+    return false;
+  });
 }
 
-// Takes the upper bound written before the number at `p` where it is what a maximum means.
-void take_maximum_bound(Binding& b, std::size_t p, const WrittenNumber& number) {
+// An upper bound on the value written in [from, to) ("at most 10% overshoot", "overshoot at most
+// 20%", "overshoot by 25% at most") writes what a limit input means, no qualifier of its value,
+// where the word written after or before it names exactly one such input.
+bool bounds_a_limit(const Binding& b, std::size_t from, std::size_t to) {
+  const std::span<const Token> t = b.tokens;
+  std::vector<std::string> beside;
+  if (to < t.size() && t[to].kind == TokenKind::Word) beside.push_back(words::normalise_word(t[to].lower));
+  std::size_t before = from;
+  if (before > 0 && t[before - 1].lower == "by") --before;
+  if (before > 0 && t[before - 1].kind == TokenKind::Word)
+    beside.push_back(words::normalise_word(t[before - 1].lower));
+  const auto limit = [&](const core::InputSpec& input) {
+    return std::any_of(beside.begin(), beside.end(),
+                       [&](const std::string& word) { return is_limit_named(b.procedure, input, word); });
+  };
+  return std::count_if(b.procedure.inputs.begin(), b.procedure.inputs.end(), limit) == 1;
+}
+
+// Takes the upper bound written before or right after the number at `p` where it is what a limit
+// input means.
+void take_limit_bound(Binding& b, std::size_t p, const WrittenNumber& number) {
+  const std::size_t end = number_end(b, number).end;
   const std::optional<std::size_t> before = bound_written_before(b, p);
-  if (before && !b.used[*before] && bounds_a_maximum(b, *before, number_end(b, number))) b.take(*before, p);
+  if (before && !b.used[*before] && opens_an_upper_bound(b.tokens, *before)) {
+    if (bounds_a_limit(b, *before, end)) b.take(*before, p);
+    return;
+  }
+  const bool at_most_after = end + 1 < b.tokens.size() && !b.used[end] && b.tokens[end].lower == "at" &&
+                             b.tokens[end + 1].lower == "most";
+  if (at_most_after && bounds_a_limit(b, p, end + 2)) b.take(end, end + 2);
 }
 
 // The tokens of a number together with what changes it: a qualifier before it, a multiplier or
@@ -1698,7 +1723,7 @@ void bind_numbers(Binding& b) {
     WrittenNumber number = read_written_number(b.tokens, p);
     const std::size_t end = number.end;
     b.take(p + 1, end);  // what is written with the number is part of it, not a value
-    if (number.value) take_maximum_bound(b, p, number);
+    if (number.value) take_limit_bound(b, p, number);
     if (const std::optional<std::size_t> expression = operand_expression_start(b.tokens, p)) {
       b.doubt(fill("'{}' is not read as a number", {written_text(b.tokens, *expression, end)}));
       ++b.reading.unread;

@@ -152,6 +152,20 @@ std::optional<std::size_t> qualifier_before(std::span<const Token> tokens, std::
   return std::nullopt;
 }
 
+bool opens_a_negated_comparison(std::span<const Token> tokens, std::size_t i) {
+  static constexpr std::array<std::string_view, 8> kComparatives = {"more",   "less",    "greater", "fewer",
+                                                                    "larger", "smaller", "higher",  "lower"};
+  return (word_at(tokens, i, "no") || word_at(tokens, i, "not")) && i + 2 < tokens.size() &&
+         in_table(kComparatives, tokens[i + 1].lower) && word_at(tokens, i + 2, "than");
+}
+
+bool opens_an_upper_bound(std::span<const Token> tokens, std::size_t k) {
+  if (word_at(tokens, k, "at")) return word_at(tokens, k + 1, "most");
+  if (word_at(tokens, k, "up")) return word_at(tokens, k + 1, "to");
+  return opens_a_negated_comparison(tokens, k) &&
+         (word_at(tokens, k + 1, "more") || word_at(tokens, k + 1, "greater"));
+}
+
 std::string written_text(std::span<const Token> tokens, std::size_t from, std::size_t to) {
   std::string text;
   for (std::size_t k = from; k < to && k < tokens.size(); ++k) {

@@ -38,6 +38,14 @@ std::optional<std::size_t> changing_words_after(std::span<const words::Token> to
 // than", "at least", "about", "~", "<="); nothing when none is written there.
 std::optional<std::size_t> qualifier_before(std::span<const words::Token> tokens, std::size_t start);
 
+// The qualifier at `k` writes an upper bound that a limit may be set at: "at most", "up to", "no
+// more than", "not more than".
+bool opens_an_upper_bound(std::span<const words::Token> tokens, std::size_t k);
+
+// "no" or "not" at `i` opens a comparison ("no more than", "not less than"): it qualifies the
+// value after it, which the value reading reads or doubts, and negates nothing asked.
+bool opens_a_negated_comparison(std::span<const words::Token> tokens, std::size_t i);
+
 // The tokens [from, to) as written, blanks where the question has them.
 std::string written_text(std::span<const words::Token> tokens, std::size_t from, std::size_t to);
 

@@ -250,7 +250,7 @@ TEST(EngineerQuestions, WrittenPointsAndUnitProductsAreReadAsDecided) {
 // write them in other brackets and marks. None of them is doubted; the rows marked "ask" keep a
 // doubt the rules prescribe.
 TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
-  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 30});
+  expect_table_read_as_decided("needless_doubt_questions.tsv", {0.01, 0.01, 0.5, true, 31});
 }
 
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
@@ -274,7 +274,8 @@ TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
 
 // The value-meaning table writes values by what they are: an approximation's order as an
 // ordinal, the sample a discrete response is asked at, what a measured step test records, two
-// peaks of a free vibration in order. Each is placed on the input that means it.
+// peaks of a free vibration in order, an upper bound on the limit a page takes. Each is placed on
+// the input that means it.
 TEST(EngineerQuestions, ValuesWrittenByWhatTheyAreArePlaced) {
   expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 23});
 }
