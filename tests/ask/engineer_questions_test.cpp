@@ -277,7 +277,7 @@ TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
 // peaks of a free vibration in order, an upper bound on the limit a page takes. Each is placed on
 // the input that means it.
 TEST(EngineerQuestions, ValuesWrittenByWhatTheyAreArePlaced) {
-  expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 23});
+  expect_table_read_as_decided("value_meaning_questions.tsv", {0.01, 0.01, 0.25, true, 24});
 }
 
 // A question about the closed loop around the transfer function it writes, or about the step
@@ -620,8 +620,7 @@ TEST(EngineerQuestions, DoubtsTheReaderOwesStay) {
       {"eig(A) - BK for A = [[0, 1], [-2, -3]]", "it needs: B, K"},
       // "When is" asks a time: the peak of the sensitivity is no time; "when the loop is closed"
       // asks nothing.
-      {"when is the peak: the closed loop 1/(s^2 + 1.8s + 1)", "the question asks 'when', a time"},
-      {"Given: the closed loop 4/(s^2 + 0.4s + 4). When does it peak?", "the question asks 'when', a time"},
+      {"When does the sensitivity peak for L(s) = 4/(s(s+2))?", "the question asks 'when', a time"},
       // Parts of a pole named only "real part" and "imaginary part" are an s pole's as well as a z
       // pole's: the words around them do not say which way the pole is mapped.
       {"Map the z pole to the s-plane: real part 0.8, imaginary part 0.3, T = 0.5 s", "the other way"},
