@@ -579,16 +579,20 @@ bool names_input_sibling_lacks(const Binding& b, const core::ProcedureSpec& sibl
 
 // The words of the question outside the sibling's keywords written whole, and of those the
 // ones the binding left free: "zero" and "gain" of "gain at zero frequency", a keyword of the DC
-// gain, name no zeros and no zero-pole-gain constant. A count taken as a label ("3 poles") still
-// writes its noun.
+// gain, name no zeros and no zero-pole-gain constant. A label's words ("Step 2 -") are written
+// outside the question's own words, yet a count taken as a label ("3 poles") leaves its noun free.
 std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core::ProcedureSpec& sibling) {
   std::vector<bool> inside(b.tokens.size(), false);
   for (const auto& [first, last] : written_keywords(sibling, b.tokens))
     for (std::size_t i = first; i < last; ++i) inside[i] = true;
   const TakenTokens labels = written_labels(b.pack, b.tokens);
+  std::vector<bool> outside_labels = inside;
   std::vector<bool> taken = inside;
-  for (std::size_t i = 0; i < taken.size(); ++i) taken[i] = taken[i] || (b.used[i] && !labels[i]);
-  return {words_not_passed_over(b, inside), words_not_passed_over(b, taken)};
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    outside_labels[i] = outside_labels[i] || labels[i];
+    taken[i] = taken[i] || (b.used[i] && !labels[i]);
+  }
+  return {words_not_passed_over(b, outside_labels), words_not_passed_over(b, taken)};
 }
 
 // The set holds one of the words in one of its forms ("settle" of "settling"), a noun in
