@@ -130,9 +130,9 @@ void take_written_keywords(Binding& b) {
 
 // A problem number, a loop tag, a count of poles or an order is no value and no word asked about.
 void take_written_labels(Binding& b) {
-  const TakenTokens labels = written_labels(b.pack, b.tokens);
-  for (std::size_t i = 0; i < labels.size(); ++i)
-    if (labels[i]) b.used[i] = true;
+  b.labels = written_labels(b.pack, b.tokens);
+  for (std::size_t i = 0; i < b.labels.size(); ++i)
+    if (b.labels[i]) b.used[i] = true;
 }
 
 // A function's name and argument, and an equation written in samples or between symbols, name

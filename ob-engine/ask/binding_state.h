@@ -62,6 +62,7 @@ struct Binding {
   bool pair_placed = false;          // a conjugate pole pair written as a number, on its parts
   bool cost_placed = false;          // a quadratic cost's weights written as its integral, on q and r
   std::string valued_function = {};  // "G" of a point written as its argument ("G(2+1j)"), on its parts
+  TakenTokens labels = {};           // tokens of labels and counts, no value and no asked word
 
   void bind(const std::string& symbol, core::InputValue value) {
     bound.insert_or_assign(symbol, std::move(value));

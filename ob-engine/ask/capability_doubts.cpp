@@ -20,7 +20,6 @@
 #include "ask/transfer_ratio.h"
 #include "ask/value_context.h"
 #include "ask/written_keywords.h"
-#include "ask/written_labels.h"
 #include "ask/written_limits.h"
 #include "ask/written_loop_gain.h"
 #include "ask/written_number.h"
@@ -585,12 +584,12 @@ std::pair<WordSet, WordSet> words_outside_keywords(const Binding& b, const core:
   std::vector<bool> inside(b.tokens.size(), false);
   for (const auto& [first, last] : written_keywords(sibling, b.tokens))
     for (std::size_t i = first; i < last; ++i) inside[i] = true;
-  const TakenTokens labels = written_labels(b.pack, b.tokens);
   std::vector<bool> outside_labels = inside;
   std::vector<bool> taken = inside;
   for (std::size_t i = 0; i < taken.size(); ++i) {
-    outside_labels[i] = outside_labels[i] || labels[i];
-    taken[i] = taken[i] || (b.used[i] && !labels[i]);
+    const bool label = i < b.labels.size() && b.labels[i];
+    outside_labels[i] = outside_labels[i] || label;
+    taken[i] = taken[i] || (b.used[i] && !label);
   }
   return {words_not_passed_over(b, outside_labels), words_not_passed_over(b, taken)};
 }
