@@ -19,6 +19,15 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr std::size_t kBracketReach = 4001;
 constexpr std::size_t kMaxListParts = 2000;
 
+using text::is_ascii_digit;
+using text::is_ascii_letter;
+bool is_wide_letter(char32_t c) {
+  return c >= 0xAA && text::is_alphabetic(c);
+}
+bool is_any_letter(char32_t c) {
+  return is_ascii_letter(c) || is_wide_letter(c);
+}
+
 // Typographic characters that people paste become the ASCII ones the readers expect; a
 // malformed code point becomes U+FFFD so that every later step sees valid characters.
 void append_normalised(Chars& out, char32_t c) {
@@ -38,7 +47,16 @@ void append_normalised(Chars& out, char32_t c) {
     case U'\u2265': out += U">="; return;
     // The infinity sign reads as the word the keys and symbols spell it with ("H∞" is "Hinf").
     case U'\u221E': out += U"inf"; return;
+    // A norm's double bar is the two bars typed for it ("‖G‖₂" is "||G||2").
+    case U'\u2016': out += U"||"; return;
     default: break;
+  }
+  // A subscript digit of a name is the digit typed on the line ("x₁" is "x1", "‖G‖₂" the 2-norm);
+  // one after a fraction slash stays a typeset denominator ("¹⁄₄").
+  const bool after_name = !out.empty() && (is_any_letter(out.back()) || out.back() == U'|');
+  if (c >= U'\u2080' && c <= U'\u2089' && after_name) {
+    out += U'0' + (c - U'\u2080');
+    return;
   }
   const bool malformed = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
   out += malformed ? U'\uFFFD' : c;
@@ -52,14 +70,6 @@ Chars normalised_chars(std::string_view text) {
   return out;
 }
 
-using text::is_ascii_digit;
-using text::is_ascii_letter;
-bool is_wide_letter(char32_t c) {
-  return c >= 0xAA && text::is_alphabetic(c);
-}
-bool is_any_letter(char32_t c) {
-  return is_ascii_letter(c) || is_wide_letter(c);
-}
 bool is_wide_numeric(char32_t c) {
   return c >= 0xB2 && text::is_numeric(c);
 }

@@ -52,6 +52,8 @@ TEST(Tokenizer, SplitsTextsAsWritten) {
       {"anti-windup don\u2019t", "W:anti-windup W:don't"},
       {"ctrl_lqr _x", "W:ctrl_lqr W:_x"},
       {"a\u2013b \u201Cq\u201D", "W:a-b S:\" W:q S:\""},
+      {"x\u2081 = 2", "W:x1 S:= N:2"},
+      {"\u2016G\u2016\u2082", "S:| S:| W:G S:| S:| N:2"},
   };
   for (const Case& c : cases) EXPECT_EQ(shape(tokenize_text(c.text)), c.tokens) << c.text;
 }
