@@ -451,6 +451,28 @@ bool knows_name_written(const search::ReadingIndex& index, const core::Pack& pac
   });
 }
 
+// The question writes a word that `other`'s capability knows and the named page's does not
+// ("prewarping" of "Tustin discretisation ... prewarping at 5 rad/s"): it adds to the name. A
+// value's name is no such word ("w = 1" on the Tustin page stays a value it does not take).
+bool writes_word_only_other_knows(const search::ReadingIndex& index, std::span<const Token> tokens,
+                                  const Reading& named, const Reading& other) {
+  const search::CapabilityEntry* named_entry = entry_of(index, named.key);
+  const search::CapabilityEntry* other_entry = entry_of(index, other.key);
+  if (named_entry == nullptr || other_entry == nullptr) return false;
+  for (std::size_t t = 0; t < tokens.size(); ++t) {
+    const Token& token = tokens[t];
+    const bool names_value =
+        t + 1 < tokens.size() && (tokens[t + 1].text == "=" || tokens[t + 1].text == ":");
+    const bool input_symbol = std::any_of(other.inputs.begin(), other.inputs.end(),
+                                          [&](const auto& input) { return input.first == token.text; });
+    if (token.kind != TokenKind::Word || names_value || input_symbol || words::is_stop_word(token.lower))
+      continue;
+    const std::string word = words::normalise_word(token.lower);
+    if (capability_has_term(*other_entry, word) && !capability_has_term(*named_entry, word)) return true;
+  }
+  return false;
+}
+
 // The page of the capability the question names: answered there when its reading is complete,
 // else asked there, whatever a capability the question does not name would make of its values
 // ("ZOH equivalent of a first-order system: K = 2, tau = 1, T = 0.5, a = 3" stays on that
@@ -480,9 +502,14 @@ std::optional<json::Value> named_page(const search::ReadingIndex& index, const c
                                       : incomplete_record(pack, readings[*more], readings);
   // A name written inside a longer name of another capability ("Gramian of controllability") is
   // outweighed: a complete reading of that capability at half again the named page's score reads
-  // the words the named page doubts.
+  // the words the named page doubts, and one that places a value the named page leaves unplaced
+  // reads what the question adds to the name in its own words ("Tustin discretisation ...
+  // prewarping at 5 rad/s"); without such a word the value stays unplaced ("first-order step
+  // response: ..., y at time 3" is no dead time of 3).
   if (!placing->complete() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
-        return r.complete() && r.score > kAnswerFactor * placing->score &&
+        const bool adds_to_name =
+            placing->unread > 0 && writes_word_only_other_knows(index, tokens, *placing, r);
+        return r.complete() && (r.score > kAnswerFactor * placing->score || adds_to_name) &&
                knows_name_written(index, pack, tokens, *placing, r);
       }))
     return std::nullopt;
