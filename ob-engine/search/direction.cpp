@@ -279,6 +279,9 @@ DirectedUnits directed_name(const ReadingIndex& index, std::string_view text, bo
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (stop_words_unread && words::is_stop_word(words[i]) && !(directed && sides[i] == Side::Unsaid))
       return {};
+    // The query leaves its manner words unread: "Ziegler-Nichols first method" is held where
+    // "ziegler nichols first method" is typed.
+    if (is_manner_word(words[i])) continue;
     for (std::string& unit : word_units(words[i])) {
       name.units.push_back(std::move(unit));
       name.sides.push_back(sides[i]);

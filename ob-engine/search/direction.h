@@ -28,9 +28,9 @@ namespace ob::search {
 std::vector<Side> direction_sides(const ReadingIndex& index, const std::vector<std::string>& words);
 
 // A name (a key without the model's prefix written with blanks, a keyword written in words) as
-// units on the sides of its direction; no units when a stop word other than its direction's is
-// among its words and `stop_words_unread` is set ("locus gain at point" is no name, "tf to ss"
-// is).
+// units on the sides of its direction, its manner words left out as a query's are; no units when
+// a stop word other than its direction's is among its words and `stop_words_unread` is set ("locus
+// gain at point" is no name, "tf to ss" is).
 DirectedUnits directed_name(const ReadingIndex& index, std::string_view text, bool stop_words_unread);
 
 // The share of the query's units that the name takes where the query holds it: the name's units

@@ -324,14 +324,6 @@ void add_joined_word(const ReadingIndex& index, const QueryWord& word, QueryRead
   if (pieces == 0) reading.words.push_back(std::move(whole));
 }
 
-// A word for how a result is found ("discretization methods", "the Tustin technique") names no
-// capability apart from the words beside it.
-bool is_manner_word(const std::string& word) {
-  constexpr std::string_view kMannerWords[] = {"method",     "methods",  "technique",
-                                               "techniques", "approach", "approaches"};
-  return std::find(std::begin(kMannerWords), std::end(kMannerWords), word) != std::end(kMannerWords);
-}
-
 void add_word(const ReadingIndex& index, const QueryWord& word, QueryReading& reading, Units& units) {
   if (words::is_stop_word(word.text) && !word.typing) return;
   if (is_manner_word(word.text)) return;

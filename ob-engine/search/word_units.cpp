@@ -57,6 +57,12 @@ std::vector<std::string> phrases_of(const std::vector<std::string>& units) {
   return phrases;
 }
 
+bool is_manner_word(std::string_view word) {
+  constexpr std::string_view kMannerWords[] = {"method",     "methods",  "technique",
+                                               "techniques", "approach", "approaches"};
+  return std::find(std::begin(kMannerWords), std::end(kMannerWords), word) != std::end(kMannerWords);
+}
+
 std::string phrase_text(std::string_view first, std::string_view second) {
   std::string text(first);
   text += ' ';

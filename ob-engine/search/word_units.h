@@ -27,6 +27,10 @@ std::vector<std::string> formula_units(std::string_view formula);
 // symbols side by side are no phrase.
 bool phrase_word(std::string_view unit);
 
+// A word for how a result is found ("discretization methods", "the Tustin technique", "Ziegler-Nichols
+// first method") names no capability apart from the words beside it, in a query as in a name.
+bool is_manner_word(std::string_view word);
+
 // Two adjacent units as one phrase text.
 std::string phrase_text(std::string_view first, std::string_view second);
 

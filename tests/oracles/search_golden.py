@@ -578,14 +578,14 @@ def sides_of(symbols, words):
 
 
 def directed_units(symbols, text, stop_words_unread):
-    """A name's (unit, side) pairs; none when stop_words_unread and a stop word other than the
-    direction's is among its words."""
+    """A name's (unit, side) pairs, its manner words left out as a query's are; none when
+    stop_words_unread and a stop word other than the direction's is among its words."""
     words = [w.replace("'", "") for w in words_of(text)]
     sides = sides_of(symbols, words)
     directed = any(sides)
     if stop_words_unread and any(w in STOP and not (directed and side is None) for w, side in zip(words, sides)):
         return []
-    return [(u, side) for w, side in zip(words, sides) for u in word_units(w)]
+    return [(u, side) for w, side in zip(words, sides) if w not in MANNER for u in word_units(w)]
 
 
 def formula_text(q, words, sides):
