@@ -6,6 +6,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "text/utf8.h"
@@ -27,6 +28,11 @@ std::size_t name_end(const Binding& b, std::size_t start, bool placed) {
   for (std::size_t k = start > kNameWords ? start - kNameWords : 0; k < start; ++k)
     if (equals_words_end(b.tokens, k) == start) return k;
   const std::string& before = b.tokens[start - 1].lower;
+  // The point an abbreviation is written with is no mark between its name and the number ("step
+  // ampl. 2").
+  if (before == "." && start >= 2 && !b.tokens[start - 1].space_before &&
+      !shortened_words(b.tokens[start - 2].lower).empty())
+    return start - 1;
   return before == "of" || before == "is" || before == ":" || (placed && before == "at") ? start - 1 : start;
 }
 
@@ -131,8 +137,11 @@ std::vector<std::string> name_pieces_before(const Binding& b, std::size_t start,
          !b.used[first - 1] && !words::is_stop_word(b.tokens[first - 1].lower))
     --first;
   std::vector<std::string> pieces;
-  for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first)))
-    pieces.push_back(words::normalise_word(piece));
+  for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first))) {
+    // An abbreviation of one word is that word ("ampl 2" names an amplitude).
+    const std::vector<std::string_view> full = shortened_words(piece);
+    pieces.push_back(full.size() == 1 ? std::string(full.front()) : words::normalise_word(piece));
+  }
   return pieces;
 }
 
