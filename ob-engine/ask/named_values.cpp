@@ -1663,22 +1663,35 @@ std::optional<double> given_number(const core::InputSpec& input, const core::Inp
 // 0.001 s") says how often the page's period samples, once more, where no input left counts a rate
 // the number could be (a frequency in hertz or rad/s). Another rate, or one beside an input left
 // that counts rates, stays unplaced.
-bool rate_of_given_period(const Binding& b, const StatedNumber& n) {
-  if (!n.end.unit || !n.end.unit->unit.ends_with("Hz")) return false;
+const core::InputSpec* rate_of_given_period(const Binding& b, const StatedNumber& n) {
+  if (!n.end.unit || !n.end.unit->unit.ends_with("Hz")) return nullptr;
   const core::InputSpec* period = nullptr;
   for (const core::InputSpec& input : b.procedure.inputs) {
     const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
     if (!own) continue;
     const bool bound = b.bound.contains(input.symbol);
-    if (!bound && counts_a_rate(*own)) return false;
+    if (!bound && counts_a_rate(*own)) return nullptr;
     if (bound && meaning_head_word(input.meaning) == "period") period = &input;
   }
-  if (period == nullptr) return false;
+  if (period == nullptr) return nullptr;
   const std::optional<double> given = given_number(*period, b.bound.at(period->symbol));
   const double seconds = given.value_or(0.0) * core::meaning_unit(period->meaning)->scale;
   const double product = n.value * n.end.unit->parsed.scale * seconds;
   constexpr double kAgreement = 1e-12;
-  return std::isfinite(product) && std::abs(product - 1.0) <= kAgreement;
+  return std::isfinite(product) && std::abs(product - 1.0) <= kAgreement ? period : nullptr;
+}
+
+// Where the rate's name written before it starts ("a sampling rate of 10 Hz", "sample frequency
+// 10 Hz"): words of the period's meaning, "rate" and "frequency"; `start` when none is written.
+std::size_t rate_name_start(const Binding& b, std::size_t start, const core::InputSpec& period) {
+  const WordSet words = input_words(period);
+  const std::size_t named = start > 0 && b.tokens[start - 1].lower == "of" ? start - 1 : start;
+  std::size_t k = named;
+  for (; k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1]; --k) {
+    const std::string word = words::normalise_word(b.tokens[k - 1].lower);
+    if (word != "rate" && word != "frequency" && !words.contains(word)) break;
+  }
+  return k == named ? start : k;
 }
 
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
@@ -1686,8 +1699,8 @@ bool rate_of_given_period(const Binding& b, const StatedNumber& n) {
 // pole 20", "2/(5s + 1), i.e. time constant 5 s", by its own name or words only its meaning holds,
 // as written or in its meaning's unit) says it once more.
 bool given_twice(Binding& b, const StatedNumber& n) {
-  if (rate_of_given_period(b, n)) {
-    b.take(n.start, n.end.end);
+  if (const core::InputSpec* period = rate_of_given_period(b, n)) {
+    b.take(rate_name_start(b, n.start, *period), n.end.end);
     return true;
   }
   const core::InputSpec* worded = input_worded_at(b, n);

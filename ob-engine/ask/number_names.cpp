@@ -36,6 +36,13 @@ std::size_t name_end(const Binding& b, std::size_t start, bool placed) {
   return before == "of" || before == "is" || before == ":" || (placed && before == "at") ? start - 1 : start;
 }
 
+// The word a piece of a name stands for: its normal form, or the one word it abbreviates ("ampl 2"
+// names an amplitude).
+std::string name_word(const std::string& piece) {
+  const std::vector<std::string_view> full = shortened_words(piece);
+  return full.size() == 1 ? std::string(full.front()) : words::normalise_word(piece);
+}
+
 // How many of the last pieces occur, in order and side by side, in the text's pieces; a piece
 // engineers write for a word of the text stands for it ("break frequency" of "corner frequency").
 std::size_t tail_written_in(const std::vector<std::string>& pieces, const std::string& text) {
@@ -137,11 +144,8 @@ std::vector<std::string> name_pieces_before(const Binding& b, std::size_t start,
          !b.used[first - 1] && !words::is_stop_word(b.tokens[first - 1].lower))
     --first;
   std::vector<std::string> pieces;
-  for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first))) {
-    // An abbreviation of one word is that word ("ampl 2" names an amplitude).
-    const std::vector<std::string_view> full = shortened_words(piece);
-    pieces.push_back(full.size() == 1 ? std::string(full.front()) : words::normalise_word(piece));
-  }
+  for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first)))
+    pieces.push_back(name_word(piece));
   return pieces;
 }
 
@@ -169,7 +173,7 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
   const std::size_t after_name = k;
   const WordSet words = input_words(input);
   while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
-         words.contains(words::normalise_word(spelled_as_symbols_are(b.tokens[k - 1].lower))))
+         words.contains(name_word(spelled_as_symbols_are(b.tokens[k - 1].lower))))
     --k;
   k = std::min(k, same_symbol_name_start(b, after_name, input));
   return k == after_name || ends_a_result_name(b, k, input) ? start : k;
