@@ -1643,11 +1643,66 @@ const core::InputSpec* input_worded_at(const Binding& b, const StatedNumber& n) 
   return after ? after->of : nullptr;
 }
 
+// The unit counts a rate: one over a time, in hertz or in radians per second.
+bool counts_a_rate(const core::Unit& unit) {
+  constexpr std::size_t kTime = 2;
+  constexpr std::size_t kAngle = 7;
+  for (std::size_t k = 0; k < unit.dims.size(); ++k)
+    if (k != kAngle && unit.dims[k] != (k == kTime ? core::DimExponent{-1, 1} : core::DimExponent{}))
+      return false;
+  return true;
+}
+
+// The value given for the input, in the unit its meaning names ("0.1 s" of a period in seconds).
+std::optional<double> given_number(const core::InputSpec& input, const core::InputValue& value) {
+  if (const std::optional<double> plain = plain_number_of(value)) return plain;
+  return core::read_number_in_meaning_unit(input.meaning, value);
+}
+
+// A rate in hertz that is one over the period given ("sampled at 10 Hz (T = 0.1 s)", "at 1 kHz, T =
+// 0.001 s") says how often the page's period samples, once more, where no input left counts a rate
+// the number could be (a frequency in hertz or rad/s). Another rate, or one beside an input left
+// that counts rates, stays unplaced.
+const core::InputSpec* rate_of_given_period(const Binding& b, const StatedNumber& n) {
+  if (!n.end.unit || !n.end.unit->unit.ends_with("Hz")) return nullptr;
+  const core::InputSpec* period = nullptr;
+  for (const core::InputSpec& input : b.procedure.inputs) {
+    const std::optional<core::Unit> own = core::meaning_unit(input.meaning);
+    if (!own) continue;
+    const bool bound = b.bound.contains(input.symbol);
+    if (!bound && counts_a_rate(*own)) return nullptr;
+    if (bound && meaning_head_word(input.meaning) == "period") period = &input;
+  }
+  if (period == nullptr) return nullptr;
+  const std::optional<double> given = given_number(*period, b.bound.at(period->symbol));
+  const double seconds = given.value_or(0.0) * core::meaning_unit(period->meaning)->scale;
+  const double product = n.value * n.end.unit->parsed.scale * seconds;
+  constexpr double kAgreement = 1e-12;
+  return std::isfinite(product) && std::abs(product - 1.0) <= kAgreement ? period : nullptr;
+}
+
+// Where the rate's name written before it starts ("a sampling rate of 10 Hz", "sample frequency
+// 10 Hz"): words of the period's meaning, "rate" and "frequency"; `start` when none is written.
+std::size_t rate_name_start(const Binding& b, std::size_t start, const core::InputSpec& period) {
+  const WordSet words = input_words(period);
+  const std::size_t named = start > 0 && b.tokens[start - 1].lower == "of" ? start - 1 : start;
+  std::size_t k = named;
+  for (; k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1]; --k) {
+    const std::string word = words::normalise_word(b.tokens[k - 1].lower);
+    if (word != "rate" && word != "frequency" && !words.contains(word)) break;
+  }
+  return k == named ? start : k;
+}
+
 // A number written with the own name of an input given already ("t = 5, time 3") is no value of
 // any input: it is named in a doubt. The same number written again for it ("(s+2)/(s+20): zero 2,
 // pole 20", "2/(5s + 1), i.e. time constant 5 s", by its own name or words only its meaning holds,
 // as written or in its meaning's unit) says it once more.
 bool given_twice(Binding& b, const StatedNumber& n) {
+  if (const core::InputSpec* period = rate_of_given_period(b, n)) {
+    b.take(rate_name_start(b, n.start, *period), n.end.end);
+    return true;
+  }
   const core::InputSpec* worded = input_worded_at(b, n);
   for (const core::InputSpec& input : b.procedure.inputs) {
     const auto given = b.bound.find(input.symbol);

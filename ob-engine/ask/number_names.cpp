@@ -6,6 +6,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/shortened_words.h"
 #include "ask/symbol_spelling.h"
 #include "ask/value_context.h"
 #include "text/utf8.h"
@@ -27,7 +28,19 @@ std::size_t name_end(const Binding& b, std::size_t start, bool placed) {
   for (std::size_t k = start > kNameWords ? start - kNameWords : 0; k < start; ++k)
     if (equals_words_end(b.tokens, k) == start) return k;
   const std::string& before = b.tokens[start - 1].lower;
+  // The point an abbreviation is written with is no mark between its name and the number ("step
+  // ampl. 2").
+  if (before == "." && start >= 2 && !b.tokens[start - 1].space_before &&
+      !shortened_words(b.tokens[start - 2].lower).empty())
+    return start - 1;
   return before == "of" || before == "is" || before == ":" || (placed && before == "at") ? start - 1 : start;
+}
+
+// The word a piece of a name stands for: its normal form, or the one word it abbreviates ("ampl 2"
+// names an amplitude).
+std::string name_word(const std::string& piece) {
+  const std::vector<std::string_view> full = shortened_words(piece);
+  return full.size() == 1 ? std::string(full.front()) : words::normalise_word(piece);
 }
 
 // How many of the last pieces occur, in order and side by side, in the text's pieces; a piece
@@ -132,7 +145,7 @@ std::vector<std::string> name_pieces_before(const Binding& b, std::size_t start,
     --first;
   std::vector<std::string> pieces;
   for (const std::string& piece : word_pieces(b.tokens.subspan(first, k - first)))
-    pieces.push_back(words::normalise_word(piece));
+    pieces.push_back(name_word(piece));
   return pieces;
 }
 
@@ -160,7 +173,7 @@ std::size_t name_in_words_before(const Binding& b, std::size_t start, const core
   const std::size_t after_name = k;
   const WordSet words = input_words(input);
   while (k > 0 && b.tokens[k - 1].kind == TokenKind::Word && !b.used[k - 1] &&
-         words.contains(words::normalise_word(spelled_as_symbols_are(b.tokens[k - 1].lower))))
+         words.contains(name_word(spelled_as_symbols_are(b.tokens[k - 1].lower))))
     --k;
   k = std::min(k, same_symbol_name_start(b, after_name, input));
   return k == after_name || ends_a_result_name(b, k, input) ? start : k;

@@ -21,7 +21,7 @@ struct Shortened {
 // unit "dB" written out. "fn" is a function ("transfer fn") and "arg" a complex value's argument, its
 // phase ("arg L(jw)"), as the pages write it. "K∞" (read "kinf") is the gain a filter or regulator
 // settles to, its steady gain.
-constexpr std::array<Shortened, 45> kShortened = {{
+constexpr std::array<Shortened, 46> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -67,6 +67,7 @@ constexpr std::array<Shortened, 45> kShortened = {{
     {"fn", "function"},
     {"arg", "phase"},
     {"kinf", "steady gain"},
+    {"ampl", "amplitude"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:

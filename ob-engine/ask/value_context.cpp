@@ -144,16 +144,16 @@ bool same_stem(std::string_view a, std::string_view b) {
 // increase its factor or how many times it goes up ("up 4 times"); a steady value the steady
 // state's; a sampling period its sampling time or interval, or "every" for how often it samples;
 // a corner frequency a break or cutoff frequency; a dead time a time delay; a final value the
-// value a response settles at, a peak the value it peaked at, and a response the output it is ("a
-// peak output of 1.3"), a derivative action its rate ("rate time"), as the integral action's
-// reset is in its meaning, and a spring's stiffness its rate ("a spring rate of 20000 N/m").
+// value a response settles at (or is "settling at"), a peak the value it peaked at, and a response the output
+// it is ("a peak output of 1.3"), a derivative action its rate ("rate time"), as the integral action's reset
+// is in its meaning, and a spring's stiffness its rate ("a spring rate of 20000 N/m").
 constexpr std::pair<std::string_view, std::string_view> kWrittenForMeaningWord[] = {
-    {"band", "criterion"}, {"size", "amplitude"}, {"size", "magnitude"},  {"size", "slope"},
-    {"size", "step"},      {"size", "height"},    {"increase", "factor"}, {"increase", "times"},
-    {"steady", "state"},   {"period", "time"},    {"period", "interval"}, {"period", "every"},
-    {"corner", "break"},   {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},
-    {"final", "settled"},  {"peak", "peaked"},    {"response", "output"}, {"derivative", "rate"},
-    {"stiffness", "rate"}};
+    {"band", "criterion"},  {"size", "amplitude"}, {"size", "magnitude"},  {"size", "slope"},
+    {"size", "step"},       {"size", "height"},    {"increase", "factor"}, {"increase", "times"},
+    {"steady", "state"},    {"period", "time"},    {"period", "interval"}, {"period", "every"},
+    {"corner", "break"},    {"corner", "cutoff"},  {"dead", "delay"},      {"final", "settle"},
+    {"final", "settled"},   {"final", "settling"}, {"peak", "peaked"},     {"response", "output"},
+    {"derivative", "rate"}, {"stiffness", "rate"}};
 
 bool written_for(std::string_view meaning_word, std::string_view written) {
   return std::any_of(std::begin(kWrittenForMeaningWord), std::end(kWrittenForMeaningWord),

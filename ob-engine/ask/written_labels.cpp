@@ -23,11 +23,11 @@ using words::Token;
 using words::TokenKind;
 
 // Words that number a question or tag the thing it is about; the number after one is its label.
-constexpr std::array<std::string_view, 33> kLabelWords = {
-    "problem", "prob",       "exercise", "ex",     "question", "part",     "loop",    "unit",   "tank",
-    "plant",   "case",       "example",  "figure", "fig",      "hw",       "lab",     "table",  "chapter",
-    "section", "assignment", "exam",     "quiz",   "task",     "homework", "reactor", "vessel", "tutorial",
-    "ch",      "week",       "rig",      "rev",    "revision", "group"};
+constexpr std::array<std::string_view, 36> kLabelWords = {
+    "problem", "prob",       "exercise", "ex",     "question", "part",     "loop",    "unit",    "tank",
+    "plant",   "case",       "example",  "figure", "fig",      "hw",       "lab",     "table",   "chapter",
+    "section", "assignment", "exam",     "quiz",   "task",     "homework", "reactor", "vessel",  "tutorial",
+    "ch",      "week",       "rig",      "rev",    "revision", "group",    "sheet",   "lecture", "paper"};
 // The head of what a question laid out in two parts gives ("Known: ... Unknown: ...", "Input data:
 // ... Output: ..."). "Input" alone heads nothing: "input: ramp" names the test input.
 constexpr std::array<std::string_view, 4> kKnownHeads = {"known", "knowns", "inputs", "data"};
@@ -266,8 +266,49 @@ std::size_t standard_of_tag_end(std::span<const Token> tokens, std::size_t i) {
   return i + 4;
 }
 
-// A number written after "#" ("#17", "item #3") or a date ("2025-11-03"): the item or the day a
-// question is about.
+// A month's name, whole or shortened to its first three letters ("March", "Mar", "Sept"), with
+// its capital: dates write it so, and "dec" in lower case counts decades.
+bool is_month_name(const Token& token) {
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "january", "february", "march",     "april",   "may",      "june",
+      "july",    "august",   "september", "october", "november", "december"};
+  if (token.kind != TokenKind::Word || token.text.empty() || token.text[0] < 'A' || token.text[0] > 'Z')
+    return false;
+  const std::string_view word = token.lower;
+  return std::any_of(kMonths.begin(), kMonths.end(), [&](std::string_view month) {
+    return word == month || ((word.size() == 3 || word == "sept") && month.starts_with(word));
+  });
+}
+
+// One past the shortening point a month's name may carry ("Mar."), else `i`.
+std::size_t after_month_point(std::span<const Token> tokens, std::size_t i) {
+  return token_written_as(tokens, i, ".") && !tokens[i].space_before ? i + 1 : i;
+}
+
+// One past a date written with its month's name, the day before or after it and a year after them
+// maybe ("14 Mar", "Mar 14", "3 March 2025", "March 3, 2025"): the day a question was written; 0
+// when none is written at `i`.
+std::size_t date_with_month_end(std::span<const Token> tokens, std::size_t i) {
+  const auto day = [&](std::size_t k) {
+    return k < tokens.size() && is_whole_label_number(tokens[k]) && tokens[k].value >= 1 &&
+           tokens[k].value <= 31;
+  };
+  const auto with_year = [&](std::size_t k) {
+    const std::size_t year = token_written_as(tokens, k, ",") ? k + 1 : k;
+    const bool written = year < tokens.size() && is_whole_label_number(tokens[year]) &&
+                         tokens[year].text.size() == 4 && tokens[year].value >= 1900 &&
+                         tokens[year].value <= 2099;
+    return written ? year + 1 : k;
+  };
+  if (day(i) && i + 1 < tokens.size() && is_month_name(tokens[i + 1]))
+    return with_year(after_month_point(tokens, i + 2));
+  if (is_month_name(tokens[i]) && day(after_month_point(tokens, i + 1)))
+    return with_year(after_month_point(tokens, i + 1) + 1);
+  return 0;
+}
+
+// A number written after "#" ("#17", "item #3") or a date ("2025-11-03", "14 Mar"): the item or the
+// day a question is about.
 std::size_t numbered_item_end(std::span<const Token> tokens, std::size_t i) {
   const auto glued_number = [&](std::size_t k) {
     return k < tokens.size() && !tokens[k].space_before && is_whole_label_number(tokens[k]);
@@ -278,7 +319,7 @@ std::size_t numbered_item_end(std::span<const Token> tokens, std::size_t i) {
                     glued_number(i + 2) && tokens[i + 2].text.size() <= 2 &&
                     token_written_as(tokens, i + 3, "-") && !tokens[i + 3].space_before &&
                     glued_number(i + 4) && tokens[i + 4].text.size() <= 2;
-  return date ? i + 5 : 0;
+  return date ? i + 5 : date_with_month_end(tokens, i);
 }
 
 // The marks a question carries, in brackets: "[4 pts]" (one group) or "(10 marks)".

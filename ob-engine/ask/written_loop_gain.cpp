@@ -1,6 +1,7 @@
 #include "ask/written_loop_gain.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "ask/pack_text_words.h"
@@ -23,14 +24,32 @@ bool draws_a_locus(const std::string& keyword) {
                      [](const Token& token) { return token.lower == "locus"; });
 }
 
-// A page given K (Nyquist's loop gain) reads "KG(s) = K/(...)" as that gain times the open loop G
-// where the name writes the product and the question gives K its value ("with K = 20"): the open
-// loop is the rest. Unnamed ("G = K/(s+2)") or without K's value, the K stays unread.
+// Where the name written before "=" and the expression at `start` ends: before its "(s)" if it
+// has one ("KG(s) =", "L ="); nothing when no "=" is written there.
+std::optional<std::size_t> name_end_before(std::span<const Token> tokens, std::size_t start) {
+  if (start == 0 || tokens[start - 1].text != "=") return std::nullopt;
+  std::size_t p = start - 1;
+  if (p >= 3 && tokens[p - 1].text == ")" && tokens[p - 2].lower == "s" && tokens[p - 3].text == "(") p -= 3;
+  return p;
+}
+
+// The expression at `t` is named as the gain times the open loop: "KG(s) =", "K G =", or the loop
+// L itself ("L(s) = K(s+2)/(...)"), which is the open loop with its gain.
+bool named_with_its_gain(std::span<const Token> tokens, std::size_t t) {
+  if (loop_gain_name_start(tokens, t) != t) return true;
+  const std::optional<std::size_t> end = name_end_before(tokens, t);
+  return end && *end >= 1 && tokens[*end - 1].text == "L";
+}
+
+// A page given K (Nyquist's loop gain) reads "KG(s) = K/(...)" and "L(s) = K/(...)" as that gain
+// times the open loop G where the question gives K its value ("with K = 20"): the open loop is the
+// rest. Named G ("G = K/(s+2)", whose K may be another gain than the page's), unnamed, or without
+// K's value, the K stays unread.
 bool multiplies_given_gain(const core::ProcedureSpec& procedure, std::span<const Token> tokens,
                            std::size_t t) {
   const bool takes_gain = std::any_of(procedure.inputs.begin(), procedure.inputs.end(),
                                       [](const core::InputSpec& input) { return input.symbol == "K"; });
-  if (!takes_gain || loop_gain_name_start(tokens, t) == t) return false;
+  if (!takes_gain || !named_with_its_gain(tokens, t)) return false;
   for (std::size_t k = 0; k + 2 < tokens.size(); ++k)
     if (tokens[k].text == "K" && tokens[k + 1].text == "=" && tokens[k + 2].kind == TokenKind::Number)
       return true;
@@ -64,10 +83,9 @@ bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const To
 }
 
 std::size_t loop_gain_name_start(std::span<const Token> tokens, std::size_t start) {
-  std::size_t p = start;
-  if (p == 0 || tokens[p - 1].text != "=") return start;
-  --p;
-  if (p >= 3 && tokens[p - 1].text == ")" && tokens[p - 2].lower == "s" && tokens[p - 3].text == "(") p -= 3;
+  const std::optional<std::size_t> end = name_end_before(tokens, start);
+  if (!end) return start;
+  const std::size_t p = *end;
   if (p >= 1 && tokens[p - 1].text == "KG") return p - 1;
   if (p >= 2 && tokens[p - 1].text == "G" && tokens[p - 2].text == "K") return p - 2;
   return start;

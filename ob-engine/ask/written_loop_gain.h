@@ -18,7 +18,8 @@ bool sweeps_loop_gain(const core::ProcedureSpec& procedure);
 
 // Token `t` is that gain: "K" leading a numerator ("K/", "K(") on a page whose own texts write K
 // as the gain it varies and that takes no input K, or on a page given K (Nyquist's) where the
-// expression is named as the gain times the open loop ("KG(s) = K/(...)") and K's value is written.
+// expression is named as the gain times the open loop ("KG(s) = K/(...)", or the loop "L(s) =
+// K/(...)") and K's value is written.
 bool is_swept_loop_gain(const core::ProcedureSpec& procedure, std::span<const words::Token> tokens,
                         std::size_t t);
 

@@ -231,13 +231,14 @@ bool bind_coefficients(Binding& b, const WrittenPolynomial& written, const Polyn
 
 // The name written for the function says which inputs it is: G and L are both the open loop a
 // page of G(s) or L(s) takes; a page whose meanings name no function takes an unnamed one, the
-// usual names of a system, or a controller C(s) where no plant is taken beside it.
+// usual names of a system, or a controller or compensator, C(s) or D(s), where no plant is taken
+// beside it.
 bool name_fits(const std::string& written, const TransferFunctionInputs& function) {
   const std::string& name = function.name;
   if (written.empty()) return true;
   if (name.empty())
     return written == "G" || written == "H" || written == "P" || written == "L" || written == "T" ||
-           (written == "C" && !function.num->meaning.starts_with("plant"));
+           ((written == "C" || written == "D") && !function.num->meaning.starts_with("plant"));
   const auto open_loop = [](const std::string& n) { return n == "G" || n == "L"; };
   return written == name || (open_loop(written) && open_loop(name));
 }
@@ -387,6 +388,24 @@ const TransferFunctionInputs* factor_of_asked_product(const Binding& b,
   return nullptr;
 }
 
+// The function a ratio named `name` is where the page joins its two functions in order (G1 and G2
+// of a series or parallel connection) and the question writes exactly two expressions, ratios
+// under two other names ("C(s) = ..." and "P(s) = ..."): the one written first is G1.
+const TransferFunctionInputs* in_written_order(const Binding& b,
+                                               const std::vector<TransferFunctionInputs>& functions,
+                                               const std::string& name) {
+  if ((!gives_the_product(b.procedure, functions) && !gives_the_combination(b.procedure, functions, " + ")) ||
+      b.polynomials.size() != 2)
+    return nullptr;
+  std::array<std::string, 2> names;
+  for (std::size_t k = 0; k < 2; ++k) {
+    names[k] = written_name(b.tokens, b.polynomials[k].start).name;
+    if (names[k].empty() || written_for(functions, names[k]) != nullptr) return nullptr;
+  }
+  if (names[0] == names[1]) return nullptr;
+  return name == names[0] ? &functions[0] : name == names[1] ? &functions[1] : nullptr;
+}
+
 std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& name,
                            const std::vector<TransferFunctionInputs>& functions) {
   if (functions.size() == 1) {
@@ -400,12 +419,14 @@ std::string unplaced_doubt(const WrittenPolynomial& written, const std::string& 
   return fill("'{}' does not say which of {} it is", {written.text, names});
 }
 
-// The inputs a ratio written with the name is for: by its name, as a factor of an asked product,
-// or, unnamed, as the forward path of a unity feedback loop.
+// The inputs a ratio written with the name is for: by its name, as a factor of an asked product or
+// in the order the page joins its functions, or, unnamed, as the forward path of a unity feedback
+// loop.
 const TransferFunctionInputs* ratio_inputs(const Binding& b, const std::string& name,
                                            const std::vector<TransferFunctionInputs>& functions) {
   const TransferFunctionInputs* function = written_for(functions, name);
   if (function == nullptr && !name.empty()) function = factor_of_asked_product(b, functions, name);
+  if (function == nullptr && !name.empty()) function = in_written_order(b, functions, name);
   if (function == nullptr && name.empty()) function = unity_feedback_forward_path(b, functions);
   return function;
 }

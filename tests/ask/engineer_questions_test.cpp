@@ -262,14 +262,14 @@ TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
 // written for; what is not clear stays asked.
 TEST(EngineerQuestions, WrittenTransferFunctionsAreReadAsCoefficients) {
-  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 25});
+  expect_table_read_as_decided("written_transfer_function_questions.tsv", {0.05, 0.05, 0.5, true, 27});
 }
 
 // The named-value table writes a symbol as engineers spell it ("Ts", "tau1", "phi_max") and values
 // named by words two inputs share in part: each is placed on the input the page means, never on
 // its neighbour.
 TEST(EngineerQuestions, ValuesNamedAsEngineersNameThemArePlaced) {
-  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 21});
+  expect_table_read_as_decided("named_value_questions.tsv", {0.01, 0.01, 0.25, true, 23});
 }
 
 // The value-meaning table writes values by what they are: an approximation's order as an
