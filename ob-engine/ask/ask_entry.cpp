@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_set>
 #include <variant>
 
@@ -16,6 +17,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
+#include "ask/shortened_words.h"
 #include "ask/standard_form_pages.h"
 #include "ask/symbol_spelling.h"
 #include "ask/terms_reading.h"
@@ -156,9 +158,32 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
+// An order written with its ordinal against the number ("2nd-order" is the number 2 and the label
+// "nd-order"): the order as the pages spell it ("second-order").
+std::optional<std::string> spelled_order(std::span<const Token> tokens, std::size_t i) {
+  const std::string_view ending = ordinal_ending(tokens[i].lower);
+  if (ending.empty() || i == 0 || tokens[i].space_before || tokens[i - 1].kind != TokenKind::Number ||
+      tokens[i].lower != std::string(ending) + "-order")
+    return std::nullopt;
+  const double n = tokens[i - 1].value;
+  const std::span<const std::string_view> ordinals = spelled_ordinals();
+  if (n < 1 || n > static_cast<double>(ordinals.size()) || n != static_cast<double>(static_cast<int>(n)))
+    return std::nullopt;
+  return std::string(ordinals[static_cast<std::size_t>(n) - 1]) + "-order";
+}
+
+// The words a question's word ranks the capabilities by, as the reader reads it elsewhere: Greek
+// letters as the symbols spell them ("ζ" is zeta, "ωn" wn) and an abbreviation as the words it
+// shortens ("freq resp", "PO").
+std::vector<std::string> ranking_words(std::string written) {
+  std::erase(written, '\'');
+  if (written != "ω") written = spelled_as_symbols_are(std::move(written));
+  return spelled_out(written);
+}
+
 // The question's words that rank the capabilities; a label ("plant 2", "problem 3"), a number's
 // unit of time, the signals of state equations written one per state ("x1" is no first peak) and
-// the "large" of "how large" name none.
+// the "large" of "how large" name none. An order written "2nd-order" ranks as "second-order" does.
 search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
@@ -166,15 +191,16 @@ search::MatchLists query_words(const core::Pack& pack, std::span<const Token> tr
   const std::optional<ScalarStateModel> model = written_scalar_state_model(trimmed);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
-    if (token.kind != TokenKind::Word || labels[i] || time_unit_of_number(trimmed, i) ||
+    const std::optional<std::string> order = spelled_order(trimmed, i);
+    if (token.kind != TokenKind::Word || (labels[i] && !order) || time_unit_of_number(trimmed, i) ||
         (model && writes_signal_at(*model, i)) || asks_how_large(trimmed, i))
       continue;
-    std::string word = token.lower;
-    std::erase(word, '\'');
-    word = words::normalise_word(word);
-    if (words::is_stop_word(word) || !seen.insert(word).second) continue;
-    lists.push_back(word_matches(std::move(word)));
-    if (lists.size() == kMaxQueryWords) break;
+    for (std::string word : ranking_words(order.value_or(token.lower))) {
+      word = words::normalise_word(word);
+      if (words::is_stop_word(word) || !seen.insert(word).second) continue;
+      lists.push_back(word_matches(std::move(word)));
+    }
+    if (lists.size() >= kMaxQueryWords) break;
   }
   return lists;
 }
