@@ -682,6 +682,32 @@ std::vector<Token> at_signs_as_words(std::vector<Token> tokens) {
   return tokens;
 }
 
+// The asker's contractions ("I'm", "we've", "you're") are the pronoun and its verb written apart: "I'm
+// discretising ..." says who does it, and its "m" is no symbol "im" asked for.
+std::vector<Token> contractions_as_words(std::vector<Token> tokens) {
+  static constexpr std::array<std::string_view, 4> kAskers = {"i", "we", "you", "they"};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kVerbs = {
+      {{"m", "am"}, {"re", "are"}, {"ve", "have"}, {"d", "would"}, {"ll", "will"}}};
+  std::vector<Token> out;
+  for (Token& token : tokens) {
+    const std::size_t mark = token.lower.find('\'');
+    const auto verb = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const auto& v) {
+      return mark != std::string::npos && token.lower.substr(mark + 1) == v.first;
+    });
+    if (token.kind != TokenKind::Word || verb == kVerbs.end() ||
+        std::find(kAskers.begin(), kAskers.end(), token.lower.substr(0, mark)) == kAskers.end()) {
+      out.push_back(std::move(token));
+      continue;
+    }
+    Token pronoun = token;
+    pronoun.text = token.text.substr(0, mark);
+    pronoun.lower = token.lower.substr(0, mark);
+    out.push_back(std::move(pronoun));
+    out.push_back(Token{std::string(verb->second), std::string(verb->second), token.value, true, TokenKind::Word});
+  }
+  return out;
+}
+
 }  // namespace
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
@@ -695,8 +721,9 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
   const search::SharedReadingIndex index = search::reading_index(pack);
   const std::vector<Token> tokens = zero_pole_gain_written_out(misspellings_corrected(
       *index,
-      shorthands_written_out(keys_as_words(pack, at_signs_as_words(words::tokenize_text(line_breaks_as_rows(
-                                                     braces_as_brackets(latex_as_plain(question)))))))));
+      shorthands_written_out(keys_as_words(
+          pack, at_signs_as_words(contractions_as_words(words::tokenize_text(
+                    line_breaks_as_rows(braces_as_brackets(latex_as_plain(question))))))))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())
