@@ -248,16 +248,32 @@ bool negates_beside_the_reading(const search::ReadingIndex& index, std::span<con
   return entry != nullptr && negates_another_page(index, *entry, tokens, i);
 }
 
+// A direction the page's results are counted in ("clockwise" of the Nyquist criterion's net
+// clockwise encirclements) is the page's own word, no change of what is asked; the other direction
+// ("counterclockwise", "counter-clockwise") keeps its doubt.
+bool counted_in_by_the_page(const core::Pack& pack, std::span<const Token> tokens, std::size_t i,
+                            const Reading& reading) {
+  static constexpr std::array<std::string_view, 3> kDirections = {"clockwise", "anticlockwise",
+                                                                  "counterclockwise"};
+  const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key);
+  if (procedure == nullptr || std::find(kDirections.begin(), kDirections.end(), tokens[i].lower) == kDirections.end())
+    return false;
+  return std::any_of(procedure->outputs.begin(), procedure->outputs.end(), [&](const core::OutputSpec& output) {
+    const SharedTokens meaning = text_tokens(output.meaning);
+    return std::any_of(meaning->begin(), meaning->end(), [&](const Token& t) { return t.lower == tokens[i].lower; });
+  });
+}
+
 // The first word that may change the meaning, of those the reading does not leave as asked, doubts
 // it; "no" of "no more than" bounds a value, which the value reading reads or doubts.
-void add_meaning_changing_doubt(const search::ReadingIndex& index, std::span<const Token> tokens,
-                                Reading& reading) {
+void add_meaning_changing_doubt(const core::Pack& pack, const search::ReadingIndex& index,
+                                std::span<const Token> tokens, Reading& reading) {
   for (std::size_t i = 0; i < tokens.size(); ++i)
     for (const std::string& word : word_pieces(tokens.subspan(i, 1))) {
       if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
               kMeaningChangingWords.end() ||
           negates_an_agreement(tokens, i) || opens_a_negated_comparison(tokens, i) ||
-          negates_beside_the_reading(index, tokens, i, reading))
+          negates_beside_the_reading(index, tokens, i, reading) || counted_in_by_the_page(pack, tokens, i, reading))
         continue;
       reading.doubts.push_back("the word '" + word +
                                "' changes the meaning in a way this reader does not read");
@@ -614,7 +630,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   doubt_untold_inverse_twins(pack, with_mapping_written(pack, tokens, readings, named), readings);
   choose_standard_form_page(pack, tokens, readings);
   sort_readings(readings);
-  for (Reading& reading : readings) add_meaning_changing_doubt(index, tokens, reading);
+  for (Reading& reading : readings) add_meaning_changing_doubt(pack, index, tokens, reading);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
         return r.complete() && capability_name_kind(pack, r.key).kind == "formula";
       }))
