@@ -256,12 +256,15 @@ bool counted_in_by_the_page(const core::Pack& pack, std::span<const Token> token
   static constexpr std::array<std::string_view, 3> kDirections = {"clockwise", "anticlockwise",
                                                                   "counterclockwise"};
   const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key);
-  if (procedure == nullptr || std::find(kDirections.begin(), kDirections.end(), tokens[i].lower) == kDirections.end())
+  if (procedure == nullptr ||
+      std::find(kDirections.begin(), kDirections.end(), tokens[i].lower) == kDirections.end())
     return false;
-  return std::any_of(procedure->outputs.begin(), procedure->outputs.end(), [&](const core::OutputSpec& output) {
-    const SharedTokens meaning = text_tokens(output.meaning);
-    return std::any_of(meaning->begin(), meaning->end(), [&](const Token& t) { return t.lower == tokens[i].lower; });
-  });
+  return std::any_of(procedure->outputs.begin(), procedure->outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       const SharedTokens meaning = text_tokens(output.meaning);
+                       return std::any_of(meaning->begin(), meaning->end(),
+                                          [&](const Token& t) { return t.lower == tokens[i].lower; });
+                     });
 }
 
 // The first word that may change the meaning, of those the reading does not leave as asked, doubts
@@ -273,7 +276,8 @@ void add_meaning_changing_doubt(const core::Pack& pack, const search::ReadingInd
       if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
               kMeaningChangingWords.end() ||
           negates_an_agreement(tokens, i) || opens_a_negated_comparison(tokens, i) ||
-          negates_beside_the_reading(index, tokens, i, reading) || counted_in_by_the_page(pack, tokens, i, reading))
+          negates_beside_the_reading(index, tokens, i, reading) ||
+          counted_in_by_the_page(pack, tokens, i, reading))
         continue;
       reading.doubts.push_back("the word '" + word +
                                "' changes the meaning in a way this reader does not read");
@@ -719,7 +723,8 @@ std::vector<Token> contractions_as_words(std::vector<Token> tokens) {
     pronoun.text = token.text.substr(0, mark);
     pronoun.lower = token.lower.substr(0, mark);
     out.push_back(std::move(pronoun));
-    out.push_back(Token{std::string(verb->second), std::string(verb->second), token.value, true, TokenKind::Word});
+    out.push_back(
+        Token{std::string(verb->second), std::string(verb->second), token.value, true, TokenKind::Word});
   }
   return out;
 }
@@ -736,10 +741,9 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   const search::SharedReadingIndex index = search::reading_index(pack);
   const std::vector<Token> tokens = zero_pole_gain_written_out(misspellings_corrected(
-      *index,
-      shorthands_written_out(keys_as_words(
-          pack, at_signs_as_words(contractions_as_words(words::tokenize_text(
-                    line_breaks_as_rows(braces_as_brackets(latex_as_plain(question))))))))));
+      *index, shorthands_written_out(keys_as_words(
+                  pack, at_signs_as_words(contractions_as_words(words::tokenize_text(
+                            line_breaks_as_rows(braces_as_brackets(latex_as_plain(question))))))))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

@@ -30,12 +30,12 @@ constexpr std::size_t kMaxComplementWords = 6;
 // "until" ends a phrase as "before" does ("how long until the step response hits its first peak"),
 // and "am" as "is" does ("I am tuning a loop on ...").
 constexpr std::array<std::string_view, 58> kBoundaryWords = {
-    "given",  "with",    "when",  "if",    "where",   "using",  "that",   "which", "whose",  "assuming",
-    "for",    "from",    "of",    "in",    "at",      "to",     "by",     "on",    "after",  "before",
-    "under",  "between", "while", "as",    "than",    "and",    "or",     "is",    "are",    "was",
-    "were",   "be",      "will",  "does",  "do",      "would",  "should", "can",   "could",  "must",
-    "has",    "have",    "had",   "about", "around",  "over",   "across", "among", "within", "per",
-    "versus", "vs",      "into",  "onto",  "through", "whether", "until", "am"};
+    "given",  "with",    "when",  "if",    "where",   "using",   "that",   "which", "whose",  "assuming",
+    "for",    "from",    "of",    "in",    "at",      "to",      "by",     "on",    "after",  "before",
+    "under",  "between", "while", "as",    "than",    "and",     "or",     "is",    "are",    "was",
+    "were",   "be",      "will",  "does",  "do",      "would",   "should", "can",   "could",  "must",
+    "has",    "have",    "had",   "about", "around",  "over",    "across", "among", "within", "per",
+    "versus", "vs",      "into",  "onto",  "through", "whether", "until",  "am"};
 constexpr std::array<std::string_view, 29> kFillerWords = {
     "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
     "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
