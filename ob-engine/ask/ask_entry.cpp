@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <unordered_set>
 #include <variant>
 
@@ -16,6 +17,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/reading.h"
+#include "ask/shortened_words.h"
 #include "ask/standard_form_pages.h"
 #include "ask/symbol_spelling.h"
 #include "ask/terms_reading.h"
@@ -156,9 +158,32 @@ std::vector<search::WordMatch> word_matches(std::string word) {
   return matches;
 }
 
+// An order written with its ordinal against the number ("2nd-order" is the number 2 and the label
+// "nd-order"): the order as the pages spell it ("second-order").
+std::optional<std::string> spelled_order(std::span<const Token> tokens, std::size_t i) {
+  const std::string_view ending = ordinal_ending(tokens[i].lower);
+  if (ending.empty() || i == 0 || tokens[i].space_before || tokens[i - 1].kind != TokenKind::Number ||
+      tokens[i].lower != std::string(ending) + "-order")
+    return std::nullopt;
+  const double n = tokens[i - 1].value;
+  const std::span<const std::string_view> ordinals = spelled_ordinals();
+  if (n < 1 || n > static_cast<double>(ordinals.size()) || n != static_cast<double>(static_cast<int>(n)))
+    return std::nullopt;
+  return std::string(ordinals[static_cast<std::size_t>(n) - 1]) + "-order";
+}
+
+// The words a question's word ranks the capabilities by, as the reader reads it elsewhere: Greek
+// letters as the symbols spell them ("ζ" is zeta, "ωn" wn) and an abbreviation as the words it
+// shortens ("freq resp", "PO").
+std::vector<std::string> ranking_words(std::string written) {
+  std::erase(written, '\'');
+  if (written != "ω") written = spelled_as_symbols_are(std::move(written));
+  return spelled_out(written);
+}
+
 // The question's words that rank the capabilities; a label ("plant 2", "problem 3"), a number's
 // unit of time, the signals of state equations written one per state ("x1" is no first peak) and
-// the "large" of "how large" name none.
+// the "large" of "how large" name none. An order written "2nd-order" ranks as "second-order" does.
 search::MatchLists query_words(const core::Pack& pack, std::span<const Token> trimmed) {
   search::MatchLists lists;
   std::unordered_set<std::string> seen;
@@ -166,15 +191,16 @@ search::MatchLists query_words(const core::Pack& pack, std::span<const Token> tr
   const std::optional<ScalarStateModel> model = written_scalar_state_model(trimmed);
   for (std::size_t i = 0; i < trimmed.size(); ++i) {
     const Token& token = trimmed[i];
-    if (token.kind != TokenKind::Word || labels[i] || time_unit_of_number(trimmed, i) ||
+    const std::optional<std::string> order = spelled_order(trimmed, i);
+    if (token.kind != TokenKind::Word || (labels[i] && !order) || time_unit_of_number(trimmed, i) ||
         (model && writes_signal_at(*model, i)) || asks_how_large(trimmed, i))
       continue;
-    std::string word = token.lower;
-    std::erase(word, '\'');
-    word = words::normalise_word(word);
-    if (words::is_stop_word(word) || !seen.insert(word).second) continue;
-    lists.push_back(word_matches(std::move(word)));
-    if (lists.size() == kMaxQueryWords) break;
+    for (std::string word : ranking_words(order.value_or(token.lower))) {
+      word = words::normalise_word(word);
+      if (words::is_stop_word(word) || !seen.insert(word).second) continue;
+      lists.push_back(word_matches(std::move(word)));
+    }
+    if (lists.size() >= kMaxQueryWords) break;
   }
   return lists;
 }
@@ -222,16 +248,36 @@ bool negates_beside_the_reading(const search::ReadingIndex& index, std::span<con
   return entry != nullptr && negates_another_page(index, *entry, tokens, i);
 }
 
+// A direction the page's results are counted in ("clockwise" of the Nyquist criterion's net
+// clockwise encirclements) is the page's own word, no change of what is asked; the other direction
+// ("counterclockwise", "counter-clockwise") keeps its doubt.
+bool counted_in_by_the_page(const core::Pack& pack, std::span<const Token> tokens, std::size_t i,
+                            const Reading& reading) {
+  static constexpr std::array<std::string_view, 3> kDirections = {"clockwise", "anticlockwise",
+                                                                  "counterclockwise"};
+  const core::ProcedureSpec* procedure = core::find_procedure(pack.procedures, reading.key);
+  if (procedure == nullptr ||
+      std::find(kDirections.begin(), kDirections.end(), tokens[i].lower) == kDirections.end())
+    return false;
+  return std::any_of(procedure->outputs.begin(), procedure->outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       const SharedTokens meaning = text_tokens(output.meaning);
+                       return std::any_of(meaning->begin(), meaning->end(),
+                                          [&](const Token& t) { return t.lower == tokens[i].lower; });
+                     });
+}
+
 // The first word that may change the meaning, of those the reading does not leave as asked, doubts
 // it; "no" of "no more than" bounds a value, which the value reading reads or doubts.
-void add_meaning_changing_doubt(const search::ReadingIndex& index, std::span<const Token> tokens,
-                                Reading& reading) {
+void add_meaning_changing_doubt(const core::Pack& pack, const search::ReadingIndex& index,
+                                std::span<const Token> tokens, Reading& reading) {
   for (std::size_t i = 0; i < tokens.size(); ++i)
     for (const std::string& word : word_pieces(tokens.subspan(i, 1))) {
       if (std::find(kMeaningChangingWords.begin(), kMeaningChangingWords.end(), word) ==
               kMeaningChangingWords.end() ||
           negates_an_agreement(tokens, i) || opens_a_negated_comparison(tokens, i) ||
-          negates_beside_the_reading(index, tokens, i, reading))
+          negates_beside_the_reading(index, tokens, i, reading) ||
+          counted_in_by_the_page(pack, tokens, i, reading))
         continue;
       reading.doubts.push_back("the word '" + word +
                                "' changes the meaning in a way this reader does not read");
@@ -615,7 +661,7 @@ json::Value read_by_words(const core::Pack& pack, const search::ReadingIndex& in
   doubt_untold_inverse_twins(pack, with_mapping_written(pack, tokens, readings, named), readings);
   choose_standard_form_page(pack, tokens, readings);
   sort_readings(readings);
-  for (Reading& reading : readings) add_meaning_changing_doubt(index, tokens, reading);
+  for (Reading& reading : readings) add_meaning_changing_doubt(pack, index, tokens, reading);
   if (!pack.relations.empty() && std::any_of(readings.begin(), readings.end(), [&](const Reading& r) {
         return r.complete() && capability_name_kind(pack, r.key).kind == "formula";
       }))
@@ -683,6 +729,33 @@ std::vector<Token> at_signs_as_words(std::vector<Token> tokens) {
   return tokens;
 }
 
+// The asker's contractions ("I'm", "we've", "you're") are the pronoun and its verb written apart: "I'm
+// discretising ..." says who does it, and its "m" is no symbol "im" asked for.
+std::vector<Token> contractions_as_words(std::vector<Token> tokens) {
+  static constexpr std::array<std::string_view, 4> kAskers = {"i", "we", "you", "they"};
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kVerbs = {
+      {{"m", "am"}, {"re", "are"}, {"ve", "have"}, {"d", "would"}, {"ll", "will"}}};
+  std::vector<Token> out;
+  for (Token& token : tokens) {
+    const std::size_t mark = token.lower.find('\'');
+    const auto verb = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const auto& v) {
+      return mark != std::string::npos && token.lower.substr(mark + 1) == v.first;
+    });
+    if (token.kind != TokenKind::Word || verb == kVerbs.end() ||
+        std::find(kAskers.begin(), kAskers.end(), token.lower.substr(0, mark)) == kAskers.end()) {
+      out.push_back(std::move(token));
+      continue;
+    }
+    Token pronoun = token;
+    pronoun.text = token.text.substr(0, mark);
+    pronoun.lower = token.lower.substr(0, mark);
+    out.push_back(std::move(pronoun));
+    out.push_back(
+        Token{std::string(verb->second), std::string(verb->second), token.value, true, TokenKind::Word});
+  }
+  return out;
+}
+
 }  // namespace
 
 json::Value ask_question(const core::Pack& pack, std::string_view question) {
@@ -695,9 +768,9 @@ json::Value ask_question(const core::Pack& pack, std::string_view question) {
                        "The question is longer than " + std::to_string(kMaxQuestionChars) + " characters.");
   const search::SharedReadingIndex index = search::reading_index(pack);
   const std::vector<Token> tokens = zero_pole_gain_written_out(misspellings_corrected(
-      *index,
-      shorthands_written_out(keys_as_words(pack, at_signs_as_words(words::tokenize_text(line_breaks_as_rows(
-                                                     braces_as_brackets(latex_as_plain(question)))))))));
+      *index, shorthands_written_out(keys_as_words(
+                  pack, at_signs_as_words(contractions_as_words(words::tokenize_text(
+                            line_breaks_as_rows(braces_as_brackets(latex_as_plain(question))))))))));
   if (tokens.size() >= words::kMaxTokens)
     return ask_failure(core::kInvalidInput, "The question is too long to read.");
   if (tokens.empty())

@@ -60,12 +60,14 @@ bool writes_noun(const Binding& b, const std::string& noun) {
                      [&](const std::string& p) { return b.question_words.contains(p); });
 }
 
-// The question writes the output's own symbol ("Hinf", "Mr"), or the adjective in "-ble" of a
-// symbol in "-bility" ("stable" of stability): it names the result exactly.
+// The question writes the output's own symbol ("Hinf", "Mr", "Kmax" of K_max), or the adjective in "-ble" of
+// a symbol in "-bility" ("stable" of stability): it names the result exactly.
 bool writes_symbol(const Binding& b, const core::OutputSpec& output) {
   const std::string symbol = lower_symbol(output.symbol);
   const std::string adjective = ble_adjective(symbol);
+  const std::string joined = joined_symbol_word(output.symbol);
   return b.question_words.contains(words::normalise_word(symbol)) ||
+         (!joined.empty() && b.question_words.contains(joined)) ||
          (!adjective.empty() && b.question_words.contains(words::normalise_word(adjective)));
 }
 
@@ -236,12 +238,12 @@ bool names_choice_or_abbreviation(const Binding& b, const std::vector<std::strin
 bool names_result_symbol(const Binding& b, const std::string& w) {
   // Or by the letter the page's notation writes for it ("z" of the lag's zero).
   if (result_by_letter(b.procedure, w) != nullptr) return true;
-  return std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
-                     [&](const core::OutputSpec& output) {
-                       const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
-                       return words::normalise_word(lower_symbol(output.symbol)) == w ||
-                              (pieces.size() > 1 && pieces.front() == w);
-                     });
+  return std::any_of(
+      b.procedure.outputs.begin(), b.procedure.outputs.end(), [&](const core::OutputSpec& output) {
+        const std::vector<std::string> pieces = symbol_piece_words(output.symbol);
+        return words::normalise_word(lower_symbol(output.symbol)) == w ||
+               joined_symbol_word(output.symbol) == w || (pieces.size() > 1 && pieces.front() == w);
+      });
 }
 
 // A list of the other form's symbols that passes a given input through unchanged ("Kp=4 Ti=2s

@@ -7,6 +7,7 @@
 #include "ask/object_nouns.h"
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
+#include "ask/symbol_spelling.h"
 #include "ask/text_memo.h"
 #include "ask/value_context.h"
 #include "search/index_building.h"
@@ -36,6 +37,7 @@ WordSet meaning_set(const core::OutputSpec& output) {
   WordSet set(words->begin(), words->end());
   const std::string symbol = text::to_lower_full(output.symbol);
   set.insert(words::normalise_word(symbol));
+  if (const std::string joined = joined_symbol_word(output.symbol); !joined.empty()) set.insert(joined);
   if (const std::string adjective = ble_adjective(symbol); !adjective.empty())
     set.insert(words::normalise_word(adjective));
   // And the other way: "stability" asks for a result named "stable".
@@ -272,6 +274,9 @@ std::optional<std::string> result_after_arrow(const core::ProcedureSpec& procedu
   while (t > 0 && !is_arrow(tokens, t - 1)) --t;
   for (; t > 0 && t < tokens.size(); ++t) {
     if (const core::OutputSpec* output = core::find_output(procedure, tokens[t].text)) return output->symbol;
+    // Or with Greek letters, without its "_" ("τcl" of tau_cl).
+    for (const core::OutputSpec& output : procedure.outputs)
+      if (names_symbol(output.symbol, tokens[t].lower)) return output.symbol;
     if (const core::OutputSpec* output = result_by_letter(procedure, tokens[t].lower)) return output->symbol;
   }
   return std::nullopt;

@@ -27,13 +27,15 @@ using words::TokenKind;
 constexpr std::size_t kMaxHeadWords = 8;
 constexpr std::size_t kMaxComplementWords = 6;
 
-constexpr std::array<std::string_view, 56> kBoundaryWords = {
-    "given",  "with",    "when",  "if",    "where",   "using",  "that",   "which", "whose",  "assuming",
-    "for",    "from",    "of",    "in",    "at",      "to",     "by",     "on",    "after",  "before",
-    "under",  "between", "while", "as",    "than",    "and",    "or",     "is",    "are",    "was",
-    "were",   "be",      "will",  "does",  "do",      "would",  "should", "can",   "could",  "must",
-    "has",    "have",    "had",   "about", "around",  "over",   "across", "among", "within", "per",
-    "versus", "vs",      "into",  "onto",  "through", "whether"};
+// "until" ends a phrase as "before" does ("how long until the step response hits its first peak"),
+// and "am" as "is" does ("I am tuning a loop on ...").
+constexpr std::array<std::string_view, 58> kBoundaryWords = {
+    "given",  "with",    "when",  "if",    "where",   "using",   "that",   "which", "whose",  "assuming",
+    "for",    "from",    "of",    "in",    "at",      "to",      "by",     "on",    "after",  "before",
+    "under",  "between", "while", "as",    "than",    "and",     "or",     "is",    "are",    "was",
+    "were",   "be",      "will",  "does",  "do",      "would",   "should", "can",   "could",  "must",
+    "has",    "have",    "had",   "about", "around",  "over",    "across", "among", "within", "per",
+    "versus", "vs",      "into",  "onto",  "through", "whether", "until",  "am"};
 constexpr std::array<std::string_view, 29> kFillerWords = {
     "a",        "is",        "an",        "be",          "are",          "was",    "the",    "its",
     "new",      "were",      "this",      "that",        "will",         "much",   "many",   "their",
@@ -762,6 +764,13 @@ std::vector<std::string> symbol_piece_words(const std::string& symbol) {
   for (const std::string_view piece : words::word_pieces(lower, "_"))
     if (!piece.empty()) words.push_back(words::normalise_word(piece));
   return words;
+}
+
+std::string joined_symbol_word(const std::string& symbol) {
+  if (symbol.find('_') == std::string::npos) return {};
+  std::string joined = text::to_lower_full(symbol);
+  std::erase(joined, '_');
+  return words::normalise_word(joined);
 }
 
 // "jω axis", "jw-axis", "j-omega axis": the imaginary axis, named by the j that marks it.

@@ -85,6 +85,9 @@ std::vector<std::string> split_normalise(std::string_view text, char separator);
 // The normal forms of the non-empty "_" pieces of the lower-cased symbol (phi_max_deg: phi, max,
 // deg).
 std::vector<std::string> symbol_piece_words(const std::string& symbol);
+// The normal form of the lower-cased symbol written without its "_" ("taucl" of tau_cl), as
+// engineers write a symbol; empty for a symbol without "_".
+std::string joined_symbol_word(const std::string& symbol);
 // The normal forms of the question's word pieces, with the words its abbreviations shorten.
 WordSet question_word_set(std::span<const words::Token> tokens);
 // The adjective in "-ble" of a noun in "-bility" ("stable" of "stability"); empty for any other

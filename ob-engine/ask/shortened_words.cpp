@@ -20,8 +20,9 @@ struct Shortened {
 // "wBW" and "ωBW" (the bandwidth's frequency) are the bandwidth, as "BW" is; "decibels" is the
 // unit "dB" written out. "fn" is a function ("transfer fn") and "arg" a complex value's argument, its
 // phase ("arg L(jw)"), as the pages write it. "K∞" (read "kinf") is the gain a filter or regulator
-// settles to, its steady gain.
-constexpr std::array<Shortened, 46> kShortened = {{
+// settles to, its steady gain. "equiv" is equivalent ("FOH equiv.") and "thm" a theorem ("final value
+// thm"); "diff" stays as written, a difference or a differential.
+constexpr std::array<Shortened, 48> kShortened = {{
     {"freq", "frequency"},
     {"mag", "magnitude"},
     {"resp", "response"},
@@ -68,6 +69,8 @@ constexpr std::array<Shortened, 46> kShortened = {{
     {"arg", "phase"},
     {"kinf", "steady gain"},
     {"ampl", "amplitude"},
+    {"equiv", "equivalent"},
+    {"thm", "theorem"},
 }};
 
 // Symbols of results that the pages name in words, where the capability does not write the symbol:

@@ -256,7 +256,7 @@ TEST(EngineerQuestions, WordsThatSayWhatIsAskedAreNotDoubted) {
 // The asked-word table writes engineers' abbreviations, words that ask or describe rather than
 // name a topic, and qualifiers of the thing asked about: none of them is doubted.
 TEST(EngineerQuestions, WordsThatAskOrDescribeAreNotDoubted) {
-  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 79});
+  expect_table_read_as_decided("asked_word_questions.tsv", {0.01, 0.01, 0.4, true, 82});
 }
 
 // Transfer functions and polynomials written in s or z give the coefficients of the inputs they are
