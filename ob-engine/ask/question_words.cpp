@@ -322,10 +322,11 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) ||
                          in_table(kAskingSubjects, w) || counts_what_follows(tokens, i)))
       continue;
-    // A subject pronoun starts the clause that says what the head does ("the phase it costs").
+    // A subject pronoun starts the clause that says what the head does ("the phase it costs"); "i"
+    // may be a symbol there.
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
                           is_taken(taken, i) || follows_its_noun(w) || names_a_function_at(tokens, i) ||
-                          in_table(kSubjectPronouns, w)))
+                          (in_table(kSubjectPronouns, w) && w != "i")))
       return i;
     add_phrase_word(tokens, i, std::move(w), head);
     if (head.size() >= kMaxHeadWords) return i + 1;
