@@ -15,6 +15,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/shortened_words.h"
+#include "ask/story_sentences.h"
 #include "ask/symbol_spelling.h"
 #include "ask/time_domains.h"
 #include "ask/transfer_ratio.h"
@@ -140,11 +141,14 @@ bool acronym_doubt(Binding& b, const search::CapabilityEntry& entry) {
            !writes_a_choice(b.procedure, w) && !names_a_pid_kind(b.procedure, w) &&
            !names_swept_loop(b.procedure, w);
   };
+  // The story told around what is asked names no topic ("A DC servo is modelled by ...").
+  const TakenTokens story = story_tokens(b.tokens, b.used);
   for (std::size_t i = 0; i < b.tokens.size(); ++i) {
     const Token& token = b.tokens[i];
     // A choice read as a value ("controller = PI") or written as one ("ZN PI tuning") is what the
     // capability takes, not a topic.
-    if (!written_in_capitals(token) || b.used[i] || describes_what_is_asked(b.tokens, i)) continue;
+    if (!written_in_capitals(token) || b.used[i] || story[i] || describes_what_is_asked(b.tokens, i))
+      continue;
     const std::string w = words::normalise_word(token.lower);
     const std::vector<std::string> shortened = spelled_out(w);
     if (unknown(w) && std::any_of(shortened.begin(), shortened.end(), unknown)) {
@@ -245,9 +249,22 @@ bool names_poles_by_their_polynomial(const Binding& b, std::size_t i) {
                      [&](const WrittenPolynomial& polynomial) { return polynomial.start == next; });
 }
 
-// "how many times" counts (encirclements, crossings): its "times" is no product asked for.
+// "how many times" counts (encirclements, crossings): its "times" is no product asked for; nor is
+// the plural of a time a result's meaning names with the word before it ("integral and derivative
+// times" of "integral time" and "derivative time").
 bool counts_times(const Binding& b, std::size_t i) {
-  return b.tokens[i].lower == "times" && i > 0 && b.tokens[i - 1].lower == "many";
+  if (b.tokens[i].lower != "times" || i == 0) return false;
+  const std::string named = b.tokens[i - 1].lower + " time";
+  return b.tokens[i - 1].lower == "many" ||
+         std::any_of(b.procedure.outputs.begin(), b.procedure.outputs.end(),
+                     [&](const core::OutputSpec& output) {
+                       return text::to_lower_full(output.meaning).find(named) != std::string::npos;
+                     });
+}
+
+// "any initial state": every state the system may start from, no quantity asked for.
+bool names_every_start(const Binding& b, std::size_t i) {
+  return b.tokens[i].lower == "initial" && i > 0 && b.tokens[i - 1].lower == "any";
 }
 
 // "at most", "at least" and the count they bound, a number, a letter or a number's word ("in at
@@ -280,9 +297,34 @@ bool ends_a_phrase_named_whole(const Binding& b, std::size_t i) {
     return i >= back ? std::string_view(b.tokens[i - back].lower) : "";
   };
   const std::string_view word = b.tokens[i].lower;
-  if (word == "half") return i > 0 && names_the_upper_of_a_pair(b, i - 1);
+  if (word == "half" || word == "half-plane") return i > 0 && names_the_upper_of_a_pair(b, i - 1);
   if (word == "plane") return word_at(1) == "half" && i >= 2 && names_the_upper_of_a_pair(b, i - 2);
   return word == "path" && i > 0 && names_the_unity_loop(b, i - 1);
+}
+
+// "unit" after an article or "to" or "for", before the test signal it sizes, past the quantity
+// stepped ("after a unit step", "a unit setpoint step", "to unit white noise"): a size of 1 the
+// signal is said to have, no quantity asked for. A "unit step" written alone (", unit step") may
+// ask for the step response.
+bool sizes_a_test_signal(const Binding& b, std::size_t i) {
+  static constexpr std::array<std::string_view, 5> kSignals = {"step", "impulse", "ramp", "white", "noise"};
+  if (b.tokens[i].lower != "unit" || i == 0 || !is_one_of(b.tokens[i - 1].lower, {"a", "the", "to", "for"}))
+    return false;
+  std::size_t next = i + 1;
+  if (next < b.tokens.size() && is_one_of(b.tokens[next].lower, {"setpoint", "set-point", "reference"}))
+    ++next;
+  return next < b.tokens.size() &&
+         std::find(kSignals.begin(), kSignals.end(), b.tokens[next].lower) != kSignals.end();
+}
+
+// "one" after the word that describes it and before no noun ("the discrete one:", "the ZOH one I
+// have"): it stands for the thing the question names, no number and no topic.
+bool stands_for_a_named_thing(const Binding& b, std::size_t i) {
+  if (b.tokens[i].lower != "one" || i == 0 || b.tokens[i - 1].kind != TokenKind::Word ||
+      words::is_stop_word(b.tokens[i - 1].lower))
+    return false;
+  return i + 1 == b.tokens.size() || b.tokens[i + 1].kind != TokenKind::Word ||
+         words::is_stop_word(b.tokens[i + 1].lower);
 }
 
 // "back" after a predicate word ("where does the locus come back in") is part of that predicate.
@@ -307,8 +349,9 @@ bool names_a_written_thing(const Binding& b, std::size_t i) {
          is_one_of(b.tokens[i + 1].text, {"is", "=", ":"});
 }
 
-// The word names no topic: it asks or carries the predicate ("how much", "lie", "via"), counts what
-// follows, counts or bounds a count, writes a value's notation, or describes the thing asked about
+// The word names no topic: it asks or carries the predicate ("how much", "lie", "via", "it costs"),
+// counts what follows, counts or bounds a count, writes a value's notation or a test signal's unit
+// size, stands for a thing named ("the discrete one"), or describes the thing asked about
 // ("overall", "unity feedback", "upper complex pole").
 bool names_no_topic(const Binding& b, std::size_t i) {
   return is_predicate_word(b.tokens[i].lower) || ends_a_predicate(b, i) || says_what_its_subject_adds(b, i) ||
@@ -316,7 +359,9 @@ bool names_no_topic(const Binding& b, std::size_t i) {
          names_the_upper_of_a_pair(b, i) || names_the_unity_loop(b, i) || names_the_closed_open_loop(b, i) ||
          names_poles_by_their_polynomial(b, i) || names_what_responds(b.tokens, b.tokens[i].lower) ||
          counts_times(b, i) || counts_what_follows(b.tokens, i) || bounds_a_count(b, i) ||
-         writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i);
+         writes_a_value_notation(b, i) || ends_a_phrase_named_whole(b, i) ||
+         follows_its_pronoun_subject(b.tokens, i) || sizes_a_test_signal(b, i) ||
+         stands_for_a_named_thing(b, i) || names_every_start(b, i);
 }
 
 // "roots" on a capability that gives a characteristic polynomial and its poles are those poles

@@ -18,6 +18,7 @@
 #include "ask/pack_text_words.h"
 #include "ask/question_words.h"
 #include "ask/shortened_words.h"
+#include "ask/story_sentences.h"
 #include "ask/value_context.h"
 #include "search/word_units.h"
 #include "words/word_normal_form.h"
@@ -197,9 +198,12 @@ bool names_a_given_value(const Binding& b, std::size_t noun) {
 // <noun>".
 std::optional<std::string> unknown_member_before_a_noun(const Binding& b,
                                                         const search::CapabilityEntry& entry) {
+  // The story told around what is asked names no member asked for ("The loop already has an
+  // acceptable phase margin.").
+  const TakenTokens story = story_tokens(b.tokens, b.used);
   for (std::size_t i = 1; i < b.tokens.size(); ++i) {
     const std::string& noun = b.tokens[i].lower;
-    if (b.used[i] || !is_kind_noun(noun) || names_a_given_value(b, i)) continue;
+    if (b.used[i] || story[i] || !is_kind_noun(noun) || names_a_given_value(b, i)) continue;
     const Known by = is_tuning_noun(noun) ? Known::kByOwnTexts : Known::kByAnyText;
     // The word before the noun is known to this capability; one further back ("Pessen integral
     // rule") names the member only when no page writes it, as a word of the sentence may be there.

@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "ask/asked_result.h"
+#include "ask/courtesy_words.h"
 #include "ask/function_notation.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
 #include "ask/setting_words.h"
 #include "ask/shortened_words.h"
+#include "ask/story_sentences.h"
 #include "ask/symbol_spelling.h"
 #include "ask/transfer_ratio.h"
 #include "ask/word_tables.h"
@@ -51,6 +53,8 @@ constexpr std::array<std::string_view, 26> kIntentWords = {
 constexpr std::array<std::string_view, 4> kAskingVerbs = {"give", "solve", "yield", "derive"};
 // The one who asks, the subject of a verb that asks ("where should I put ...").
 constexpr std::array<std::string_view, 3> kAskingSubjects = {"i", "we", "you"};
+// The pronouns that are a clause's subject, before its verb ("the phase it costs", "will I see").
+constexpr std::array<std::string_view, 5> kSubjectPronouns = {"i", "we", "you", "it", "they"};
 // Words that open a question before what it asks: asking verbs, pronouns, conditions, and a
 // greeting ("hey all, need K for ...").
 constexpr std::array<std::string_view, 60> kOpenerWords = {
@@ -66,25 +70,27 @@ constexpr std::array<std::string_view, 60> kOpenerWords = {
 // topic: none is a word of the asked phrase.
 // "enter" is what is done with the values asked for ("what values do I enter"); "look" carries the
 // predicate of "what does the characteristic polynomial look like".
-constexpr std::array<std::string_view, 64> kPredicateWords = {
-    "much",    "many",    "long",      "lie",        "lies",      "become",     "becomes",  "end",
-    "ends",    "make",    "makes",     "drive",      "drives",    "drove",      "converge", "converges",
-    "reach",   "reaches", "reached",   "result",     "results",   "provide",    "provides", "providing",
-    "giving",  "build",   "identify",  "tell",       "count",     "take",       "takes",    "get",
-    "gets",    "put",     "go",        "goes",       "via",       "leave",      "leaves",   "arrive",
-    "arrives", "satisfy", "satisfies", "satisfying", "solving",   "every",      "apply",    "applies",
-    "applied", "both",    "too",       "also",       "come",      "comes",      "placed",   "walk",
-    "changed", "enter",   "enters",    "entered",    "evaluated", "evaluating", "look",     "looks"};
+constexpr std::array<std::string_view, 66> kPredicateWords = {
+    "much",    "many",   "long",    "lie",     "lies",     "become",    "becomes",   "end",        "ends",
+    "make",    "makes",  "drive",   "drives",  "drove",    "converge",  "converges", "reach",      "reaches",
+    "reached", "result", "results", "provide", "provides", "providing", "giving",    "build",      "identify",
+    "tell",    "count",  "take",    "takes",   "get",      "gets",      "put",       "go",         "goes",
+    "via",     "leave",  "leaves",  "arrive",  "arrives",  "satisfy",   "satisfies", "satisfying", "solving",
+    "every",   "apply",  "applies", "applied", "both",     "too",       "also",      "come",       "comes",
+    "placed",  "walk",   "changed", "enter",   "enters",   "entered",   "evaluated", "evaluating", "look",
+    "looks",   "land",   "lands"};
 // Adjectives that describe the thing asked about and name no other result of it ("the overall
 // transfer function", "the equivalent Ki and Kd", "the symmetric P", "classic Ziegler-Nichols
 // settings"): no word of the asked phrase.
 // "Sudden" says how a step comes and "underdamped" what the system is, as every step and every
 // second-order specification here is; "full-order" is the observer of every state, the only one a
 // page designs, and "autonomous" a system without input, as a state matrix alone is. "Combined"
-// is the one transfer function two connected blocks make, as "overall" is.
-constexpr std::array<std::string_view, 13> kDescribingWords = {
-    "classic",          "classical", "overall",     "symmetric",  "equivalent", "prototype", "asymptotically",
-    "infinite-horizon", "sudden",    "underdamped", "full-order", "autonomous", "combined"};
+// is the one transfer function two connected blocks make, as "overall" and "single" are; "plain"
+// is a controller with nothing added ("a plain P controller").
+constexpr std::array<std::string_view, 15> kDescribingWords = {
+    "classic",    "classical",      "overall",          "symmetric", "equivalent",
+    "prototype",  "asymptotically", "infinite-horizon", "sudden",    "underdamped",
+    "full-order", "autonomous",     "combined",         "single",    "plain"};
 // Words that size an amount and name none ("an extra 35 degrees of phase", "additional lead").
 constexpr std::array<std::string_view, 2> kAmountWords = {"extra", "additional"};
 constexpr std::array<std::string_view, 26> kListNouns = {
@@ -168,11 +174,11 @@ bool names_what_is_modelled(std::span<const Token> tokens, std::size_t i) {
          i + 1 < tokens.size() && tokens[i + 1].lower == "model" && names_a_written_part(tokens, i + 1);
 }
 
-// The quantity a step changes, written before it ("a sudden temperature step"): what is stepped,
-// no result asked for.
+// The quantity a step changes, written before it ("a sudden temperature step", "a unit setpoint
+// step"): what is stepped, no result asked for.
 bool names_what_is_stepped(std::span<const Token> tokens, std::size_t i) {
-  static constexpr std::array<std::string_view, 6> kQuantities = {"temperature", "pressure", "flow",
-                                                                  "level",       "voltage",  "speed"};
+  static constexpr std::array<std::string_view, 9> kQuantities = {
+      "temperature", "pressure", "flow", "level", "voltage", "speed", "setpoint", "set-point", "reference"};
   return in_table(kQuantities, tokens[i].lower) && i + 1 < tokens.size() && tokens[i + 1].lower == "step";
 }
 
@@ -318,8 +324,11 @@ std::size_t read_head(std::span<const Token> tokens, std::size_t i, std::size_t 
     if (head.empty() && (is_filler(w) || is_taken(taken, i) || in_table(kBoundaryWords, w) ||
                          in_table(kAskingSubjects, w) || counts_what_follows(tokens, i)))
       continue;
+    // A subject pronoun starts the clause that says what the head does ("the phase it costs"); "i"
+    // may be a symbol there.
     if (!head.empty() && (in_table(kBoundaryWords, w) || is_asking_verb(w) || names_a_value(tokens, i, end) ||
-                          is_taken(taken, i) || follows_its_noun(w) || names_a_function_at(tokens, i)))
+                          is_taken(taken, i) || follows_its_noun(w) || names_a_function_at(tokens, i) ||
+                          (in_table(kSubjectPronouns, w) && w != "i")))
       return i;
     add_phrase_word(tokens, i, std::move(w), head);
     if (head.size() >= kMaxHeadWords) return i + 1;
@@ -544,8 +553,11 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
   // ("BW of 2nd-order prototype").
   const bool before_a_noun =
       i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && !is_boundary_word(next);
+  // "equivalent to" after its noun says what the result equals ("the single transfer function
+  // equivalent to this connection").
   if (in_table(kDescribingWords, word))
-    return before_a_noun || (word == "prototype" && i > 0 && tokens[i - 1].lower.ends_with("order"));
+    return before_a_noun || (word == "prototype" && i > 0 && tokens[i - 1].lower.ends_with("order")) ||
+           (word == "equivalent" && next == "to");
   if (describes_an_order(tokens, i)) return true;
   // "unity feedback", "unity fb": the loop the question is about, with its feedback path of 1.
   if (word == "unity" && (next == "feedback" || next == "fb")) return true;
@@ -557,6 +569,10 @@ bool describes_what_is_asked(std::span<const Token> tokens, std::size_t i) {
          names_what_is_modelled(tokens, i) || names_a_written_filter_kind(tokens, i) ||
          names_what_is_stepped(tokens, i) || names_a_step_change(tokens, i) ||
          names_a_controller_kind(tokens, i);
+}
+bool follows_its_pronoun_subject(std::span<const Token> tokens, std::size_t i) {
+  return i > 0 && tokens[i].kind == TokenKind::Word && in_table(kSubjectPronouns, tokens[i - 1].lower) &&
+         !words::is_stop_word(tokens[i].lower);
 }
 bool counts_what_follows(std::span<const Token> tokens, std::size_t i) {
   static constexpr std::array<std::string_view, 3> kCounts = {"two", "three", "four"};
@@ -634,20 +650,18 @@ bool asks_at(std::span<const Token> tokens, std::size_t i) {
   return true;
 }
 
+std::size_t full_sentence_end(std::span<const Token> tokens, std::size_t from, const TakenTokens& taken) {
+  for (std::size_t i = from; i < tokens.size(); ++i)
+    if (is_sentence_end(tokens[i]) && tokens[i].text != ";" && !is_taken(taken, i)) return i;
+  return tokens.size();
+}
+
 namespace {
 
 // The first sentence end after `from` that no label takes, or the question's end.
 std::size_t sentence_end(std::span<const Token> tokens, std::size_t from, const TakenTokens& taken) {
   for (std::size_t i = from; i < tokens.size(); ++i)
     if (is_sentence_end(tokens[i]) && !is_taken(taken, i)) return i;
-  return tokens.size();
-}
-
-// The first full stop, "!" or "?" after `from` that no label takes, or the question's end: a ";"
-// joins the clauses of one sentence ("for wn: 3 rad/s; damping ratio is 0.2?").
-std::size_t full_sentence_end(std::span<const Token> tokens, std::size_t from, const TakenTokens& taken) {
-  for (std::size_t i = from; i < tokens.size(); ++i)
-    if (is_sentence_end(tokens[i]) && tokens[i].text != ";" && !is_taken(taken, i)) return i;
   return tokens.size();
 }
 
@@ -692,9 +706,13 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
   if (tokens.empty()) return {0, 0};
   std::size_t start = 0;
   bool intent = false;
+  // A word of courtesy asks nothing ("so I can compare with what's in the DCS").
+  const TakenTokens courtesy = courtesy_tokens(tokens);
   for (std::size_t i = 0; i < tokens.size(); ++i)
-    if ((tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower) && asks_at(tokens, i)) ||
-        requests_at(tokens, i)) {
+    if (courtesy[i]) {
+      continue;
+    } else if ((tokens[i].kind == TokenKind::Word && is_intent_word(tokens[i].lower) && asks_at(tokens, i)) ||
+               requests_at(tokens, i)) {
       start = i;
       intent = true;
     }
@@ -706,6 +724,10 @@ std::pair<std::size_t, std::size_t> find_intent_span(std::span<const Token> toke
   if (const auto marked = later_marked_question(tokens, taken)) return *marked;
   for (std::size_t i = tokens.size(); i-- > 0;)
     if (states_a_need_at(tokens, i)) return {i, sentence_end(tokens, i + 1, taken)};
+  // After the sentences that tell the story, the one that does not asks ("The conveyor introduces
+  // a transport delay of 0.5 s. Replace it with a Pade approximant.").
+  if (const std::size_t asked = opening_story_end(tokens, taken); asked > 0)
+    return {asked, sentence_end(tokens, asked + 1, taken)};
   return {after_given_values(tokens, start, end, taken), end};
 }
 

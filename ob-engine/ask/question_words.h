@@ -35,6 +35,10 @@ NounPhrase read_noun_phrase(std::span<const words::Token> tokens, std::size_t st
 // values "given" opens it with.
 std::pair<std::size_t, std::size_t> find_intent_span(std::span<const words::Token> tokens,
                                                      const TakenTokens& taken = {});
+// The first full stop, "!" or "?" after `from` that `taken` does not hold, or the question's end:
+// a ";" joins the clauses of one sentence ("for wn: 3 rad/s; damping ratio is 0.2?").
+std::size_t full_sentence_end(std::span<const words::Token> tokens, std::size_t from,
+                              const TakenTokens& taken = {});
 // The head words of the phrase the question asks for; empty when it asks for none. A word that
 // `taken` marks (a value or its name) ends the head as a boundary word does.
 std::vector<std::string> asked_phrase_words(std::span<const words::Token> tokens,
@@ -69,6 +73,9 @@ bool describes_what_is_asked(std::span<const words::Token> tokens, std::size_t i
 // The question writes the word as what responds ("a tank level responds as a first-order system",
 // "the thermometer behaves like ..."): the system's own output, no other quantity asked about.
 bool names_what_responds(std::span<const words::Token> tokens, std::string_view word);
+// The word is the verb right after its pronoun subject ("the phase it costs", "what will I see"):
+// what the subject does, no topic.
+bool follows_its_pronoun_subject(std::span<const words::Token> tokens, std::size_t i);
 // A number's word before the words it counts ("the two corner frequencies", "its three poles"): how
 // many are asked for, no topic and no word of the asked phrase.
 bool counts_what_follows(std::span<const words::Token> tokens, std::size_t i);

@@ -7,6 +7,7 @@
 
 #include "ask/binding_state.h"
 #include "ask/context_headings.h"
+#include "ask/courtesy_words.h"
 #include "ask/numbered_steps.h"
 #include "ask/pack_text_words.h"
 #include "ask/polynomial_ratio.h"
@@ -519,6 +520,10 @@ TakenTokens written_labels(const core::Pack& pack, std::span<const Token> tokens
       labels[i] = true;
     }
   }
+  // Courtesy is no value and no asked word, and a heading may follow a greeting ("Hi Priya,
+  // following up on the chiller loop:").
+  const TakenTokens courtesy = courtesy_tokens(tokens);
+  for (std::size_t i = 0; i < tokens.size(); ++i) labels[i] = labels[i] || courtesy[i];
   mark_context_headings(pack, tokens, labels);
   return labels;
 }
