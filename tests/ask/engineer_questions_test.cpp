@@ -519,10 +519,12 @@ TEST(EngineerQuestions, BlindQuestionsAreNeverAnsweredWrongly) {
   expect_blind_table_never_answered_wrongly("blind_eighth_questions.tsv", 0.19);
   expect_blind_table_never_answered_wrongly("blind_ninth_questions.tsv", 0.10);
   expect_blind_table_never_answered_wrongly("blind_tenth_questions.tsv", 0.07);
-  expect_blind_table_never_answered_wrongly("blind_eleventh_questions.tsv", 0.10);
-  expect_blind_table_never_answered_wrongly("blind_twelfth_questions.tsv", 0.08);
-  expect_blind_table_never_answered_wrongly("blind_thirteenth_questions.tsv", 0.32);
-  expect_blind_table_never_answered_wrongly("blind_fourteenth_questions.tsv", 0.25);
+  expect_blind_table_never_answered_wrongly("blind_eleventh_questions.tsv", 0.09);
+  expect_blind_table_never_answered_wrongly("blind_twelfth_questions.tsv", 0.065);
+  expect_blind_table_never_answered_wrongly("blind_thirteenth_questions.tsv", 0.18);
+  expect_blind_table_never_answered_wrongly("blind_fourteenth_questions.tsv", 0.17);
+  expect_blind_table_never_answered_wrongly("blind_fifteenth_questions.tsv", 0.22);
+  expect_blind_table_never_answered_wrongly("blind_sixteenth_questions.tsv", 0.27);
 }
 
 // "run" and "do" asked of someone open the asked phrase as "find" does, so "peak time" and

@@ -578,7 +578,8 @@ TEST(SearchEntry, FindsWhatEngineersTypeFirst) {
       {"third_dev_blind_queries.tsv", 0.93, 0.98},
       {"fourth_dev_blind_queries.tsv", 0.925, 0.98},
       {"ninth_holdout_queries.tsv", 0.925, 0.975},
-      {"tenth_holdout_queries.tsv", 0.925, 0.985},
+      {"tenth_holdout_queries.tsv", 0.94, 0.99},
+      {"eleventh_holdout_queries.tsv", 0.935, 0.99},
   };
   for (const auto& t : tables) {
     const auto rows = ob::testing::tab_rows(std::filesystem::path(OB_SOURCE_DIR) / "tests/search" / t.table);
