@@ -15,6 +15,7 @@
 #include "ask/written_cost_integrals.h"
 #include "ask/written_descriptors.h"
 #include "ask/written_formula_notation.h"
+#include "ask/written_identity.h"
 #include "ask/written_keywords.h"
 #include "ask/written_labels.h"
 #include "ask/written_limits.h"
@@ -175,6 +176,7 @@ Reading bind_question(const search::ReadingIndex& index, const core::Pack& pack,
   place_written_state_equations(b);
   read_written_lists(b);
   place_written_lists(b);
+  bind_written_identities(b);
   take_written_root_locations(b);
   bind_first_and_later_values(b);
   bind_written_changes(b);
